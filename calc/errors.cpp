@@ -1,0 +1,15 @@
+#include "calc/errors.h"
+
+namespace calc {
+
+std::string invalidFloatMessage(const std::string& text)
+{
+    return "'" + text + "' is not a valid floating point value";
+}
+
+std::string invalidIntegerMessage(const std::string& text)
+{
+    return "'" + text + "' is not a valid integer value";
+}
+
+}  // namespace calc

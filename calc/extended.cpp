@@ -1,0 +1,47 @@
+#include "calc/extended.h"
+
+#include <cmath>
+
+namespace calc {
+
+double storeDouble(Extended value)
+{
+    const double stored = static_cast<double>(value);
+    if (std::isinf(stored) && isFinite(value))
+        throw CalcError(kOverflow);
+    return stored;
+}
+
+Extended divide(Extended a, Extended b)
+{
+    if (b == 0)
+        throw CalcError(a == 0 ? kInvalidOperation : kDivisionByZero);
+    return a / b;
+}
+
+std::int64_t truncToInt64(double value)
+{
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (!(value >= -kLimit && value < kLimit))
+        throw CalcError(kInvalidOperation);
+    return static_cast<std::int64_t>(value);
+}
+
+bool isFinite(Extended value)
+{
+    return std::isfinite(value);
+}
+
+Decomposed decompose(Extended value)
+{
+    Decomposed d{std::signbit(value), 0, 0};
+    if (value == 0)
+        return d;
+    int exp = 0;
+    const Extended fraction = std::frexp(std::fabs(value), &exp);  // [0.5, 1)
+    d.mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    d.exponent = exp - 64;
+    return d;
+}
+
+}  // namespace calc

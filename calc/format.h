@@ -1,0 +1,24 @@
+#pragma once
+// The text of every result box: pattern "0.00".
+
+#include <string>
+
+#include "calc/extended.h"
+
+namespace calc {
+
+// The value to 18 significant digits (ties to even), that decimal to two
+// places (halves away from zero); no minus sign on a zero result; from 10^18
+// on the general form with 15 digits (1.5E18).
+std::string FormatAmount(Extended value, const std::string& decimalSeparator);
+
+// The exact value rounded to 18 significant decimal digits, ties to even:
+// value = 0.<digits> * 10^exponent. Zero gives empty digits.
+struct Decimal18 {
+    bool negative = false;
+    std::string digits;  // exactly 18 digits, the first non-zero; or empty
+    int exponent = 0;
+};
+Decimal18 toDecimal18(Extended value);
+
+}  // namespace calc

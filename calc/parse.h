@@ -1,0 +1,18 @@
+#pragma once
+// Text-to-number rules of the four input boxes. Both throw CalcError with the
+// user's message, naming the whole text.
+
+#include <cstdint>
+#include <string>
+
+namespace calc {
+
+// Blanks, sign, digits, the locale's decimal separator, an exponent; the value
+// is built in extended precision and stored as double.
+double parseDecimal(const std::string& text, const std::string& decimalSeparator);
+
+// Leading blanks, sign, decimal digits in the signed 32-bit range or a
+// hexadecimal 32-bit pattern after "$", "x", "X", "0x" or "0X".
+std::int32_t parseInteger(const std::string& text);
+
+}  // namespace calc
