@@ -1,0 +1,153 @@
+#include "Unit1.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+
+#include "platform/platform.h"
+#include "shell/dialogs.h"
+
+TForm1::TForm1(platform::Platform& os, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      os_(os)
+{
+    ui.setupUi(this);
+    setObjectName(QStringLiteral("Form1"));
+
+    // The designed font is given by pixel height, which a .ui cannot hold.
+    QFont designed = font();
+    designed.setPixelSize(11);
+    setFont(designed);
+    // The window's own colour; an active style paints over it.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xDD, 0xDD, 0xDD));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setAttribute(Qt::WA_StyledBackground);
+
+    // Single fixed border: client area 545 x 527, no maximize.
+    setFixedSize(545, 527);
+    // Taskbars that show the icon name show the application title.
+    setWindowIconText(QCoreApplication::applicationName());
+    ui.Label12->adjustSize();
+    widenClippedLabels();
+
+    edits_ = {nullptr, ui.Edit1, ui.Edit2, ui.Edit3, ui.Edit4, ui.Edit5, ui.Edit6,
+              ui.Edit7, ui.Edit8, ui.Edit9, ui.Edit10, ui.Edit11, ui.Edit12, ui.Edit13,
+              ui.Edit14, ui.Edit15, ui.Edit16, ui.Edit17, ui.Edit18};
+
+    keyFilter_.attach(ui.Edit1, [this](QObject* s, char16_t& k) { Edit1KeyPress(s, k); });
+    keyFilter_.attach(ui.Edit2, [this](QObject* s, char16_t& k) { Edit2KeyPress(s, k); });
+    keyFilter_.attach(ui.Edit3, [this](QObject* s, char16_t& k) { Edit3KeyPress(s, k); });
+    keyFilter_.attach(ui.Edit4, [this](QObject* s, char16_t& k) { Edit4KeyPress(s, k); });
+
+    popupMenu_ = new QMenu(this);
+    popupMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+    popupMenu_->addAction(ui.N2);
+    popupMenu_->addSeparator()->setObjectName(QStringLiteral("N3"));
+    popupMenu_->addAction(ui.N4);
+
+    connect(ui.Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+    connect(ui.Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
+    connect(ui.N2, &QAction::triggered, this, [this] { guarded([this] { N2Click(); }); });
+    connect(ui.N4, &QAction::triggered, this, [this] { guarded([this] { N4Click(); }); });
+
+    readLocale();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::Button1Click()
+{
+    runPlan(calc::EqualInstalmentPlan);
+}
+
+void TForm1::Button2Click()
+{
+    runPlan(calc::DecreasingPlan);
+}
+
+void TForm1::runPlan(Plan plan)
+{
+    const calc::LoanTexts texts{ui.Edit1->text().toStdString(), ui.Edit2->text().toStdString(),
+                                ui.Edit3->text().toStdString(), ui.Edit4->text().toStdString()};
+    const calc::PlanOutcome out = plan(texts, loanInputs_, decimalSeparator_);
+    if (out.notice) {
+        ShowNotice(this, QString::fromStdString(*out.notice));
+        return;
+    }
+    for (const calc::BoxText& box : out.boxes)
+        Edit(box.box)->setText(QString::fromStdString(box.text));
+    if (out.error)
+        ShowErrorReport(this, QString::fromStdString(*out.error));
+}
+
+void TForm1::filterKey(char16_t& key, bool allowFullStop)
+{
+    const bool digit = key >= u'0' && key <= u'9';
+    if (key == 8 || digit || (allowFullStop && key == u'.'))
+        return;
+    key = 0;
+    os_.MessageBeep(1);
+}
+
+void TForm1::Edit1KeyPress(QObject*, char16_t& key) { filterKey(key, true); }
+void TForm1::Edit2KeyPress(QObject*, char16_t& key) { filterKey(key, true); }
+void TForm1::Edit3KeyPress(QObject*, char16_t& key) { filterKey(key, false); }
+void TForm1::Edit4KeyPress(QObject*, char16_t& key) { filterKey(key, false); }
+
+void TForm1::N2Click()
+{
+    if (showAbout_)
+        showAbout_(this);
+}
+
+void TForm1::N4Click()
+{
+    close();
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Edit boxes keep their own menu; everything else on the window that does
+    // not take the event (labels, group boxes, buttons, the background) ends
+    // up here.
+    popupMenu_->popup(event->globalPos());
+    event->accept();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        readLocale();
+    QWidget::changeEvent(event);
+}
+
+void TForm1::widenClippedLabels()
+{
+    // The fallback font is wider than the designed one: a caption that would
+    // be cut off grows to the right instead, as far as its parent allows.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        const int room = label->parentWidget()->width() - label->x() - 2;
+        if (needed > label->width())
+            label->resize(std::min(needed, room), label->height());
+    }
+}
+
+void TForm1::readLocale()
+{
+    decimalSeparator_ = locale().decimalPoint().toStdString();
+}
+
+void TForm1::guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowErrorReport(this, QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowErrorReport(this, QStringLiteral("Unknown error"));
+    }
+}

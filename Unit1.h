@@ -1,0 +1,68 @@
+#pragma once
+// The main window. Its handlers only translate events into calls to calc/:
+// the box texts go in, the returned texts are written back in order, and a
+// returned notice or error is shown.
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "calc/loan.h"
+#include "shell/keyfilter.h"
+#include "ui_Unit1.h"
+
+class QLineEdit;
+class QMenu;
+namespace platform { class Platform; }
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(platform::Platform& os, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // EditN, 1 to 18.
+    QLineEdit* Edit(int number) const { return edits_.at(static_cast<std::size_t>(number)); }
+    QMenu* PopupMenu1() const { return popupMenu_; }
+    const calc::TLoanInputs& LoanInputs() const { return loanInputs_; }
+
+    // Shows the About dialog modally; set by start-up.
+    void setAboutHandler(std::function<void(QWidget* owner)> showAbout) { showAbout_ = std::move(showAbout); }
+
+    void Button1Click();
+    void Button2Click();
+    void Edit1KeyPress(QObject* sender, char16_t& key);
+    void Edit2KeyPress(QObject* sender, char16_t& key);
+    void Edit3KeyPress(QObject* sender, char16_t& key);
+    void Edit4KeyPress(QObject* sender, char16_t& key);
+    void N2Click();
+    void N4Click();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    using Plan = calc::PlanOutcome (*)(const calc::LoanTexts&, calc::TLoanInputs&, const std::string&);
+    void runPlan(Plan plan);
+    // Lets digits and backspace (and, for the decimal boxes, ".") through;
+    // anything else is swallowed with a beep.
+    void filterKey(char16_t& key, bool allowFullStop);
+    // Runs a handler; an error escaping it ends it in the error report, so
+    // nothing unwinds through the event loop.
+    void guarded(const std::function<void()>& handler);
+    void readLocale();
+    void widenClippedLabels();
+
+    Ui::TForm1 ui;
+    platform::Platform& os_;
+    std::array<QLineEdit*, 19> edits_{};
+    QMenu* popupMenu_ = nullptr;
+    KeyPressFilter keyFilter_;
+    calc::TLoanInputs loanInputs_;
+    std::string decimalSeparator_ = ".";
+    std::function<void(QWidget*)> showAbout_;
+};

@@ -1,0 +1,30 @@
+#include "shell/application.h"
+
+#include <QFont>
+
+#include "shell/dialogs.h"
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(TitleFromExecutable(applicationFilePath()));
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ShowErrorReport(activeWindow(), QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowErrorReport(activeWindow(), QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+void InstallFontFallbacks()
+{
+    const QStringList cjk{QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                          QStringLiteral("Source Han Sans SC"), QStringLiteral("Microsoft YaHei")};
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), cjk);
+    QFont::insertSubstitutions(QStringLiteral("宋体"), QStringList{QStringLiteral("SimSun")} + cjk);
+}

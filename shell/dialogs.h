@@ -1,0 +1,48 @@
+#pragma once
+// The message dialogs the program shows: the notice of a missing input, the
+// standard error report and the plain boxes of start-up and the About
+// dialog. One small dialog class draws them all in the application's style.
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+enum class DialogIcon { None, Question, Error, Information };
+
+class MessageDialog : public QDialog {
+    Q_OBJECT
+public:
+    // buttons are captions (with & mnemonics); the first is the default one.
+    // escapeButton is the button Esc presses, or -1 when Esc does nothing.
+    MessageDialog(QWidget* parent, const QString& caption, const QString& text, DialogIcon icon,
+                  const QStringList& buttons, int escapeButton);
+
+    QString text() const;
+    DialogIcon icon() const { return icon_; }
+    QList<QPushButton*> buttons() const { return buttons_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLabel* text_;
+    DialogIcon icon_;
+    QList<QPushButton*> buttons_;
+    int escapeButton_;
+};
+
+// "Confirm", a question icon and one OK button that Enter and Esc press.
+void ShowNotice(QWidget* parent, const QString& text);
+
+// The error's message, a full stop added when its last character's code is
+// above that of ".", the application title as caption, the error icon, OK.
+void ShowErrorReport(QWidget* parent, const QString& message);
+QString ErrorReportText(const QString& message);
+
+// The application title: the executable's file name without its folder, cut
+// at the first full stop, every character after the first in lower case.
+QString TitleFromExecutable(const QString& path);

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "Unit1.h"
+#include "gui_support.h"
+#include "shell/stylemanager.h"
+
+namespace {
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    void type(const QStringList& inputs)
+    {
+        for (int i = 0; i < inputs.size(); ++i) {
+            QLineEdit* box = form.Edit(i + 1);
+            box->clear();
+            QTest::keyClicks(box, inputs[i]);
+        }
+    }
+
+    template <typename T = QWidget>
+    T* child(const char* name) { return form.findChild<T*>(QString::fromLatin1(name)); }
+
+    QStringList texts(std::initializer_list<int> boxes)
+    {
+        QStringList out;
+        for (int b : boxes) out << form.Edit(b)->text();
+        return out;
+    }
+
+    // A right-click as the window system delivers it, so that the window
+    // turns it into a context-menu event itself.
+    void rightClick(QWidget* target, QPoint at)
+    {
+        QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, target->mapTo(&form, at));
+    }
+    void rightClick(QWidget* target) { rightClick(target, target->rect().center()); }
+
+    std::optional<SeenDialog> click(const char* button)
+    {
+        return withModal([&] { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); });
+    }
+
+    FakePlatform os;
+    TForm1 form{os};
+};
+
+TEST_F(MainWindowTest, WindowFrame)
+{
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Qirelo房贷按揭计算器"));
+    EXPECT_EQ(form.size(), QSize(545, 527));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(form.windowIconText(), QCoreApplication::applicationName());
+    for (int i = 1; i <= 18; ++i) {
+        EXPECT_TRUE(form.Edit(i)->text().isEmpty());
+        EXPECT_FALSE(form.Edit(i)->isReadOnly());
+        EXPECT_GE(form.Edit(i)->maxLength(), 1 << 30) << i;
+        EXPECT_FALSE(form.Edit(i)->accessibleName().isEmpty()) << i;
+    }
+}
+
+TEST_F(MainWindowTest, EveryCaptionFitsItsLabel)
+{
+    for (QLabel* label : form.findChildren<QLabel*>())
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->objectName().toStdString();
+}
+
+TEST_F(MainWindowTest, BothPlansOnScreen)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(click("Button1"));
+    EXPECT_EQ(texts({5, 6, 7, 8, 9, 10}), QStringList({"500000.00", "350000.00", "150000.00", "2317.59",
+                                                     "206220.64", "706220.64"}));
+    EXPECT_FALSE(click("Button2"));
+    EXPECT_EQ(texts({11, 12, 13, 14, 15, 16, 17, 18}),
+              QStringList({"500000.00", "350000.00", "150000.00", "177135.00", "677135.00", "2928.33",
+                           "1458.33", "6.12"}));
+    EXPECT_EQ(form.LoanInputs().Periods, 240);
+}
+
+struct NoticeCase {
+    QStringList inputs;
+    const char* button;
+    const char* notice;
+};
+
+class NoticeTest : public MainWindowTest, public testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(NoticeTest, ShowsTheFirstFailedCheckAndWritesNothing)
+{
+    const NoticeCase& c = GetParam();
+    type(c.inputs);
+    form.Edit(5)->setText(QStringLiteral("old"));
+    form.Edit(11)->setText(QStringLiteral("old"));
+    const std::optional<SeenDialog> seen = click(c.button);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->className, QStringLiteral("MessageDialog"));
+    EXPECT_EQ(seen->caption, QStringLiteral("Confirm"));
+    EXPECT_EQ(seen->text, QString::fromUtf8(c.notice));
+    EXPECT_EQ(seen->icon, DialogIcon::Question);
+    EXPECT_EQ(seen->buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_TRUE(seen->firstIsDefault);
+    EXPECT_EQ(form.Edit(5)->text(), QStringLiteral("old"));
+    EXPECT_EQ(form.Edit(11)->text(), QStringLiteral("old"));
+    EXPECT_TRUE(os.beeps.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, NoticeTest, testing::Values(
+    NoticeCase{{"", "", "", ""}, "Button1", calc::kNoUnitPrice},
+    NoticeCase{{"5000", "", "", ""}, "Button2", calc::kNoArea},
+    NoticeCase{{"5000", "100", "", "240"}, "Button1", calc::kNoRatio},
+    NoticeCase{{"5000", "100", "10", "240"}, "Button2", calc::kRatioTooLarge},
+    NoticeCase{{"5000", "100", "7", ""}, "Button1", calc::kNoPeriods}));
+
+TEST_F(MainWindowTest, NoticeClosesWithEsc)
+{
+    const auto seen = withModal([&] { QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton); },
+                                [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+struct ErrorCase {
+    QStringList inputs;
+    const char* button;
+    std::vector<int> written;
+    std::vector<int> kept;
+    const char* report;
+};
+
+class ErrorReportTest : public MainWindowTest, public testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(ErrorReportTest, KeepsTheBoxesWrittenBeforeTheError)
+{
+    const ErrorCase& c = GetParam();
+    type(c.inputs);
+    for (int box = 5; box <= 18; ++box)
+        form.Edit(box)->setText(QStringLiteral("old"));
+    const std::optional<SeenDialog> seen = click(c.button);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->caption, QCoreApplication::applicationName());
+    EXPECT_EQ(seen->text, QString::fromUtf8(c.report));
+    EXPECT_EQ(seen->icon, DialogIcon::Error);
+    EXPECT_EQ(seen->buttons, QStringList{QStringLiteral("OK")});
+    for (int box : c.written)
+        EXPECT_NE(form.Edit(box)->text(), QStringLiteral("old")) << box;
+    for (int box : c.kept)
+        EXPECT_EQ(form.Edit(box)->text(), QStringLiteral("old")) << box;
+    // The window goes on: the next calculation works.
+    type({"5000", "100", "7", "12"});
+    EXPECT_FALSE(click(c.button));
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, ErrorReportTest, testing::Values(
+    ErrorCase{{"5000", "100", "7", "0"}, "Button1", {5, 6, 7}, {8, 9, 10}, "Floating point division by zero."},
+    ErrorCase{{"5000", "100", "7", "0"}, "Button2", {11, 12, 13}, {14, 15, 16, 17, 18},
+              "Floating point division by zero."},
+    ErrorCase{{"5000", "100", "0", "0"}, "Button2", {11, 12, 13}, {14, 15, 16, 17, 18},
+              "Invalid floating point operation."},
+    ErrorCase{{"1.2.3", "100", "7", "12"}, "Button1", {}, {5, 6, 7, 8, 9, 10},
+              "'1.2.3' is not a valid floating point value."}));
+
+TEST_F(MainWindowTest, EnterInAnInputBoxStartsNoCalculation)
+{
+    type({"5000", "100", "7", "240"});
+    const auto seen = withModal([&] { QTest::keyClick(form.Edit(4), Qt::Key_Return); });
+    EXPECT_FALSE(seen);
+    EXPECT_TRUE(form.Edit(5)->text().isEmpty());
+    EXPECT_EQ(os.beeps, std::vector<unsigned>{1});
+}
+
+TEST_F(MainWindowTest, PasteFromTheBoxMenuBypassesTheFilter)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("12a"));
+    QLineEdit* box = form.Edit(3);
+    rightClick(box);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu, form.PopupMenu1());
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().remove(u'&').startsWith(QStringLiteral("Paste"))) paste = a;
+    ASSERT_NE(paste, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+    EXPECT_EQ(box->text(), QStringLiteral("12a"));
+    EXPECT_TRUE(os.beeps.empty());
+}
+
+// Where a right-click opens the window's menu, and where the box's own.
+struct RightClickCase {
+    const char* widget;
+    bool windowMenu;
+};
+
+class RightClickTest : public MainWindowTest, public testing::WithParamInterface<RightClickCase> {};
+
+TEST_P(RightClickTest, OpensTheRightMenuAtThePointer)
+{
+    QWidget* target = GetParam().widget[0] ? child(GetParam().widget) : &form;
+    ASSERT_NE(target, nullptr);
+    const QPoint at = GetParam().widget[0] ? target->rect().center() : QPoint(4, 520);
+    rightClick(target, at);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu == form.PopupMenu1(), GetParam().windowMenu);
+    if (GetParam().windowMenu)
+        EXPECT_EQ(menu->pos(), target->mapToGlobal(at));
+    menu->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, RightClickTest, testing::Values(
+    RightClickCase{"", true},
+    RightClickCase{"Label1", true},
+    RightClickCase{"Label2", true},
+    RightClickCase{"Label28", true},
+    RightClickCase{"GroupBox1", true},
+    RightClickCase{"Button2", true},
+    RightClickCase{"Edit1", false},
+    RightClickCase{"Edit5", false},
+    RightClickCase{"Edit18", false}));
+
+TEST_F(MainWindowTest, PopupMenuItems)
+{
+    QStringList items;
+    for (QAction* a : form.PopupMenu1()->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, QStringList({"关于", "-", "退出"}));
+}
+
+TEST_F(MainWindowTest, QuitFromThePopupMenuEndsTheLoop)
+{
+    QTimer::singleShot(0, [&] {
+        rightClick(child("Label1"));
+        QMenu* menu = form.PopupMenu1();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().back()).center());
+    });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // never hang
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(MainWindowTest, AboutItemShowsWhatStartUpGave)
+{
+    int shown = 0;
+    form.setAboutHandler([&](QWidget* owner) {
+        EXPECT_EQ(owner, &form);
+        ++shown;
+    });
+    rightClick(child("Label1"));
+    QMenu* menu = form.PopupMenu1();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().front()).center());
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(MainWindowTest, AnErrorEscapingAHandlerEndsInTheReport)
+{
+    form.setAboutHandler([](QWidget*) { throw std::runtime_error("About failed"); });
+    const auto seen = withModal([&] { form.PopupMenu1()->actions().front()->trigger(); });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->text, QStringLiteral("About failed."));
+    EXPECT_EQ(seen->caption, QCoreApplication::applicationName());
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(MainWindowTest, TabOrder)
+{
+    form.Edit(1)->setFocus();
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, QStringList({"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7",
+                                    "Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14",
+                                    "Edit15", "Edit16", "Edit17", "Edit18", "Button1", "Button2", "Edit1"}));
+    EXPECT_TRUE(os.beeps.empty());
+}
+
+TEST_F(MainWindowTest, LocaleChangeIsFollowed)
+{
+    form.setLocale(QLocale(QLocale::German, QLocale::Germany));
+    for (int i = 1; i <= 4; ++i)
+        form.Edit(i)->setText(QStringList({"8888,88", "89,5", "7", "240"})[i - 1]);
+    EXPECT_FALSE(click("Button1"));
+    EXPECT_EQ(texts({5, 6, 7, 8}), QStringList({"795554,76", "556000,00", "239554,76", "3681,65"}));
+}
+
+}  // namespace

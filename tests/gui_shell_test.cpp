@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "gui_support.h"
+#include "shell/dialogs.h"
+#include "shell/stylemanager.h"
+
+namespace {
+
+struct TitleCase {
+    const char* path;
+    const char* title;
+};
+
+class TitleTest : public testing::TestWithParam<TitleCase> {};
+
+TEST_P(TitleTest, FromTheExecutableName)
+{
+    EXPECT_EQ(TitleFromExecutable(QString::fromUtf8(GetParam().path)), QString::fromUtf8(GetParam().title));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TitleTest, testing::Values(
+    TitleCase{"/usr/bin/Qirelo", "Qirelo"},
+    TitleCase{"/opt/app/PROJECT1.EXE", "Project1"},
+    TitleCase{"qIRELO.bin.old", "qirelo"},
+    TitleCase{"/x.y/Calc", "Calc"}));
+
+struct ReportCase {
+    const char* message;
+    const char* shown;
+};
+
+class ReportTextTest : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(ReportTextTest, FullStopAfterCharactersAboveIt)
+{
+    EXPECT_EQ(ErrorReportText(QString::fromUtf8(GetParam().message)), QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, ReportTextTest, testing::Values(
+    ReportCase{"Floating point overflow", "Floating point overflow."},
+    ReportCase{"'1.2.3' is not a valid floating point value", "'1.2.3' is not a valid floating point value."},
+    ReportCase{"ends with a stop.", "ends with a stop."},
+    ReportCase{"ends with a minus-", "ends with a minus-"},
+    ReportCase{"size (x)", "size (x)"},
+    ReportCase{"9", "9."},
+    ReportCase{"出错", "出错."},
+    ReportCase{"", ""}));
+
+TEST(Style, FoundByItsStoredNameInAnyCase)
+{
+    const auto style = FindStyle(QStringLiteral("metropolis ui BLUE"));
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->name, QString::fromLatin1(kMainStyle));
+    EXPECT_FALSE(style->sheet.isEmpty());
+    EXPECT_EQ(style->palette.color(QPalette::Highlight), QColor(0x19, 0x79, 0xca));
+    EXPECT_FALSE(FindStyle(QStringLiteral("METROPOLISUIBLUE")));
+}
+
+TEST(Style, NotFoundShowsTheErrorBoxAndKeepsGoing)
+{
+    const QString sheetBefore = qApp->styleSheet();
+    bool applied = true;
+    const auto seen = withModal([&] { applied = TrySetStyle(QStringLiteral("Carbon")); });
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(applied);
+    EXPECT_EQ(seen->caption, QStringLiteral("Error"));
+    EXPECT_EQ(seen->text, QStringLiteral("Style 'Carbon' not found"));
+    EXPECT_EQ(seen->buttons, QStringList{QStringLiteral("&Close")});
+    EXPECT_EQ(qApp->styleSheet(), sheetBefore);
+}
+
+TEST(Style, ParseNeedsAName)
+{
+    EXPECT_FALSE(ParseStyle(QStringLiteral("[Palette]\nWindow=#ffffff\n[Sheet]\nQLabel{}")));
+    const auto style = ParseStyle(QStringLiteral("Name=Plain\n[Palette]\nWindow=#102030\nNoSuchRole=#fff\n[Sheet]\nQLabel { color: red; }"));
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->palette.color(QPalette::Window), QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(style->sheet, QStringLiteral("QLabel { color: red; }"));
+}
+
+TEST(Notice, WrapsAtHalfTheScreenWidth)
+{
+    const QString longText = QString(400, QChar(u'长'));
+    MessageDialog dialog(nullptr, QStringLiteral("Confirm"), longText, DialogIcon::Question,
+                         {QStringLiteral("OK")}, 0);
+    const int half = QGuiApplication::primaryScreen()->geometry().width() / 2;
+    const QLabel* text = dialog.findChild<QLabel*>(QStringLiteral("text"));
+    EXPECT_LE(text->width(), half);
+    EXPECT_GT(text->width(), half * 9 / 10);
+    EXPECT_GT(text->height(), 3 * text->fontMetrics().height());
+}
+
+}  // namespace

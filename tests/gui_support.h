@@ -1,0 +1,89 @@
+#pragma once
+// Shared pieces of the window tests: a platform fake that records and feeds,
+// and a way to read and close the modal dialog an action opens.
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QScreen>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/platform.h"
+#include "shell/dialogs.h"
+
+class FakePlatform : public platform::Platform {
+public:
+    void MessageBeep(unsigned type) override { beeps.push_back(type); }
+    std::uint64_t totalPhysicalMemory() override
+    {
+        if (failMemory) throw std::runtime_error("no memory figure");
+        return memoryBytes;
+    }
+    platform::OsVersion osVersion() override { return os; }
+
+    std::vector<unsigned> beeps;
+    std::uint64_t memoryBytes = 8ull << 30;
+    bool failMemory = false;
+    platform::OsVersion os{2, 6, 1, 7601, "Service Pack 1", ""};
+};
+
+struct SeenDialog {
+    QString className;
+    QString caption;
+    QString text;
+    DialogIcon icon = DialogIcon::None;
+    QStringList buttons;
+    bool firstIsDefault = false;
+};
+
+inline void pressEnter(QWidget* dialog)
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+    QTest::keyClick(target, Qt::Key_Return);
+}
+
+// Runs action, which is expected to open a modal dialog; the first one that
+// appears is read, then answered by respond (Enter by default). Returns what
+// was seen, or nothing when no dialog opened.
+inline std::optional<SeenDialog> withModal(const std::function<void()>& action,
+                                           const std::function<void(QWidget*)>& respond = pressEnter)
+{
+    std::optional<SeenDialog> seen;
+    QTimer poll;
+    poll.setInterval(5);
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            return;
+        }
+        if (!seen) {
+            SeenDialog d;
+            d.className = QString::fromLatin1(modal->metaObject()->className());
+            d.caption = modal->windowTitle();
+            if (auto* box = qobject_cast<MessageDialog*>(modal)) {
+                d.text = box->text();
+                d.icon = box->icon();
+                for (QPushButton* b : box->buttons())
+                    d.buttons << b->text();
+                d.firstIsDefault = !box->buttons().isEmpty() && box->buttons().front()->isDefault();
+            }
+            seen = d;
+            respond(modal);
+        } else if (++ticks > 400) {
+            modal->close();  // the response did not close it: do not hang
+        }
+    });
+    poll.start();
+    action();
+    poll.stop();
+    return seen;
+}
