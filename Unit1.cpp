@@ -1,7 +1,6 @@
 #include "Unit1.h"
 
 #include <QContextMenuEvent>
-#include <QLabel>
 #include <QMenu>
 
 #include "platform/platform.h"
@@ -12,26 +11,19 @@ TForm1::TForm1(platform::Platform& os, QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       os_(os)
 {
+    // The form sets the window's own colour; an active style paints over it.
     ui.setupUi(this);
-    setObjectName(QStringLiteral("Form1"));
-
-    // The designed font is given by pixel height, which a .ui cannot hold.
+    setAttribute(Qt::WA_StyledBackground);
+    // The designed font is given by its pixel height, which a form file cannot
+    // hold; the form names the family.
     QFont designed = font();
     designed.setPixelSize(11);
     setFont(designed);
-    // The window's own colour; an active style paints over it.
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xDD, 0xDD, 0xDD));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    setAttribute(Qt::WA_StyledBackground);
 
     // Single fixed border: client area 545 x 527, no maximize.
     setFixedSize(545, 527);
     // Taskbars that show the icon name show the application title.
     setWindowIconText(QCoreApplication::applicationName());
-    ui.Label12->adjustSize();
-    widenClippedLabels();
 
     edits_ = {nullptr, ui.Edit1, ui.Edit2, ui.Edit3, ui.Edit4, ui.Edit5, ui.Edit6,
               ui.Edit7, ui.Edit8, ui.Edit9, ui.Edit10, ui.Edit11, ui.Edit12, ui.Edit13,
@@ -122,18 +114,6 @@ void TForm1::changeEvent(QEvent* event)
     if (event->type() == QEvent::LocaleChange)
         readLocale();
     QWidget::changeEvent(event);
-}
-
-void TForm1::widenClippedLabels()
-{
-    // The fallback font is wider than the designed one: a caption that would
-    // be cut off grows to the right instead, as far as its parent allows.
-    for (QLabel* label : findChildren<QLabel*>()) {
-        const int needed = label->fontMetrics().horizontalAdvance(label->text());
-        const int room = label->parentWidget()->width() - label->x() - 2;
-        if (needed > label->width())
-            label->resize(std::min(needed, room), label->height());
-    }
 }
 
 void TForm1::readLocale()

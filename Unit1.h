@@ -55,7 +55,6 @@ private:
     // nothing unwinds through the event loop.
     void guarded(const std::function<void()>& handler);
     void readLocale();
-    void widenClippedLabels();
 
     Ui::TForm1 ui;
     platform::Platform& os_;

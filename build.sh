@@ -14,7 +14,7 @@ fi
 cmake --build "$build_dir" -j"$(nproc)" -- --no-print-directory -s 2>&1 | { grep -v "Built target" || true; }
 
 case "${1:-}" in
-  run)   echo "The window is not built yet; only the loan arithmetic and its tests exist." ;;
+  run)   exec ./tools/run.sh "$build_dir/Qirelo" ;;
   test)  cd "$build_dir" && ctest --output-on-failure -j"$(nproc)" ;;
   bench) "$build_dir/bench/calc_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true ;;
   *)     echo "usage: $0 run|test|bench" >&2; exit 2 ;;

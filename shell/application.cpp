@@ -7,6 +7,9 @@
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(TitleFromExecutable(applicationFilePath()));
+    // Under a style sheet, fonts and palettes set on a window would otherwise
+    // stop at its children.
+    setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

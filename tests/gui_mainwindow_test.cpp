@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +67,10 @@ TEST_F(MainWindowTest, WindowFrame)
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(form.windowIconText(), QCoreApplication::applicationName());
+    // "MS Sans Serif", 8 point: 11 pixels at 96 dpi, from a CJK font where it is missing.
+    EXPECT_EQ(form.font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(QFontInfo(form.Edit(1)->font()).pixelSize(), 11);
+    EXPECT_TRUE(QFontDatabase::writingSystems(QFontInfo(form.font()).family()).contains(QFontDatabase::SimplifiedChinese));
     for (int i = 1; i <= 18; ++i) {
         EXPECT_TRUE(form.Edit(i)->text().isEmpty());
         EXPECT_FALSE(form.Edit(i)->isReadOnly());

@@ -44,9 +44,10 @@ struct SeenDialog {
     bool firstIsDefault = false;
 };
 
+// Enter on the control that has the dialog's focus (its default button).
 inline void pressEnter(QWidget* dialog)
 {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+    QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
     QTest::keyClick(target, Qt::Key_Return);
 }
 
