@@ -1,5 +1,7 @@
 // Start-up: the application object, the style, the main window, the About
 // dialog, then the message loop until the main window closes.
+#include <QIcon>
+
 #include "Unit1.h"
 #include "platform/platform.h"
 #include "shell/application.h"
@@ -11,7 +13,12 @@ int main(int argc, char** argv)
     InstallFontFallbacks();
     TrySetStyle(QString::fromLatin1(kMainStyle));
 
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qirelo-32.png")));
+
     TForm1 Form1(platform::systemPlatform());
+    // Shown before the About dialog is made, so that the window appears as
+    // soon as it can; the dialog is still created before the loop runs.
     Form1.show();
+    Form1.CreateAboutF();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
+#include "ABOUTU.h"
 #include "platform/platform.h"
 #include "shell/dialogs.h"
 
@@ -40,10 +41,12 @@ TForm1::TForm1(platform::Platform& os, QWidget* parent)
     popupMenu_->addSeparator()->setObjectName(QStringLiteral("N3"));
     popupMenu_->addAction(ui.N4);
 
-    connect(ui.Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
-    connect(ui.Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
-    connect(ui.N2, &QAction::triggered, this, [this] { guarded([this] { N2Click(); }); });
-    connect(ui.N4, &QAction::triggered, this, [this] { guarded([this] { N4Click(); }); });
+    // Each handler is guarded: an error escaping it ends in the error report,
+    // and nothing unwinds through the event loop.
+    connect(ui.Button1, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button1Click(); }); });
+    connect(ui.Button2, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button2Click(); }); });
+    connect(ui.N2, &QAction::triggered, this, [this] { RunGuarded(this, [this] { N2Click(); }); });
+    connect(ui.N4, &QAction::triggered, this, [this] { RunGuarded(this, [this] { N4Click(); }); });
 
     readLocale();
 }
@@ -89,10 +92,16 @@ void TForm1::Edit2KeyPress(QObject*, char16_t& key) { filterKey(key, true); }
 void TForm1::Edit3KeyPress(QObject*, char16_t& key) { filterKey(key, false); }
 void TForm1::Edit4KeyPress(QObject*, char16_t& key) { filterKey(key, false); }
 
+void TForm1::CreateAboutF()
+{
+    if (!aboutF_)
+        aboutF_ = new TaboutF(os_, this);
+}
+
 void TForm1::N2Click()
 {
-    if (showAbout_)
-        showAbout_(this);
+    CreateAboutF();
+    aboutF_->ShowModal();
 }
 
 void TForm1::N4Click()
@@ -119,15 +128,4 @@ void TForm1::changeEvent(QEvent* event)
 void TForm1::readLocale()
 {
     decimalSeparator_ = locale().decimalPoint().toStdString();
-}
-
-void TForm1::guarded(const std::function<void()>& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        ShowErrorReport(this, QString::fromUtf8(e.what()));
-    } catch (...) {
-        ShowErrorReport(this, QStringLiteral("Unknown error"));
-    }
 }

@@ -4,12 +4,12 @@
 // returned notice or error is shown.
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include <QPointer>
 #include <QWidget>
 
+#include "ABOUTU.h"
 #include "calc/loan.h"
 #include "shell/keyfilter.h"
 #include "ui_Unit1.h"
@@ -29,8 +29,10 @@ public:
     QMenu* PopupMenu1() const { return popupMenu_; }
     const calc::TLoanInputs& LoanInputs() const { return loanInputs_; }
 
-    // Shows the About dialog modally; set by start-up.
-    void setAboutHandler(std::function<void(QWidget* owner)> showAbout) { showAbout_ = std::move(showAbout); }
+    // Creates the About dialog, hidden, unless one exists: at start-up, and
+    // again after the last one has freed itself on closing.
+    void CreateAboutF();
+    TaboutF* aboutF() const { return aboutF_; }
 
     void Button1Click();
     void Button2Click();
@@ -51,9 +53,6 @@ private:
     // Lets digits and backspace (and, for the decimal boxes, ".") through;
     // anything else is swallowed with a beep.
     void filterKey(char16_t& key, bool allowFullStop);
-    // Runs a handler; an error escaping it ends it in the error report, so
-    // nothing unwinds through the event loop.
-    void guarded(const std::function<void()>& handler);
     void readLocale();
 
     Ui::TForm1 ui;
@@ -63,5 +62,5 @@ private:
     KeyPressFilter keyFilter_;
     calc::TLoanInputs loanInputs_;
     std::string decimalSeparator_ = ".";
-    std::function<void(QWidget*)> showAbout_;
+    QPointer<TaboutF> aboutF_;
 };

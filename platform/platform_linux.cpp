@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 #include <QApplication>
@@ -14,20 +15,28 @@
 namespace platform {
 namespace {
 
-// "PRETTY_NAME" of os-release, without its quotes.
+// The distribution's name and version from os-release ("Debian GNU/Linux
+// 12"), short enough for the About dialog's line.
 std::string distributionName()
 {
     for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
         std::ifstream in(path);
+        if (!in)
+            continue;
+        std::map<std::string, std::string> fields;
         std::string line;
         while (std::getline(in, line)) {
-            if (line.rfind("PRETTY_NAME=", 0) != 0)
+            const std::size_t eq = line.find('=');
+            if (eq == std::string::npos)
                 continue;
-            std::string value = line.substr(12);
+            std::string value = line.substr(eq + 1);
             if (value.size() >= 2 && (value.front() == '"' || value.front() == '\''))
                 value = value.substr(1, value.size() - 2);
-            return value;
+            fields[line.substr(0, eq)] = value;
         }
+        if (!fields["NAME"].empty())
+            return fields["VERSION_ID"].empty() ? fields["NAME"] : fields["NAME"] + " " + fields["VERSION_ID"];
+        return fields["PRETTY_NAME"];
     }
     return {};
 }

@@ -14,14 +14,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        ShowErrorReport(activeWindow(), QString::fromUtf8(e.what()));
-    } catch (...) {
-        ShowErrorReport(activeWindow(), QStringLiteral("Unknown error"));
-    }
-    return false;
+    bool handled = false;
+    RunGuarded(activeWindow(), [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 void InstallFontFallbacks()

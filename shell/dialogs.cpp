@@ -137,6 +137,17 @@ void ShowErrorReport(QWidget* parent, const QString& message)
     dialog.exec();
 }
 
+void RunGuarded(QWidget* owner, const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowErrorReport(owner, QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowErrorReport(owner, QStringLiteral("Unknown error"));
+    }
+}
+
 QString TitleFromExecutable(const QString& path)
 {
     QString name = QFileInfo(path).fileName();

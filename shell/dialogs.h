@@ -3,6 +3,8 @@
 // standard error report and the plain boxes of start-up and the About
 // dialog. One small dialog class draws them all in the application's style.
 
+#include <functional>
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -42,6 +44,10 @@ void ShowNotice(QWidget* parent, const QString& text);
 // above that of ".", the application title as caption, the error icon, OK.
 void ShowErrorReport(QWidget* parent, const QString& message);
 QString ErrorReportText(const QString& message);
+
+// Runs an event handler; an error escaping it ends the handler and is shown
+// in the error report, owned by owner.
+void RunGuarded(QWidget* owner, const std::function<void()>& handler);
 
 // The application title: the executable's file name without its folder, cut
 // at the first full stop, every character after the first in lower case.

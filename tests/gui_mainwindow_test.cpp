@@ -225,8 +225,9 @@ TEST_P(RightClickTest, OpensTheRightMenuAtThePointer)
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu == form.PopupMenu1(), GetParam().windowMenu);
-    if (GetParam().windowMenu)
+    if (GetParam().windowMenu) {
         EXPECT_EQ(menu->pos(), target->mapToGlobal(at));
+    }
     menu->close();
 }
 
@@ -259,29 +260,6 @@ TEST_F(MainWindowTest, QuitFromThePopupMenuEndsTheLoop)
     QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // never hang
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(form.isVisible());
-}
-
-TEST_F(MainWindowTest, AboutItemShowsWhatStartUpGave)
-{
-    int shown = 0;
-    form.setAboutHandler([&](QWidget* owner) {
-        EXPECT_EQ(owner, &form);
-        ++shown;
-    });
-    rightClick(child("Label1"));
-    QMenu* menu = form.PopupMenu1();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().front()).center());
-    EXPECT_EQ(shown, 1);
-}
-
-TEST_F(MainWindowTest, AnErrorEscapingAHandlerEndsInTheReport)
-{
-    form.setAboutHandler([](QWidget*) { throw std::runtime_error("About failed"); });
-    const auto seen = withModal([&] { form.PopupMenu1()->actions().front()->trigger(); });
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(seen->text, QStringLiteral("About failed."));
-    EXPECT_EQ(seen->caption, QCoreApplication::applicationName());
-    EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(MainWindowTest, TabOrder)

@@ -46,6 +46,21 @@ INSTANTIATE_TEST_SUITE_P(Messages, ReportTextTest, testing::Values(
     ReportCase{"出错", "出错."},
     ReportCase{"", ""}));
 
+TEST(ErrorReport, AnErrorEscapingAHandlerEndsInTheReport)
+{
+    bool after = false;
+    const auto seen = withModal([&] {
+        RunGuarded(nullptr, [] { throw std::runtime_error("Out of memory"); });
+        after = true;
+    });
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(after);
+    EXPECT_EQ(seen->text, QStringLiteral("Out of memory."));
+    EXPECT_EQ(seen->caption, QCoreApplication::applicationName());
+    EXPECT_EQ(seen->icon, DialogIcon::Error);
+    EXPECT_EQ(seen->buttons, QStringList{QStringLiteral("OK")});
+}
+
 TEST(Style, FoundByItsStoredNameInAnyCase)
 {
     const auto style = FindStyle(QStringLiteral("metropolis ui BLUE"));

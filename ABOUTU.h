@@ -1,0 +1,44 @@
+#pragma once
+// The About dialog: product texts and the two lines that describe the
+// machine, filled once when the dialog is created. It frees itself when it
+// closes; the main window creates a new one for the next request.
+
+#include <QDialog>
+
+#include "ui_ABOUTU.h"
+
+namespace platform { class Platform; }
+
+class TaboutF : public QDialog {
+    Q_OBJECT
+public:
+    enum class CloseAction { None, Hide, Free, Minimize };
+    // What the OK button and the title bar's close button return.
+    static constexpr int ModalResult = 2;
+
+    explicit TaboutF(platform::Platform& os, QWidget* owner);
+
+    // Shows the dialog modally; returns its modal result.
+    int ShowModal();
+
+    void FormCreate();
+    void FormClose(QObject* sender, CloseAction& action);
+    void BitBtn1Click();
+
+    void done(int result) override;
+    void reject() override;
+
+    Ui::TaboutF ui;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowMemoryInfo();
+    void ShowOsInfo();
+    void centreOverOwner();
+
+    platform::Platform& os_;
+    bool shownBefore_ = false;
+};
