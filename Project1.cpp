@@ -15,10 +15,16 @@ int main(int argc, char** argv)
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qirelo-32.png")));
 
+    // The application's font is the window's, so that its controls are made
+    // in it and none lays out its text twice; menus and message dialogs
+    // share it.
+    QApplication::setFont(TForm1::DesignedFont());
     TForm1 Form1(platform::systemPlatform());
-    // Shown before the About dialog is made, so that the window appears as
-    // soon as it can; the dialog is still created before the loop runs.
+    // Shown (and the request sent to the display) before the About dialog is
+    // made, so that the window appears as soon as it can; the dialog is still
+    // created before the loop runs.
     Form1.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     Form1.CreateAboutF();
     return app.exec();
 }

@@ -15,11 +15,7 @@ TForm1::TForm1(platform::Platform& os, QWidget* parent)
     // The form sets the window's own colour; an active style paints over it.
     ui.setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
-    // The designed font is given by its pixel height, which a form file cannot
-    // hold; the form names the family.
-    QFont designed = font();
-    designed.setPixelSize(11);
-    setFont(designed);
+    setFont(DesignedFont());
 
     // Single fixed border: client area 545 x 527, no maximize.
     setFixedSize(545, 527);
@@ -52,6 +48,15 @@ TForm1::TForm1(platform::Platform& os, QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
+
+QFont TForm1::DesignedFont()
+{
+    // Given by its pixel height, which a form file cannot hold; the form
+    // names the family too.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return font;
+}
 
 void TForm1::Button1Click()
 {

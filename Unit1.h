@@ -24,6 +24,9 @@ public:
     explicit TForm1(platform::Platform& os, QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // "MS Sans Serif", 11 pixels high; every control inherits it.
+    static QFont DesignedFont();
+
     // EditN, 1 to 18.
     QLineEdit* Edit(int number) const { return edits_.at(static_cast<std::size_t>(number)); }
     QMenu* PopupMenu1() const { return popupMenu_; }
