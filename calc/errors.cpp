@@ -1,6 +1,7 @@
 #include "calc/errors.h"
 
 namespace calc {
+inline namespace CALC_ABI {
 
 std::string invalidFloatMessage(const std::string& text)
 {
@@ -12,4 +13,5 @@ std::string invalidIntegerMessage(const std::string& text)
     return "'" + text + "' is not a valid integer value";
 }
 
+}  // namespace CALC_ABI
 }  // namespace calc

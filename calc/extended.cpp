@@ -3,10 +3,13 @@
 #include <cmath>
 
 namespace calc {
+inline namespace CALC_ABI {
 
 double storeDouble(Extended value)
 {
-    const double stored = static_cast<double>(value);
+    // Through memory: where double arithmetic runs on the x87 stack (32-bit
+    // x86), only a store rounds to double.
+    volatile double stored = static_cast<double>(value);
     if (std::isinf(stored) && isFinite(value))
         throw CalcError(kOverflow);
     return stored;
@@ -27,6 +30,27 @@ std::int64_t truncToInt64(double value)
     return static_cast<std::int64_t>(value);
 }
 
+#if defined(CALC_EMULATED_EXTENDED)
+
+bool isFinite(Extended value)
+{
+    return boost::multiprecision::isfinite(value);
+}
+
+Decomposed decompose(Extended value)
+{
+    Decomposed d{boost::multiprecision::signbit(value) != 0, 0, 0};
+    if (value == 0)
+        return d;
+    int exp = 0;
+    const Extended fraction = boost::multiprecision::frexp(boost::multiprecision::abs(value), &exp);
+    d.mantissa = boost::multiprecision::ldexp(fraction, 64).convert_to<std::uint64_t>();
+    d.exponent = exp - 64;
+    return d;
+}
+
+#else
+
 bool isFinite(Extended value)
 {
     return std::isfinite(value);
@@ -44,4 +68,7 @@ Decomposed decompose(Extended value)
     return d;
 }
 
+#endif
+
+}  // namespace CALC_ABI
 }  // namespace calc

@@ -1,23 +1,41 @@
 #pragma once
 // The one number type every loan formula is evaluated in: the 80-bit extended
-// format (64-bit significand, round to nearest even). Values become double only
-// at the store points, each through storeDouble(), which is also where overflow
-// is detected: the hardware runs with every exception masked, so the code
-// itself has to notice what the original program would have trapped.
+// format (64-bit significand, x87 exponent range, round to nearest even).
+// Values become double only at the store points, each through storeDouble(),
+// which is also where overflow is detected: the hardware runs with every
+// exception masked, so the code itself has to notice what the original
+// program would have trapped.
+//
+// Where long double is that format (GCC and Clang on x86) it is used
+// directly; elsewhere the build defines CALC_EMULATED_EXTENDED and the same
+// format is emulated in software with correctly rounded operations.
 
 #include <cstdint>
 #include <limits>
 
 #include "calc/errors.h"
 
+#if defined(CALC_EMULATED_EXTENDED)
+#include <boost/multiprecision/cpp_bin_float.hpp>
+#endif
+
 namespace calc {
+inline namespace CALC_ABI {
 
+#if defined(CALC_EMULATED_EXTENDED)
+// 64-bit significand and the x87 exponent range (Boost counts the largest
+// exponent one lower than <limits> does for long double: the same values).
+using Extended = boost::multiprecision::cpp_bin_float_double_extended;
+static_assert(std::numeric_limits<Extended>::digits == 64 &&
+                  std::numeric_limits<Extended>::max_exponent == 16383,
+              "Extended must have the x87 80-bit format");
+#else
 using Extended = long double;
-
 static_assert(std::numeric_limits<Extended>::digits == 64 &&
                   std::numeric_limits<Extended>::max_exponent == 16384 &&
                   std::numeric_limits<Extended>::radix == 2,
-              "Extended must be the x87 80-bit format");
+              "long double must be the x87 80-bit format here");
+#endif
 
 // Rounds to double once; a finite value beyond the double range is the
 // floating-point overflow error.
@@ -42,4 +60,5 @@ struct Decomposed {
 };
 Decomposed decompose(Extended value);
 
+}  // namespace CALC_ABI
 }  // namespace calc

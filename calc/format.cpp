@@ -4,6 +4,7 @@
 #include <vector>
 
 namespace calc {
+inline namespace CALC_ABI {
 namespace {
 
 constexpr int kDigits = 18;
@@ -151,4 +152,5 @@ std::string FormatAmount(Extended value, const std::string& sep)
            hundredths.substr(units);
 }
 
+}  // namespace CALC_ABI
 }  // namespace calc

@@ -6,6 +6,7 @@
 #include "calc/extended.h"
 
 namespace calc {
+inline namespace CALC_ABI {
 
 // The value to 18 significant digits (ties to even), that decimal to two
 // places (halves away from zero); no minus sign on a zero result; from 10^18
@@ -21,4 +22,5 @@ struct Decimal18 {
 };
 Decimal18 toDecimal18(Extended value);
 
+}  // namespace CALC_ABI
 }  // namespace calc

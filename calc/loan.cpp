@@ -5,6 +5,7 @@
 #include "calc/parse.h"
 
 namespace calc {
+inline namespace CALC_ABI {
 
 bool ReadLoanInputs(const LoanTexts& texts, TLoanInputs& inputs,
                     const std::string& sep, std::string& notice)
@@ -66,7 +67,7 @@ PlanOutcome runPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::stri
         write(firstBox + 2, f.DownPayment());
         steps(inputs, f, write);
     } catch (const CalcError& e) {
-        out.error = e.what();
+        out.error = e.message();
     }
     return out;
 }
@@ -112,4 +113,5 @@ PlanOutcome DecreasingPlan(const LoanTexts& texts, TLoanInputs& inputs, const st
     });
 }
 
+}  // namespace CALC_ABI
 }  // namespace calc

@@ -13,6 +13,7 @@
 #include "calc/extended.h"
 
 namespace calc {
+inline namespace CALC_ABI {
 
 // The interest rate per monthly period.
 inline constexpr double MonthlyRate = 0.0042;
@@ -82,4 +83,5 @@ PlanOutcome EqualInstalmentPlan(const LoanTexts& texts, TLoanInputs& inputs,
 PlanOutcome DecreasingPlan(const LoanTexts& texts, TLoanInputs& inputs,
                            const std::string& decimalSeparator);
 
+}  // namespace CALC_ABI
 }  // namespace calc

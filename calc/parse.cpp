@@ -4,6 +4,7 @@
 #include "calc/extended.h"
 
 namespace calc {
+inline namespace CALC_ABI {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -137,4 +138,5 @@ std::int32_t parseInteger(const std::string& text)
                     : static_cast<std::int32_t>(magnitude);
 }
 
+}  // namespace CALC_ABI
 }  // namespace calc

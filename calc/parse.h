@@ -6,6 +6,7 @@
 #include <string>
 
 namespace calc {
+inline namespace CALC_ABI {
 
 // Blanks, sign, digits, the locale's decimal separator, an exponent; the value
 // is built in extended precision and stored as double.
@@ -15,4 +16,5 @@ double parseDecimal(const std::string& text, const std::string& decimalSeparator
 // hexadecimal 32-bit pattern after "$", "x", "X", "0x" or "0X".
 std::int32_t parseInteger(const std::string& text);
 
+}  // namespace CALC_ABI
 }  // namespace calc

@@ -77,7 +77,7 @@ TEST_P(ConversionErrorTest, ThrowsWithWholeTextAndKeepsEarlierFields)
         calc::ReadLoanInputs(c.texts, inputs, ".", notice);
         FAIL() << "no error";
     } catch (const calc::CalcError& e) {
-        EXPECT_EQ(e.what(), c.message);
+        EXPECT_EQ(e.message(), c.message);
     }
     EXPECT_TRUE(same(inputs, c.after));
 }

@@ -24,7 +24,7 @@ std::string outcome(const std::function<double()>& parse)
         std::snprintf(buf, sizeof buf, "%.17g%s", v, std::signbit(v) ? " (neg)" : "");
         return buf;
     } catch (const calc::CalcError& e) {
-        return std::string("error: ") + e.what();
+        return "error: " + e.message();
     }
 }
 
@@ -85,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecimalRuleTest, testing::Values(
     DecimalCase{"1e5000", ".", std::nullopt},
     DecimalCase{"1e999999999999999999999", ".", std::nullopt},
     DecimalCase{"1e309", ".", std::nullopt, calc::kOverflow},
+    // The edge of the extended range itself (largest about 1.1897e4932).
+    DecimalCase{"1.1897e4932", ".", std::nullopt, calc::kOverflow},
+    DecimalCase{"1.1898e4932", ".", std::nullopt},
     DecimalCase{"-2e400", ".", std::nullopt, calc::kOverflow},
     DecimalCase{"1.7976931348623157e308", ".", 1.7976931348623157e308}));
 

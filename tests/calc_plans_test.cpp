@@ -1,3 +1,6 @@
+#include <array>
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "calc/errors.h"
@@ -170,5 +173,51 @@ TEST(PlanNotice, NothingWritten)
     EXPECT_TRUE(out.boxes.empty());
     EXPECT_FALSE(out.error);
 }
+
+}  // namespace
+
+namespace {
+
+// Whatever is pasted into a box, a click ends in a notice, one of the errors
+// the user is told about, or results.
+class BadInputTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(BadInputTest, EndsInANoticeAListedErrorOrResults)
+{
+    const std::string& bad = GetParam();
+    for (int box = 0; box < 4; ++box) {
+        std::array<std::string, 4> texts{"5000", "100", "7", "240"};
+        texts[static_cast<std::size_t>(box)] = bad;
+        const LoanTexts loan{texts[0], texts[1], texts[2], texts[3]};
+        for (Plan plan : {calc::EqualInstalmentPlan, calc::DecreasingPlan}) {
+            const PlanOutcome out = run(plan, loan);
+            if (out.notice) {
+                EXPECT_TRUE(out.boxes.empty());
+                continue;
+            }
+            if (out.error) {
+                const std::set<std::string> listed{calc::kDivisionByZero, calc::kInvalidOperation, calc::kOverflow,
+                                                   calc::invalidFloatMessage(bad), calc::invalidIntegerMessage(bad)};
+                EXPECT_TRUE(listed.count(*out.error)) << *out.error;
+            }
+            for (const BoxText& b : out.boxes)
+                EXPECT_NE(b.text.find_first_of("0123456789"), std::string::npos) << b.text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pasted, BadInputTest, testing::Values(
+    std::string(5000, '9'),
+    "0." + std::string(5000, '0') + "1",
+    std::string(3000, '1') + "e-2990",
+    "1e99999999999999999999999999",
+    "-1e-99999999999999999999999999",
+    std::string("\x01\x02\x7f", 3),
+    std::string("12\0" "3", 4),
+    "\xd9\xa1\xd9\xa2",  // Arabic-Indic digits
+    "\xef\xbc\x91",      // a full-width digit
+    "\xff\xfe",          // not UTF-8 at all
+    "-", "+", ".", "e", "-e-", "$", "0x", "$-1", "--5", "+-5",
+    "9223372036854775808", "-2147483648", "$80000000"));
 
 }  // namespace

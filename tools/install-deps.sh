@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-qpa-plugins
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libboost-dev
+  g++-multilib clang libclang-rt-14-dev
   fonts-wqy-microhei
   xvfb xauth x11vnc x11-utils
 )

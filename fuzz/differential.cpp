@@ -1,0 +1,55 @@
+// Differential fuzzer: four box texts and a decimal separator go through the
+// checks, the parse, both plans and FormatAmount on the hardware's extended
+// type and on the software emulation; any difference in what the user would
+// see is a failure. Crashes, hangs and undefined behaviour are caught by the
+// sanitizers it is built with.
+//
+// Input: the first line is the decimal separator (empty or longer than four
+// bytes: "."), the next four lines are the texts of Edit1 to Edit4.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "fuzz/side.h"
+
+namespace {
+
+FuzzInput decode(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == '\n' && lines.size() < 5)
+            lines.emplace_back();
+        else
+            lines.back() += static_cast<char>(data[i]);
+    }
+    lines.resize(5);
+    FuzzInput in;
+    in.separator = lines[0].empty() || lines[0].size() > 4 ? "." : lines[0];
+    in.texts.assign(lines.begin() + 1, lines.end());
+    // The raw bytes of each text, read as a double, exercise FormatAmount
+    // across the whole range.
+    for (const std::string& text : in.texts) {
+        double value = 0;
+        std::memcpy(&value, text.data(), std::min(text.size(), sizeof value));
+        if (std::isfinite(value))
+            in.amounts.push_back(value);
+    }
+    return in;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const FuzzInput in = decode(data, size);
+    const std::string hardware = RunHardware(in);
+    const std::string emulated = RunEmulated(in);
+    if (hardware != emulated) {
+        std::fprintf(stderr, "hardware:\n%s\nemulated:\n%s\n", hardware.c_str(), emulated.c_str());
+        std::abort();
+    }
+    return 0;
+}

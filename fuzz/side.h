@@ -1,0 +1,16 @@
+#pragma once
+// One side of the differential fuzzer: the whole calculation of one input on
+// one build of the loan library, written out as text so that the two sides
+// compare as strings.
+
+#include <string>
+#include <vector>
+
+struct FuzzInput {
+    std::vector<std::string> texts;  // Edit1 to Edit4
+    std::string separator;
+    std::vector<double> amounts;     // fed to FormatAmount directly
+};
+
+std::string RunHardware(const FuzzInput& input);
+std::string RunEmulated(const FuzzInput& input);
