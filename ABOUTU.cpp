@@ -25,11 +25,16 @@ TaboutF::TaboutF(platform::Platform& os, QWidget* owner)
     setFixedSize(460, 268);
     setModal(true);
 
+    // Pictures come through QIcon, which takes the @2x drawings on a screen
+    // scaled to 200 %.
+    const qreal ratio = devicePixelRatioF();
+    ui.Image1->setPixmap(QIcon(QStringLiteral(":/pictures/about.png")).pixmap(QSize(140, 350), ratio));
     // The button's picture holds two glyphs: normal, then disabled.
-    const QPixmap glyphs(QStringLiteral(":/icons/ok-glyphs.png"));
+    const QPixmap glyphs = QIcon(QStringLiteral(":/icons/ok-glyphs.png")).pixmap(QSize(36, 18), ratio);
+    const int side = glyphs.height();
     QIcon icon;
-    icon.addPixmap(glyphs.copy(0, 0, 18, 18), QIcon::Normal);
-    icon.addPixmap(glyphs.copy(18, 0, 18, 18), QIcon::Disabled);
+    icon.addPixmap(glyphs.copy(0, 0, side, side), QIcon::Normal);
+    icon.addPixmap(glyphs.copy(side, 0, side, side), QIcon::Disabled);
     ui.BitBtn1->setIcon(icon);
     new ToolTipTimer(ui.BitBtn1, 500, 2500);
     connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
@@ -52,9 +57,15 @@ void TaboutF::FormCreate()
     }
     for (QLabel* label : {ui.ProductName, ui.Version, ui.Author, ui.lblOs, ui.lblMemory})
         label->adjustSize();
-    // The two-line system description is taller in a CJK fallback font than
-    // in the designed one; the memory line follows it instead of overlapping.
+    // Lines are taller in a CJK fallback font than in the designed one: the
+    // memory line follows the two-line system description, and the line and
+    // text below them move down as far as they grew, keeping the designed gap.
     ui.lblMemory->move(ui.lblMemory->x(), std::max(ui.lblMemory->y(), ui.lblOs->geometry().bottom() + 1));
+    const int grown = ui.lblMemory->geometry().bottom() + 4 - ui.Bevel1->y();
+    if (grown > 0) {
+        for (QWidget* below : {static_cast<QWidget*>(ui.Bevel1), static_cast<QWidget*>(ui.Others)})
+            below->move(below->x(), below->y() + grown);
+    }
 }
 
 void TaboutF::ShowMemoryInfo()

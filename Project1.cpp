@@ -1,7 +1,5 @@
 // Start-up: the application object, the style, the main window, the About
 // dialog, then the message loop until the main window closes.
-#include <QIcon>
-
 #include "Unit1.h"
 #include "platform/platform.h"
 #include "shell/application.h"
@@ -13,7 +11,7 @@ int main(int argc, char** argv)
     InstallFontFallbacks();
     TrySetStyle(QString::fromLatin1(kMainStyle));
 
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qirelo-32.png")));
+    QApplication::setWindowIcon(MainIcon());
 
     // The application's font is the window's, so that its controls are made
     // in it and none lays out its text twice; menus and message dialogs

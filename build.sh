@@ -4,7 +4,8 @@
 #   ./build.sh test    runs every test: the main build, then the loan library
 #                      on the emulated 80-bit type and as 32-bit x86 code, the
 #                      whole suite under AddressSanitizer and UBSan, and a
-#                      bounded run of the differential fuzzer
+#                      bounded run of the differential fuzzer, and the Debian
+#                      package (built, validated, started from a temporary root)
 #   ./build.sh unit    only the main build's tests (quick)
 #   ./build.sh bench   runs the benchmarks
 set -euo pipefail
@@ -24,9 +25,11 @@ configure_and_build() {
   cmake --build "$dir" -j"$jobs" -- --no-print-directory -s 2>&1 | { grep -v "Built target" || true; }
 }
 
-# run_tests DIR: CTest is the one runner.
+# run_tests DIR [CTEST OPTIONS...]: CTest is the one runner.
 run_tests() {
-  (cd "$1" && ctest --output-on-failure -j"$jobs" --timeout 600)
+  local dir=$1
+  shift
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600 "$@")
 }
 
 variant() {
@@ -44,17 +47,19 @@ case "${1:-}" in
     exec ./tools/run.sh "$build_dir/Qirelo"
     ;;
   unit)
-    run_tests "$build_dir"
+    run_tests "$build_dir" -LE package
     ;;
   test)
     echo "== main build"
-    run_tests "$build_dir"
+    run_tests "$build_dir" -LE package
     calc_only=(-DQIRELO_BUILD_GUI=OFF -DQIRELO_BUILD_BENCH=OFF)
     variant emulated-extended "${calc_only[@]}" -DQIRELO_EMULATED_EXTENDED=ON
     variant x86-32 "${calc_only[@]}" -DCMAKE_CXX_FLAGS=-m32 -DQIRELO_GTEST_FROM_SOURCE=ON
     variant sanitizers -DQIRELO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
       "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
     variant fuzz "${calc_only[@]}" -DQIRELO_BUILD_TESTS=OFF -DQIRELO_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
+    echo "== package"
+    run_tests "$build_dir" -L package
     ;;
   bench)
     "$build_dir/bench/calc_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-25}
 build=${BUILD_DIR:-build}
-probe="$build/bench/startup_probe"
+probe="$build/tools/window_probe"
 
 n=110
 while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done

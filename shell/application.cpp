@@ -7,6 +7,8 @@
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(TitleFromExecutable(applicationFilePath()));
+    // Ties the windows to the installed desktop entry.
+    setDesktopFileName(QStringLiteral("com.qirelo.MortgageCalculator"));
     // Under a style sheet, fonts and palettes set on a window would otherwise
     // stop at its children.
     setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
@@ -17,6 +19,14 @@ bool Application::notify(QObject* receiver, QEvent* event)
     bool handled = false;
     RunGuarded(activeWindow(), [&] { handled = QApplication::notify(receiver, event); });
     return handled;
+}
+
+QIcon MainIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/icons/qirelo-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 void InstallFontFallbacks()

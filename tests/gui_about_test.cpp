@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMenu>
 #include <QToolTip>
@@ -7,6 +8,7 @@
 #include "ABOUTU.h"
 #include "Unit1.h"
 #include "gui_support.h"
+#include "shell/application.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ class AboutTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/qirelo-32.png")));
+        QApplication::setWindowIcon(MainIcon());
         form.show();
         QApplication::setActiveWindow(&form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -76,8 +78,23 @@ TEST_F(AboutTest, TextsSetAtCreation)
     for (QLabel* label : about.ui.Panel1->findChildren<QLabel*>())
         EXPECT_LE(label->geometry().right(), about.ui.Panel1->width()) << label->objectName().toStdString();
     EXPECT_GT(about.ui.lblMemory->y(), about.ui.lblOs->geometry().bottom());
-    EXPECT_LE(about.ui.lblMemory->geometry().bottom(), about.ui.Bevel1->geometry().bottom());
+    EXPECT_LT(about.ui.lblMemory->geometry().bottom(), about.ui.Bevel1->y());
+    EXPECT_LT(about.ui.Bevel1->geometry().bottom(), about.ui.Others->y());
+    EXPECT_LT(about.ui.Others->y() + about.ui.Others->heightForWidth(about.ui.Others->width()), about.ui.Bevel2->y());
     EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(AboutTest, ReachableAndNamedForAScreenReader)
+{
+    TaboutF about(os, &form);
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&about);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("关于 Qirelo按揭计算器"));
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(about.ui.BitBtn1);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("确定[O]"));
+    EXPECT_EQ(button->text(QAccessible::Description), QStringLiteral("退出关于说明"));
+    EXPECT_TRUE(button->state().focusable);
 }
 
 TEST_F(AboutTest, MemoryFigureFollowsTheLocale)

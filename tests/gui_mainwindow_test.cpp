@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -260,6 +261,36 @@ TEST_F(MainWindowTest, QuitFromThePopupMenuEndsTheLoop)
     QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // never hang
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(form.isVisible());
+}
+
+// What a screen reader finds: every box named by its label and unit, the
+// buttons by their captions.
+void collect(QAccessibleInterface* node, QAccessible::Role role, QStringList& names)
+{
+    if (!node)
+        return;
+    if (node->role() == role)
+        names << node->text(QAccessible::Name);
+    for (int i = 0; i < node->childCount(); ++i)
+        collect(node->child(i), role, names);
+}
+
+TEST_F(MainWindowTest, AccessibleTree)
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Qirelo房贷按揭计算器"));
+    QStringList boxes;
+    collect(window, QAccessible::EditableText, boxes);
+    EXPECT_EQ(boxes, QStringList({
+        "等额法 房款总额（元）", "等额法 贷款总额（元）", "等额法 首期付款（元）", "等额法 月均付款（元）",
+        "等额法 利息总额（元）", "等额法 还款总额（元）",
+        "递减法 房款总额（元）", "递减法 贷款总额（元）", "递减法 首期付款（元）", "递减法 第一个月（元）",
+        "递减法 最后一月（元）", "递减法 每月递减（元）", "递减法 利息总额（元）", "递减法 还款总额（元）",
+        "单价（元/平方米）", "面积（平方米）", "按揭成数（成）", "按揭期数（期）"}));
+    QStringList buttons;
+    collect(window, QAccessible::Button, buttons);
+    EXPECT_EQ(buttons, QStringList({"等额法", "递减法"}));
 }
 
 TEST_F(MainWindowTest, TabOrder)

@@ -10,6 +10,7 @@ packages=(
   g++-multilib clang libclang-rt-14-dev
   fonts-wqy-microhei
   xvfb xauth x11vnc x11-utils
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

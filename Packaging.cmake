@@ -1,0 +1,38 @@
+# Where the program goes when installed, and the Debian package made from the
+# same rules (cmake --install, cpack -G DEB).
+include(GNUInstallDirs)
+set(QIRELO_APP_ID com.qirelo.MortgageCalculator)
+
+install(TARGETS Qirelo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES resources/desktop/${QIRELO_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES resources/desktop/${QIRELO_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 22 24 32 48 64 128 256)
+  install(FILES resources/icons/hicolor/qirelo-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${QIRELO_APP_ID}.png)
+endforeach()
+install(FILES resources/icons/qirelo.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${QIRELO_APP_ID}.svg)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME qirelo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Qirelo软件")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Housing-loan calculator comparing two repayment plans")
+set(CPACK_PACKAGE_DESCRIPTION "A desktop mortgage calculator in Chinese: from the price per square metre, the
+floor area, the borrowed share and the number of monthly periods it computes
+side by side the equal-instalment and the decreasing repayment plan, with
+exact, reproducible figures.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Qirelo <maintainers@qirelo.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# The libraries the executable links come from dpkg-shlibdeps; the platform
+# plugin and a font with Chinese glyphs are loaded at run time.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wqy-microhei | fonts-noto-cjk | fonts-wqy-zenhei")
+include(CPack)
