@@ -37,7 +37,8 @@ variant() {
   shift
   echo "== $name"
   configure_and_build "$build_dir/variants/$name" "$@"
-  run_tests "$build_dir/variants/$name"
+  # The package is built and checked from the main build only.
+  run_tests "$build_dir/variants/$name" -LE package
 }
 
 configure_and_build "$build_dir"
