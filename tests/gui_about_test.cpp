@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QToolTip>
@@ -61,6 +62,9 @@ TEST_F(AboutTest, TextsSetAtCreation)
     EXPECT_EQ(text(about.ui.lblOs), QStringLiteral("操作系统：Windows NT\n          6.1 (Build 7601: Service Pack 1)"));
     EXPECT_EQ(text(about.ui.lblMemory), QStringLiteral("可用内存：8,388,608 KB"));
     EXPECT_EQ(about.ui.ProgramIcon->pixmap().size(), QSize(32, 32));
+    // "宋体" at 12 pixels, from a CJK font where it is missing.
+    EXPECT_EQ(about.font().family(), QStringLiteral("宋体"));
+    EXPECT_EQ(QFontInfo(about.ui.Others->font()).pixelSize(), 12);
     EXPECT_EQ(about.size(), QSize(460, 268));
     EXPECT_EQ(about.minimumSize(), about.maximumSize());
     // The picture is drawn unscaled from its top-left corner, cut by its box.
