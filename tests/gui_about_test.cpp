@@ -13,8 +13,6 @@
 
 namespace {
 
-#define QVERIFY_OR_FAIL(cond) ASSERT_TRUE(cond)
-
 QString text(QLabel* label) { return label->text(); }
 
 class AboutTest : public testing::Test {
@@ -226,7 +224,7 @@ TEST_F(AboutTest, ToolTipAfterHalfASecondForTwoAndAHalf)
 {
     TaboutF about(os, &form);
     about.show();
-    QVERIFY_OR_FAIL(QTest::qWaitForWindowExposed(&about));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
     QTest::mouseMove(about.windowHandle(), about.ui.BitBtn1->geometry().center());
     QTest::qWait(250);
     EXPECT_FALSE(QToolTip::isVisible());
