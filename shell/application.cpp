@@ -24,7 +24,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
 QIcon MainIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128})
+    for (int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/qirelo-%1.png").arg(size), QSize(size, size));
     return icon;
 }
