@@ -137,10 +137,10 @@ void ShowErrorReport(QWidget* parent, const QString& message)
     dialog.exec();
 }
 
-void RunGuarded(QWidget* owner, const std::function<void()>& handler)
+void ReportEscapedError(QWidget* owner, std::exception_ptr error)
 {
     try {
-        handler();
+        std::rethrow_exception(error);
     } catch (const std::exception& e) {
         ShowErrorReport(owner, QString::fromUtf8(e.what()));
     } catch (...) {

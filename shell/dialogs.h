@@ -3,7 +3,7 @@
 // standard error report and the plain boxes of start-up and the About
 // dialog. One small dialog class draws them all in the application's style.
 
-#include <functional>
+#include <exception>
 
 #include <QDialog>
 #include <QList>
@@ -45,9 +45,21 @@ void ShowNotice(QWidget* parent, const QString& text);
 void ShowErrorReport(QWidget* parent, const QString& message);
 QString ErrorReportText(const QString& message);
 
+// Shows an error that escaped a handler in the error report, owned by owner.
+void ReportEscapedError(QWidget* owner, std::exception_ptr error);
+
 // Runs an event handler; an error escaping it ends the handler and is shown
-// in the error report, owned by owner.
-void RunGuarded(QWidget* owner, const std::function<void()>& handler);
+// in the error report. A template, since the application's last net runs it
+// around every event.
+template <typename Handler>
+void RunGuarded(QWidget* owner, Handler&& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        ReportEscapedError(owner, std::current_exception());
+    }
+}
 
 // The application title: the executable's file name without its folder, cut
 // at the first full stop, every character after the first in lower case.
