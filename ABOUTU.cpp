@@ -11,8 +11,8 @@
 #include "shell/tooltiptimer.h"
 
 TaboutF::TaboutF(platform::Platform& os, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint),
       os_(os)
 {
     ui.setupUi(this);
@@ -51,8 +51,8 @@ void TaboutF::FormCreate()
         ShowMemoryInfo();
         ShowOsInfo();
     } catch (const std::exception&) {
-        MessageDialog box(this, QStringLiteral("提示"), QStringLiteral("某些信息不能取得"),
-                          DialogIcon::None, {QStringLiteral("OK")}, 0);
+        MessageDialog box(this, QStringLiteral("提示"), QStringLiteral("某些信息不能取得"), DialogIcon::None,
+                          {QStringLiteral("OK")}, 0);
         box.exec();
     }
     for (QLabel* label : {ui.ProductName, ui.Version, ui.Author, ui.lblOs, ui.lblMemory})
@@ -72,8 +72,7 @@ void TaboutF::ShowMemoryInfo()
 {
     const std::uint64_t kib = os_.totalPhysicalMemory() >> 10;
     const std::string sep = locale().groupSeparator().toStdString();
-    ui.lblMemory->setText(ui.lblMemory->text() +
-                          QString::fromStdString(platform::FormatMemoryFigure(kib, sep)));
+    ui.lblMemory->setText(ui.lblMemory->text() + QString::fromStdString(platform::FormatMemoryFigure(kib, sep)));
 }
 
 void TaboutF::ShowOsInfo()

@@ -7,7 +7,9 @@
 
 #include "ui_ABOUTU.h"
 
-namespace platform { class Platform; }
+namespace platform {
+class Platform;
+}
 
 class TaboutF : public QDialog {
     Q_OBJECT

@@ -8,8 +8,8 @@
 #include "shell/dialogs.h"
 
 TForm1::TForm1(platform::Platform& os, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
       os_(os)
 {
     // The form sets the window's own colour; an active style paints over it.
@@ -22,8 +22,8 @@ TForm1::TForm1(platform::Platform& os, QWidget* parent)
     // Taskbars that show the icon name show the application title.
     setWindowIconText(QCoreApplication::applicationName());
 
-    edits_ = {nullptr, ui.Edit1, ui.Edit2, ui.Edit3, ui.Edit4, ui.Edit5, ui.Edit6,
-              ui.Edit7, ui.Edit8, ui.Edit9, ui.Edit10, ui.Edit11, ui.Edit12, ui.Edit13,
+    edits_ = {nullptr,   ui.Edit1,  ui.Edit2,  ui.Edit3,  ui.Edit4,  ui.Edit5,  ui.Edit6,
+              ui.Edit7,  ui.Edit8,  ui.Edit9,  ui.Edit10, ui.Edit11, ui.Edit12, ui.Edit13,
               ui.Edit14, ui.Edit15, ui.Edit16, ui.Edit17, ui.Edit18};
 
     keyFilter_.attach(ui.Edit1, [this](QObject* s, char16_t& k) { Edit1KeyPress(s, k); });
@@ -92,10 +92,22 @@ void TForm1::filterKey(char16_t& key, bool allowFullStop)
     os_.MessageBeep(1);
 }
 
-void TForm1::Edit1KeyPress(QObject*, char16_t& key) { filterKey(key, true); }
-void TForm1::Edit2KeyPress(QObject*, char16_t& key) { filterKey(key, true); }
-void TForm1::Edit3KeyPress(QObject*, char16_t& key) { filterKey(key, false); }
-void TForm1::Edit4KeyPress(QObject*, char16_t& key) { filterKey(key, false); }
+void TForm1::Edit1KeyPress(QObject*, char16_t& key)
+{
+    filterKey(key, true);
+}
+void TForm1::Edit2KeyPress(QObject*, char16_t& key)
+{
+    filterKey(key, true);
+}
+void TForm1::Edit3KeyPress(QObject*, char16_t& key)
+{
+    filterKey(key, false);
+}
+void TForm1::Edit4KeyPress(QObject*, char16_t& key)
+{
+    filterKey(key, false);
+}
 
 void TForm1::CreateAboutF()
 {

@@ -16,7 +16,9 @@
 
 class QLineEdit;
 class QMenu;
-namespace platform { class Platform; }
+namespace platform {
+class Platform;
+}
 
 class TForm1 : public QWidget {
     Q_OBJECT

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

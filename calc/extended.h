@@ -26,13 +26,11 @@ inline namespace CALC_ABI {
 // 64-bit significand and the x87 exponent range (Boost counts the largest
 // exponent one lower than <limits> does for long double: the same values).
 using Extended = boost::multiprecision::cpp_bin_float_double_extended;
-static_assert(std::numeric_limits<Extended>::digits == 64 &&
-                  std::numeric_limits<Extended>::max_exponent == 16383,
+static_assert(std::numeric_limits<Extended>::digits == 64 && std::numeric_limits<Extended>::max_exponent == 16383,
               "Extended must have the x87 80-bit format");
 #else
 using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64 &&
-                  std::numeric_limits<Extended>::max_exponent == 16384 &&
+static_assert(std::numeric_limits<Extended>::digits == 64 && std::numeric_limits<Extended>::max_exponent == 16384 &&
                   std::numeric_limits<Extended>::radix == 2,
               "long double must be the x87 80-bit format here");
 #endif

@@ -38,8 +38,10 @@ public:
 
     void multiplyByPower(std::uint32_t base, int count, std::uint32_t chunk, int chunkCount)
     {
-        for (; count >= chunkCount; count -= chunkCount) multiply(chunk);
-        for (; count > 0; --count) multiply(base);
+        for (; count >= chunkCount; count -= chunkCount)
+            multiply(chunk);
+        for (; count > 0; --count)
+            multiply(base);
     }
 
     std::string toString() const
@@ -148,8 +150,7 @@ std::string FormatAmount(Extended value, const std::string& sep)
 
     const bool zero = hundredths.find_first_not_of('0') == std::string::npos;
     const std::size_t units = hundredths.size() - 2;
-    return (dec.negative && !zero ? "-" : "") + hundredths.substr(0, units) + sep +
-           hundredths.substr(units);
+    return (dec.negative && !zero ? "-" : "") + hundredths.substr(0, units) + sep + hundredths.substr(units);
 }
 
 }  // namespace CALC_ABI

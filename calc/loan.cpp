@@ -7,8 +7,7 @@
 namespace calc {
 inline namespace CALC_ABI {
 
-bool ReadLoanInputs(const LoanTexts& texts, TLoanInputs& inputs,
-                    const std::string& sep, std::string& notice)
+bool ReadLoanInputs(const LoanTexts& texts, TLoanInputs& inputs, const std::string& sep, std::string& notice)
 {
     const char* failed = nullptr;
     if (texts.unitPrice.empty())
@@ -48,8 +47,7 @@ namespace {
 // first three boxes, then the plan's own steps. Errors stop the run and keep
 // what was written.
 template <typename Steps>
-PlanOutcome runPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& sep,
-                    int firstBox, Steps steps)
+PlanOutcome runPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& sep, int firstBox, Steps steps)
 {
     PlanOutcome out;
     try {
@@ -59,9 +57,7 @@ PlanOutcome runPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::stri
             return out;
         }
         const TLoanFigures f = ComputeLoanFigures(inputs);
-        const auto write = [&](int box, Extended value) {
-            out.boxes.push_back({box, FormatAmount(value, sep)});
-        };
+        const auto write = [&](int box, Extended value) { out.boxes.push_back({box, FormatAmount(value, sep)}); };
         write(firstBox, f.TotalPrice);
         write(firstBox + 1, Extended(f.LoanAmount));
         write(firstBox + 2, f.DownPayment());

@@ -21,8 +21,8 @@ inline constexpr double MonthlyRate = 0.0042;
 // The inputs of the last calculation that got past the checks.
 struct TLoanInputs {
     double UnitPrice = 0;  // yuan per square metre
-    double Area = 0;       // square metres
-    std::int32_t Ratio = 0;    // borrowed share in tenths of the price
+    double Area = 0;  // square metres
+    std::int32_t Ratio = 0;  // borrowed share in tenths of the price
     std::int32_t Periods = 0;  // monthly periods
 };
 
@@ -53,8 +53,8 @@ inline const char kNoPeriods[] = "没有输入按揭期数";
 // returns false, leaving inputs untouched. Otherwise parses the four texts
 // into inputs field by field (a conversion error thrown midway leaves the
 // fields before it updated) and returns true.
-bool ReadLoanInputs(const LoanTexts& texts, TLoanInputs& inputs,
-                    const std::string& decimalSeparator, std::string& notice);
+bool ReadLoanInputs(const LoanTexts& texts, TLoanInputs& inputs, const std::string& decimalSeparator,
+                    std::string& notice);
 
 // Throws CalcError (overflow, or invalid operation for a borrowed sum that no
 // 64-bit integer holds).
@@ -76,12 +76,10 @@ struct PlanOutcome {
 };
 
 // The equal-instalment plan ("等额法"): Edit5, 6, 7, 8, 10, 9.
-PlanOutcome EqualInstalmentPlan(const LoanTexts& texts, TLoanInputs& inputs,
-                                const std::string& decimalSeparator);
+PlanOutcome EqualInstalmentPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& decimalSeparator);
 
 // The decreasing plan ("递减法"): Edit11, 12, 13, 16, 17, 18, 14, 15.
-PlanOutcome DecreasingPlan(const LoanTexts& texts, TLoanInputs& inputs,
-                           const std::string& decimalSeparator);
+PlanOutcome DecreasingPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& decimalSeparator);
 
 }  // namespace CALC_ABI
 }  // namespace calc

@@ -7,13 +7,19 @@ namespace calc {
 inline namespace CALC_ABI {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char c)
 {
-    if (isDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (isDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -28,9 +34,11 @@ Extended powerOfTen(std::int64_t n)
     Extended result = 1;
     Extended base = 10;
     while (n > 0) {
-        if (n & 1) result *= base;
+        if (n & 1)
+            result *= base;
         n >>= 1;
-        if (n > 0) base *= base;
+        if (n > 0)
+            base *= base;
     }
     return result;
 }
@@ -42,9 +50,11 @@ double parseDecimal(const std::string& text, const std::string& sep)
     const auto invalid = [&] { return CalcError(invalidFloatMessage(text)); };
     const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < n && text[i] == ' ') ++i;
+    while (i < n && text[i] == ' ')
+        ++i;
     bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
     const std::size_t bodyStart = i;
 
     Extended value = 0;
@@ -53,40 +63,53 @@ double parseDecimal(const std::string& text, const std::string& sep)
     const auto addDigit = [&](char c, bool fraction) {
         const int d = c - '0';
         if (significant >= kMaxSignificantDigits) {
-            if (!fraction) ++shift;
+            if (!fraction)
+                ++shift;
             return;
         }
         value = value * 10 + d;
-        if (fraction) --shift;
-        if (significant > 0 || d != 0) ++significant;
+        if (fraction)
+            --shift;
+        if (significant > 0 || d != 0)
+            ++significant;
     };
 
-    while (i < n && isDigit(text[i])) addDigit(text[i++], false);
+    while (i < n && isDigit(text[i]))
+        addDigit(text[i++], false);
     if (!sep.empty() && text.compare(i, sep.size(), sep) == 0) {
         i += sep.size();
-        while (i < n && isDigit(text[i])) addDigit(text[i++], true);
+        while (i < n && isDigit(text[i]))
+            addDigit(text[i++], true);
     }
     std::int64_t exponent = 0;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         bool expNegative = false;
-        if (i < n && (text[i] == '+' || text[i] == '-')) expNegative = text[i++] == '-';
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            expNegative = text[i++] == '-';
         while (i < n && isDigit(text[i])) {
-            if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[i] - '0');
+            if (exponent < 1'000'000'000)
+                exponent = exponent * 10 + (text[i] - '0');
             ++i;
         }
-        if (expNegative) exponent = -exponent;
+        if (expNegative)
+            exponent = -exponent;
     }
-    if (i == bodyStart) throw invalid();
-    while (i < n && text[i] == ' ') ++i;
-    if (i != n) throw invalid();
+    if (i == bodyStart)
+        throw invalid();
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i != n)
+        throw invalid();
 
     const std::int64_t scale = exponent + shift;
     Extended result = value;
     if (value != 0 && scale > 0) {
-        if (scale > kMaxDecimalExponent) throw invalid();
+        if (scale > kMaxDecimalExponent)
+            throw invalid();
         result = value * powerOfTen(scale);
-        if (!isFinite(result)) throw invalid();
+        if (!isFinite(result))
+            throw invalid();
     } else if (value != 0 && scale < 0) {
         // Underflow passes silently: far below the double range is zero.
         result = -scale > kMaxDecimalExponent ? 0 : value / powerOfTen(-scale);
@@ -99,9 +122,11 @@ std::int32_t parseInteger(const std::string& text)
     const auto invalid = [&] { return CalcError(invalidIntegerMessage(text)); };
     const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < n && text[i] == ' ') ++i;
+    while (i < n && text[i] == ' ')
+        ++i;
     bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
 
     bool hex = false;
     if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
@@ -117,23 +142,28 @@ std::int32_t parseInteger(const std::string& text)
     if (hex) {
         for (; i < n && hexValue(text[i]) >= 0; ++i) {
             magnitude = magnitude * 16 + static_cast<unsigned>(hexValue(text[i]));
-            if (magnitude > 0xFFFFFFFFu) throw invalid();
+            if (magnitude > 0xFFFFFFFFu)
+                throw invalid();
         }
     } else {
         for (; i < n && isDigit(text[i]); ++i) {
             magnitude = magnitude * 10 + static_cast<unsigned>(text[i] - '0');
-            if (magnitude > 2147483648u) throw invalid();
+            if (magnitude > 2147483648u)
+                throw invalid();
         }
     }
-    if (i == digitsStart || i != n) throw invalid();
+    if (i == digitsStart || i != n)
+        throw invalid();
 
     if (hex) {
         // Any 32-bit pattern: $FFFFFFFF is -1.
         std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
-        if (negative) bits = 0u - bits;
+        if (negative)
+            bits = 0u - bits;
         return static_cast<std::int32_t>(bits);
     }
-    if (!negative && magnitude > 2147483647u) throw invalid();
+    if (!negative && magnitude > 2147483647u)
+        throw invalid();
     return negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
                     : static_cast<std::int32_t>(magnitude);
 }

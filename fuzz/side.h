@@ -9,7 +9,7 @@
 struct FuzzInput {
     std::vector<std::string> texts;  // Edit1 to Edit4
     std::string separator;
-    std::vector<double> amounts;     // fed to FormatAmount directly
+    std::vector<double> amounts;  // fed to FormatAmount directly
 };
 
 std::string RunHardware(const FuzzInput& input);

@@ -27,17 +27,14 @@ std::string FormatOsDescription(const OsVersion& v)
         family = "Windows NT";
         build = v.buildNumber;
         break;
-    default:
-        family = "Windows";
-        break;
+    default: family = "Windows"; break;
     }
     if (!v.familyName.empty())
         family = v.familyName;
 
     // The carriage return splits the label into two lines; ten blanks indent
     // the version under the caption.
-    std::string text = family + "\r          " + std::to_string(v.majorVersion) + "." +
-                       std::to_string(v.minorVersion);
+    std::string text = family + "\r          " + std::to_string(v.majorVersion) + "." + std::to_string(v.minorVersion);
     if (v.platformId == 1 || v.platformId == 2) {
         text += " (Build " + std::to_string(build);
         if (!v.servicePack.empty())

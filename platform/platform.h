@@ -15,7 +15,7 @@ struct OsVersion {
     std::uint32_t minorVersion = 0;
     std::uint32_t buildNumber = 0;
     std::string servicePack;  // UTF-8; may be empty
-    std::string familyName;   // set where the system names its own family
+    std::string familyName;  // set where the system names its own family
 };
 
 class Platform {

@@ -33,8 +33,8 @@ QScreen* screenForDialogs(const QWidget* parent)
 
 }  // namespace
 
-MessageDialog::MessageDialog(QWidget* parent, const QString& caption, const QString& text,
-                             DialogIcon icon, const QStringList& buttons, int escapeButton)
+MessageDialog::MessageDialog(QWidget* parent, const QString& caption, const QString& text, DialogIcon icon,
+                             const QStringList& buttons, int escapeButton)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       text_(new QLabel(text)), icon_(icon), escapeButton_(escapeButton)
 {
@@ -48,8 +48,7 @@ MessageDialog::MessageDialog(QWidget* parent, const QString& caption, const QStr
     // The text wraps at half the screen's width.
     const QScreen* screen = screenForDialogs(parent);
     const int wrapWidth = screen ? screen->geometry().width() / 2 : 640;
-    const QRect bounds = text_->fontMetrics().boundingRect(QRect(0, 0, wrapWidth, 1 << 20),
-                                                           Qt::TextWordWrap, text);
+    const QRect bounds = text_->fontMetrics().boundingRect(QRect(0, 0, wrapWidth, 1 << 20), Qt::TextWordWrap, text);
     text_->setWordWrap(true);
     text_->setFixedSize(bounds.size());
 
@@ -118,8 +117,7 @@ void MessageDialog::keyPressEvent(QKeyEvent* event)
 
 void ShowNotice(QWidget* parent, const QString& text)
 {
-    MessageDialog dialog(parent, QStringLiteral("Confirm"), text, DialogIcon::Question,
-                         {QStringLiteral("OK")}, 0);
+    MessageDialog dialog(parent, QStringLiteral("Confirm"), text, DialogIcon::Question, {QStringLiteral("OK")}, 0);
     dialog.exec();
 }
 
@@ -132,8 +130,8 @@ QString ErrorReportText(const QString& message)
 
 void ShowErrorReport(QWidget* parent, const QString& message)
 {
-    MessageDialog dialog(parent, QCoreApplication::applicationName(), ErrorReportText(message),
-                         DialogIcon::Error, {QStringLiteral("OK")}, 0);
+    MessageDialog dialog(parent, QCoreApplication::applicationName(), ErrorReportText(message), DialogIcon::Error,
+                         {QStringLiteral("OK")}, 0);
     dialog.exec();
 }
 

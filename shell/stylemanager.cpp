@@ -83,9 +83,8 @@ bool TrySetStyle(const QString& name)
 {
     const std::optional<StyleData> style = FindStyle(name);
     if (!style) {
-        MessageDialog box(nullptr, QStringLiteral("Error"),
-                          QStringLiteral("Style '%1' not found").arg(name), DialogIcon::Error,
-                          {QStringLiteral("&Close")}, 0);
+        MessageDialog box(nullptr, QStringLiteral("Error"), QStringLiteral("Style '%1' not found").arg(name),
+                          DialogIcon::Error, {QStringLiteral("&Close")}, 0);
         box.exec();
         return false;
     }

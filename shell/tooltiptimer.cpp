@@ -5,8 +5,7 @@
 #include <QToolTip>
 #include <QWidget>
 
-ToolTipTimer::ToolTipTimer(QWidget* widget, int restMs, int showMs)
-    : QObject(widget), widget_(widget), showMs_(showMs)
+ToolTipTimer::ToolTipTimer(QWidget* widget, int restMs, int showMs) : QObject(widget), widget_(widget), showMs_(showMs)
 {
     rest_.setSingleShot(true);
     rest_.setInterval(restMs);
@@ -18,8 +17,7 @@ ToolTipTimer::ToolTipTimer(QWidget* widget, int restMs, int showMs)
 bool ToolTipTimer::eventFilter(QObject*, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::ToolTip:
-        return true;  // Qt's own timing is not used
+    case QEvent::ToolTip: return true;  // Qt's own timing is not used
     case QEvent::HoverEnter:
     case QEvent::HoverMove:
         // The pointer moved: its rest starts again.
@@ -33,8 +31,7 @@ bool ToolTipTimer::eventFilter(QObject*, QEvent* event)
         rest_.stop();
         QToolTip::hideText();
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -1,6 +1,6 @@
-#include <cstdio>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@ TEST_P(FormatAmountTest, Text)
     EXPECT_EQ(calc::FormatAmount(GetParam().value, GetParam().sep), GetParam().text);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, FormatAmountTest, testing::Values(
     FormatCase{0, ".", "0.00"},
     FormatCase{500000, ".", "500000.00"},
@@ -55,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatAmountTest, testing::Values(
     FormatCase{1234.5, ",", "1234,50"},
     FormatCase{-0.0, ",", "0,00"},
     FormatCase{1.5e18, ",", "1,5E18"}));
+// clang-format on
 
 // The exact decimal conversion against glibc's correctly rounded printf.
 TEST(Decimal18, AgreesWithCorrectlyRoundedPrintf)
@@ -63,8 +65,7 @@ TEST(Decimal18, AgreesWithCorrectlyRoundedPrintf)
     std::uniform_int_distribution<int> exponent(-1100, 1100);
     for (int i = 0; i < 50000; ++i) {
         const long double value =
-            std::ldexp(static_cast<long double>(rng() | 1ull << 63) / 0x1p64L, exponent(rng)) *
-            (i % 2 ? -1 : 1);
+            std::ldexp(static_cast<long double>(rng() | 1ull << 63) / 0x1p64L, exponent(rng)) * (i % 2 ? -1 : 1);
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.17Le", value);
         const std::string printed = buf;  // -d.ddddddddddddddddde±x
@@ -72,7 +73,8 @@ TEST(Decimal18, AgreesWithCorrectlyRoundedPrintf)
         const std::size_t mark = printed.find('e');
         std::string digits = printed.substr(0, mark);
         digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
-        if (!digits.empty() && digits[0] == '-') digits.erase(0, 1);
+        if (!digits.empty() && digits[0] == '-')
+            digits.erase(0, 1);
         ASSERT_EQ(dec.digits, digits) << printed;
         ASSERT_EQ(dec.exponent, std::stoi(printed.substr(mark + 1)) + 1) << printed;
         ASSERT_EQ(dec.negative, value < 0) << printed;

@@ -38,6 +38,7 @@ TEST_P(CheckOrderTest, FirstFailedCheckGivesItsNotice)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, CheckOrderTest, testing::Values(
     CheckCase{{"", "", "", ""}, calc::kNoUnitPrice},
     CheckCase{{"5000", "", "", ""}, calc::kNoArea},
@@ -51,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckOrderTest, testing::Values(
     CheckCase{{"5000", "100", "09", "0"}, nullptr},
     CheckCase{{"5000", "100", " 7", "240"}, nullptr},
     CheckCase{{"5000", "100", "-5", "240"}, nullptr}));
+// clang-format on
 
 TEST(ReadLoanInputs, StoresParsedValues)
 {
@@ -82,6 +84,7 @@ TEST_P(ConversionErrorTest, ThrowsWithWholeTextAndKeepsEarlierFields)
     EXPECT_TRUE(same(inputs, c.after));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, ConversionErrorTest, testing::Values(
     // The ratio is parsed at its check, before the periods box is looked at.
     ConversionCase{{"5000", "100", "7 ", ""}, "'7 ' is not a valid integer value", kBefore},
@@ -91,5 +94,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConversionErrorTest, testing::Values(
                    {123, 2.5, 3, 4}},
     ConversionCase{{"123", "45", "7", "12x"}, "'12x' is not a valid integer value", {123, 45, 7, 4}},
     ConversionCase{{"123", "1e400", "7", "1"}, calc::kOverflow, {123, 2.5, 3, 4}}));
+// clang-format on
 
 }  // namespace

@@ -31,7 +31,8 @@ std::string outcome(const std::function<double()>& parse)
 std::string expected(std::optional<double> value, const std::string& error)
 {
     return outcome([&]() -> double {
-        if (value) return *value;
+        if (value)
+            return *value;
         throw calc::CalcError(error);
     });
 }
@@ -47,6 +48,7 @@ TEST_P(DecimalRuleTest, Parses)
 
 const std::string kThousandZeros(1000, '0');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, DecimalRuleTest, testing::Values(
     DecimalCase{"8888.88", ".", 8888.88},
     DecimalCase{"15210.66", ".", 15210.66},
@@ -90,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecimalRuleTest, testing::Values(
     DecimalCase{"1.1898e4932", ".", std::nullopt},
     DecimalCase{"-2e400", ".", std::nullopt, calc::kOverflow},
     DecimalCase{"1.7976931348623157e308", ".", 1.7976931348623157e308}));
+// clang-format on
 
 TEST(DecimalRule, ThousandsOfDigits)
 {
@@ -115,6 +118,7 @@ TEST_P(IntegerRuleTest, Parses)
     EXPECT_EQ(outcome(run), expected(value, calc::invalidIntegerMessage(c.text)));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, IntegerRuleTest, testing::Values(
     IntegerCase{"7", 7},
     IntegerCase{"09", 9},
@@ -145,5 +149,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntegerRuleTest, testing::Values(
     IntegerCase{"1.0", std::nullopt},
     IntegerCase{"1e3", std::nullopt},
     IntegerCase{"\t7", std::nullopt}));
+// clang-format on
 
 }  // namespace

@@ -23,7 +23,10 @@ PlanOutcome run(Plan plan, const LoanTexts& texts, const std::string& sep = ".")
 }  // namespace
 
 namespace calc {
-void PrintTo(const BoxText& b, std::ostream* os) { *os << "Edit" << b.box << "=" << b.text; }
+void PrintTo(const BoxText& b, std::ostream* os)
+{
+    *os << "Edit" << b.box << "=" << b.text;
+}
 }  // namespace calc
 
 namespace {
@@ -33,7 +36,8 @@ std::vector<BoxText> boxes(std::initializer_list<int> order, std::vector<std::st
     std::vector<BoxText> out;
     auto it = texts.begin();
     for (int box : order) {
-        if (it == texts.end()) break;
+        if (it == texts.end())
+            break;
         out.push_back({box, *it++});
     }
     return out;
@@ -59,6 +63,7 @@ TEST_P(EqualInstalmentTest, BoxTexts)
 }
 
 // Edit5, Edit6, Edit7, Edit8, Edit10, Edit9.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, EqualInstalmentTest, testing::Values(
     PlanCase{{"5000", "100", "7", "240"}, {"500000.00", "350000.00", "150000.00", "2317.59", "706220.64", "206220.64"}},
     PlanCase{{"5000", "100", "7", "12"}, {"500000.00", "350000.00", "150000.00", "29969.03", "509628.42", "9628.42"}},
@@ -72,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, EqualInstalmentTest, testing::Values(
     PlanCase{{"5000", "100", "-5", "1"}, {"500000.00", "-250000.00", "750000.00", "-251050.00", "498950.00", "-1050.00"}},
     // The last period count whose growth still fits a double.
     PlanCase{{"5000", "100", "7", "169350"}, {"500000.00", "350000.00", "150000.00", "1470.00", "249094500.00", "248594500.00"}}));
+// clang-format on
 
 class DecreasingTest : public testing::TestWithParam<PlanCase> {};
 
@@ -84,6 +90,7 @@ TEST_P(DecreasingTest, BoxTexts)
 }
 
 // Edit11, Edit12, Edit13, Edit16, Edit17, Edit18, Edit14, Edit15.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(WorkedExamples, DecreasingTest, testing::Values(
     // The decrease is 6.125 exactly, but its double lies just below.
     PlanCase{{"5000", "100", "7", "240"}, {"500000.00", "350000.00", "150000.00", "2928.33", "1458.33", "6.12", "177135.00", "677135.00"}},
@@ -93,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, DecreasingTest, testing::Values(
     PlanCase{{"5000", "100", "0", "12"}, {"500000.00", "0.00", "500000.00", "0.00", "0.00", "0.00", "0.00", "500000.00"}},
     PlanCase{{"8888.88", "89.5", "7", "240"}, {"795554.76", "556000.00", "239554.76", "4651.87", "2316.67", "9.73", "281391.60", "1076946.36"}},
     PlanCase{{"5000", "100", "7", "-12"}, {"500000.00", "350000.00", "150000.00", "-27696.67", "-29166.67", "-122.50", "0.00", "500000.00"}}));
+// clang-format on
 
 // Extended intermediates: plain double would show a decrease of 3.32.
 TEST(ExtendedPrecision, DecreaseOfThreeThirtyThree)
@@ -105,7 +113,8 @@ TEST(ExtendedPrecision, DecreaseOfThreeThirtyThree)
 TEST(LocaleSeparator, CommaInAndOut)
 {
     const PlanOutcome out = run(calc::EqualInstalmentPlan, {"8888,88", "89,5", "7", "240"}, ",");
-    EXPECT_EQ(out.boxes, boxes(kEqualOrder, {"795554,76", "556000,00", "239554,76", "3681,65", "1123150,97", "327596,21"}));
+    EXPECT_EQ(out.boxes,
+              boxes(kEqualOrder, {"795554,76", "556000,00", "239554,76", "3681,65", "1123150,97", "327596,21"}));
     EXPECT_EQ(*run(calc::EqualInstalmentPlan, {"8888.88", "89", "7", "240"}, ",").error,
               "'8888.88' is not a valid floating point value");
 }
@@ -151,6 +160,7 @@ TEST_P(PlanErrorTest, StopsAfterTheBoxesAlreadyWritten)
 const std::vector<std::string> kCommon{"500000.00", "350000.00", "150000.00"};
 const std::vector<std::string> kNoLoan{"500000.00", "0.00", "500000.00"};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, PlanErrorTest, testing::Values(
     ErrorCase{calc::EqualInstalmentPlan, {"5000", "100", "7", "0"}, kCommon, calc::kDivisionByZero},
     ErrorCase{calc::EqualInstalmentPlan, {"5000", "100", "0", "0"}, kNoLoan, calc::kDivisionByZero},
@@ -165,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanErrorTest, testing::Values(
     ErrorCase{calc::DecreasingPlan, {"-1e19", "10", "9", "1"}, {}, calc::kInvalidOperation},
     ErrorCase{calc::DecreasingPlan, {"1e400", "1", "7", "1"}, {}, calc::kOverflow},
     ErrorCase{calc::DecreasingPlan, {"5000", "100", "7", "1.5"}, {}, "'1.5' is not a valid integer value"}));
+// clang-format on
 
 TEST(PlanNotice, NothingWritten)
 {
@@ -206,6 +217,7 @@ TEST_P(BadInputTest, EndsInANoticeAListedErrorOrResults)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Pasted, BadInputTest, testing::Values(
     std::string(5000, '9'),
     "0." + std::string(5000, '0') + "1",
@@ -219,5 +231,6 @@ INSTANTIATE_TEST_SUITE_P(Pasted, BadInputTest, testing::Values(
     "\xff\xfe",          // not UTF-8 at all
     "-", "+", ".", "e", "-e-", "$", "0x", "$-1", "--5", "+-5",
     "9223372036854775808", "-2147483648", "$80000000"));
+// clang-format on
 
 }  // namespace

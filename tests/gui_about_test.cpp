@@ -13,7 +13,10 @@
 
 namespace {
 
-QString text(QLabel* label) { return label->text(); }
+QString text(QLabel* label)
+{
+    return label->text();
+}
 
 class AboutTest : public testing::Test {
 protected:
@@ -34,7 +37,9 @@ protected:
         QMenu* menu = form.PopupMenu1();
         ASSERT_TRUE(menu->isVisible());
         const auto seen = withModal(
-            [&] { QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().front()).center()); },
+            [&] {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().front()).center());
+            },
             [&](QWidget* dialog) {
                 auto* about = qobject_cast<TaboutF*>(dialog);
                 ASSERT_NE(about, nullptr);
@@ -74,8 +79,11 @@ TEST_F(AboutTest, TextsSetAtCreation)
     EXPECT_TRUE(about.ui.BitBtn1->isDefault());
     EXPECT_FALSE(about.ui.BitBtn1->icon().pixmap(18, 18, QIcon::Disabled).isNull());
     for (QLabel* label : about.findChildren<QLabel*>())
-        EXPECT_LE(label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, label->text()).width(),
-                  label->width()) << label->objectName().toStdString();
+        EXPECT_LE(label->fontMetrics()
+                      .boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, label->text())
+                      .width(),
+                  label->width())
+            << label->objectName().toStdString();
     // Every line stays readable inside its panel, one below the other.
     for (QLabel* label : about.ui.Panel1->findChildren<QLabel*>())
         EXPECT_LE(label->geometry().right(), about.ui.Panel1->width()) << label->objectName().toStdString();
@@ -190,12 +198,14 @@ TEST_P(AboutCloseTest, ModalResult)
     EXPECT_TRUE(about.isNull()) << GetParam().how;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Ways, AboutCloseTest, testing::Values(
     CloseCase{"Enter", [](TaboutF* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Return); }, true},
     CloseCase{"Alt+O", [](TaboutF* d) { QTest::keyClick(d->focusWidget(), Qt::Key_O, Qt::AltModifier); }, true},
     CloseCase{"click", [](TaboutF* d) { QTest::mouseClick(d->ui.BitBtn1, Qt::LeftButton); }, true},
     CloseCase{"title bar", [](TaboutF* d) { d->close(); }, true},
     CloseCase{"Esc", [](TaboutF* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); }, false}));
+// clang-format on
 
 struct PlacementCase {
     QPoint mainAt;
@@ -215,10 +225,12 @@ TEST_P(AboutPlacementTest, CentredOverTheMainWindowButOnTheDesktop)
     EXPECT_EQ(at, GetParam().aboutAt);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Positions, AboutPlacementTest, testing::Values(
     // (545 - 460) / 2 = 42 and (527 - 268) / 2 = 129 on a frameless test screen.
     PlacementCase{{100, 80}, {142, 209}},
     PlacementCase{{-300, -200}, {0, 0}}));
+// clang-format on
 
 TEST_F(AboutTest, ToolTipAfterHalfASecondForTwoAndAHalf)
 {

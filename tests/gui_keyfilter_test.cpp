@@ -30,6 +30,7 @@ TEST_P(DeliveredCharTest, AsWindowsDeliversIt)
     EXPECT_EQ(ch ? int(*ch) : -1, c.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, DeliveredCharTest, testing::Values(
     DeliveredCase{Qt::Key_5, Qt::NoModifier, "5", '5'},
     DeliveredCase{Qt::Key_5, Qt::KeypadModifier, "5", '5'},
@@ -53,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, DeliveredCharTest, testing::Values(
     DeliveredCase{Qt::Key_Tab, Qt::NoModifier, "\t", -1},
     DeliveredCase{Qt::Key_A, Qt::AltModifier, "a", -1},
     DeliveredCase{Qt::Key_1, Qt::ControlModifier, "1", -1}));
+// clang-format on
 
 // One keystroke into a box: the text before, the key, the text after and
 // whether it beeped.
@@ -60,7 +62,7 @@ struct KeystrokeCase {
     int box;
     const char* before;
     bool selectAll;
-    char ch;            // a character key, or 0 to use key
+    char ch;  // a character key, or 0 to use key
     Qt::Key key;
     Qt::KeyboardModifiers mods;
     const char* after;
@@ -95,6 +97,7 @@ TEST_P(KeystrokeTest, FilterLetsThroughOrSwallowsWithBeep)
     EXPECT_EQ(os.beeps, std::vector<unsigned>(static_cast<std::size_t>(c.beeps), 1u));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, KeystrokeTest, testing::Values(
     // Digits everywhere; the full stop in price and area, a second time too.
     KeystrokeCase{2, "", false, '7', {}, None, "7", 0},
@@ -132,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeystrokeTest, testing::Values(
     // The result boxes have no filter.
     KeystrokeCase{5, "", false, 'a', {}, None, "a", 0},
     KeystrokeCase{18, "1", false, 'v', {}, Ctrl, "1777", 0}));
+// clang-format on
 
 TEST_F(KeystrokeTest, CopyWithCtrlInsertStillWorks)
 {

@@ -34,12 +34,16 @@ protected:
     }
 
     template <typename T = QWidget>
-    T* child(const char* name) { return form.findChild<T*>(QString::fromLatin1(name)); }
+    T* child(const char* name)
+    {
+        return form.findChild<T*>(QString::fromLatin1(name));
+    }
 
     QStringList texts(std::initializer_list<int> boxes)
     {
         QStringList out;
-        for (int b : boxes) out << form.Edit(b)->text();
+        for (int b : boxes)
+            out << form.Edit(b)->text();
         return out;
     }
 
@@ -71,7 +75,8 @@ TEST_F(MainWindowTest, WindowFrame)
     // "MS Sans Serif", 8 point: 11 pixels at 96 dpi, from a CJK font where it is missing.
     EXPECT_EQ(form.font().family(), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(QFontInfo(form.Edit(1)->font()).pixelSize(), 11);
-    EXPECT_TRUE(QFontDatabase::writingSystems(QFontInfo(form.font()).family()).contains(QFontDatabase::SimplifiedChinese));
+    EXPECT_TRUE(
+        QFontDatabase::writingSystems(QFontInfo(form.font()).family()).contains(QFontDatabase::SimplifiedChinese));
     for (int i = 1; i <= 18; ++i) {
         EXPECT_TRUE(form.Edit(i)->text().isEmpty());
         EXPECT_FALSE(form.Edit(i)->isReadOnly());
@@ -91,12 +96,11 @@ TEST_F(MainWindowTest, BothPlansOnScreen)
 {
     type({"5000", "100", "7", "240"});
     EXPECT_FALSE(click("Button1"));
-    EXPECT_EQ(texts({5, 6, 7, 8, 9, 10}), QStringList({"500000.00", "350000.00", "150000.00", "2317.59",
-                                                     "206220.64", "706220.64"}));
+    EXPECT_EQ(texts({5, 6, 7, 8, 9, 10}),
+              QStringList({"500000.00", "350000.00", "150000.00", "2317.59", "206220.64", "706220.64"}));
     EXPECT_FALSE(click("Button2"));
-    EXPECT_EQ(texts({11, 12, 13, 14, 15, 16, 17, 18}),
-              QStringList({"500000.00", "350000.00", "150000.00", "177135.00", "677135.00", "2928.33",
-                           "1458.33", "6.12"}));
+    EXPECT_EQ(texts({11, 12, 13, 14, 15, 16, 17, 18}), QStringList({"500000.00", "350000.00", "150000.00", "177135.00",
+                                                                    "677135.00", "2928.33", "1458.33", "6.12"}));
     EXPECT_EQ(form.LoanInputs().Periods, 240);
 }
 
@@ -127,12 +131,14 @@ TEST_P(NoticeTest, ShowsTheFirstFailedCheckAndWritesNothing)
     EXPECT_TRUE(os.beeps.empty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Checks, NoticeTest, testing::Values(
     NoticeCase{{"", "", "", ""}, "Button1", calc::kNoUnitPrice},
     NoticeCase{{"5000", "", "", ""}, "Button2", calc::kNoArea},
     NoticeCase{{"5000", "100", "", "240"}, "Button1", calc::kNoRatio},
     NoticeCase{{"5000", "100", "10", "240"}, "Button2", calc::kRatioTooLarge},
     NoticeCase{{"5000", "100", "7", ""}, "Button1", calc::kNoPeriods}));
+// clang-format on
 
 TEST_F(MainWindowTest, NoticeClosesWithEsc)
 {
@@ -173,6 +179,7 @@ TEST_P(ErrorReportTest, KeepsTheBoxesWrittenBeforeTheError)
     EXPECT_FALSE(click(c.button));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Errors, ErrorReportTest, testing::Values(
     ErrorCase{{"5000", "100", "7", "0"}, "Button1", {5, 6, 7}, {8, 9, 10}, "Floating point division by zero."},
     ErrorCase{{"5000", "100", "7", "0"}, "Button2", {11, 12, 13}, {14, 15, 16, 17, 18},
@@ -181,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, ErrorReportTest, testing::Values(
               "Invalid floating point operation."},
     ErrorCase{{"1.2.3", "100", "7", "12"}, "Button1", {}, {5, 6, 7, 8, 9, 10},
               "'1.2.3' is not a valid floating point value."}));
+// clang-format on
 
 TEST_F(MainWindowTest, EnterInAnInputBoxStartsNoCalculation)
 {
@@ -202,7 +210,8 @@ TEST_F(MainWindowTest, PasteFromTheBoxMenuBypassesTheFilter)
     EXPECT_EQ(QApplication::focusWidget(), box);
     QAction* paste = nullptr;
     for (QAction* a : menu->actions())
-        if (a->text().remove(u'&').startsWith(QStringLiteral("Paste"))) paste = a;
+        if (a->text().remove(u'&').startsWith(QStringLiteral("Paste")))
+            paste = a;
     ASSERT_NE(paste, nullptr);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
     EXPECT_EQ(box->text(), QStringLiteral("12a"));
@@ -232,6 +241,7 @@ TEST_P(RightClickTest, OpensTheRightMenuAtThePointer)
     menu->close();
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Targets, RightClickTest, testing::Values(
     RightClickCase{"", true},
     RightClickCase{"Label1", true},
@@ -242,6 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, RightClickTest, testing::Values(
     RightClickCase{"Edit1", false},
     RightClickCase{"Edit5", false},
     RightClickCase{"Edit18", false}));
+// clang-format on
 
 TEST_F(MainWindowTest, PopupMenuItems)
 {
@@ -282,12 +293,12 @@ TEST_F(MainWindowTest, AccessibleTree)
     EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Qirelo房贷按揭计算器"));
     QStringList boxes;
     collect(window, QAccessible::EditableText, boxes);
-    EXPECT_EQ(boxes, QStringList({
-        "等额法 房款总额（元）", "等额法 贷款总额（元）", "等额法 首期付款（元）", "等额法 月均付款（元）",
-        "等额法 利息总额（元）", "等额法 还款总额（元）",
-        "递减法 房款总额（元）", "递减法 贷款总额（元）", "递减法 首期付款（元）", "递减法 第一个月（元）",
-        "递减法 最后一月（元）", "递减法 每月递减（元）", "递减法 利息总额（元）", "递减法 还款总额（元）",
-        "单价（元/平方米）", "面积（平方米）", "按揭成数（成）", "按揭期数（期）"}));
+    EXPECT_EQ(boxes, QStringList({"等额法 房款总额（元）", "等额法 贷款总额（元）", "等额法 首期付款（元）",
+                                  "等额法 月均付款（元）", "等额法 利息总额（元）", "等额法 还款总额（元）",
+                                  "递减法 房款总额（元）", "递减法 贷款总额（元）", "递减法 首期付款（元）",
+                                  "递减法 第一个月（元）", "递减法 最后一月（元）", "递减法 每月递减（元）",
+                                  "递减法 利息总额（元）", "递减法 还款总额（元）", "单价（元/平方米）",
+                                  "面积（平方米）", "按揭成数（成）", "按揭期数（期）"}));
     QStringList buttons;
     collect(window, QAccessible::Button, buttons);
     EXPECT_EQ(buttons, QStringList({"等额法", "递减法"}));
@@ -301,8 +312,8 @@ TEST_F(MainWindowTest, TabOrder)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(visited, QStringList({"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7",
-                                    "Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14",
+    EXPECT_EQ(visited, QStringList({"Edit1",  "Edit2",  "Edit3",  "Edit4",  "Edit5",   "Edit6",   "Edit7",
+                                    "Edit8",  "Edit9",  "Edit10", "Edit11", "Edit12",  "Edit13",  "Edit14",
                                     "Edit15", "Edit16", "Edit17", "Edit18", "Button1", "Button2", "Edit1"}));
     EXPECT_TRUE(os.beeps.empty());
 }

@@ -18,11 +18,13 @@ TEST_P(TitleTest, FromTheExecutableName)
     EXPECT_EQ(TitleFromExecutable(QString::fromUtf8(GetParam().path)), QString::fromUtf8(GetParam().title));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Names, TitleTest, testing::Values(
     TitleCase{"/usr/bin/Qirelo", "Qirelo"},
     TitleCase{"/opt/app/PROJECT1.EXE", "Project1"},
     TitleCase{"qIRELO.bin.old", "qirelo"},
     TitleCase{"/x.y/Calc", "Calc"}));
+// clang-format on
 
 struct ReportCase {
     const char* message;
@@ -36,6 +38,7 @@ TEST_P(ReportTextTest, FullStopAfterCharactersAboveIt)
     EXPECT_EQ(ErrorReportText(QString::fromUtf8(GetParam().message)), QString::fromUtf8(GetParam().shown));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Messages, ReportTextTest, testing::Values(
     ReportCase{"Floating point overflow", "Floating point overflow."},
     ReportCase{"'1.2.3' is not a valid floating point value", "'1.2.3' is not a valid floating point value."},
@@ -45,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, ReportTextTest, testing::Values(
     ReportCase{"9", "9."},
     ReportCase{"出错", "出错."},
     ReportCase{"", ""}));
+// clang-format on
 
 TEST(ErrorReport, AnErrorEscapingAHandlerEndsInTheReport)
 {
@@ -87,7 +91,8 @@ TEST(Style, NotFoundShowsTheErrorBoxAndKeepsGoing)
 TEST(Style, ParseNeedsAName)
 {
     EXPECT_FALSE(ParseStyle(QStringLiteral("[Palette]\nWindow=#ffffff\n[Sheet]\nQLabel{}")));
-    const auto style = ParseStyle(QStringLiteral("Name=Plain\n[Palette]\nWindow=#102030\nNoSuchRole=#fff\n[Sheet]\nQLabel { color: red; }"));
+    const auto style = ParseStyle(
+        QStringLiteral("Name=Plain\n[Palette]\nWindow=#102030\nNoSuchRole=#fff\n[Sheet]\nQLabel { color: red; }"));
     ASSERT_TRUE(style);
     EXPECT_EQ(style->palette.color(QPalette::Window), QColor(0x10, 0x20, 0x30));
     EXPECT_EQ(style->sheet, QStringLiteral("QLabel { color: red; }"));
@@ -96,8 +101,7 @@ TEST(Style, ParseNeedsAName)
 TEST(Notice, WrapsAtHalfTheScreenWidth)
 {
     const QString longText = QString(400, QChar(u'长'));
-    MessageDialog dialog(nullptr, QStringLiteral("Confirm"), longText, DialogIcon::Question,
-                         {QStringLiteral("OK")}, 0);
+    MessageDialog dialog(nullptr, QStringLiteral("Confirm"), longText, DialogIcon::Question, {QStringLiteral("OK")}, 0);
     const int half = QGuiApplication::primaryScreen()->geometry().width() / 2;
     const QLabel* text = dialog.findChild<QLabel*>(QStringLiteral("text"));
     EXPECT_LE(text->width(), half);

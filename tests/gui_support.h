@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -24,7 +24,8 @@ public:
     void MessageBeep(unsigned type) override { beeps.push_back(type); }
     std::uint64_t totalPhysicalMemory() override
     {
-        if (failMemory) throw std::runtime_error("no memory figure");
+        if (failMemory)
+            throw std::runtime_error("no memory figure");
         return memoryBytes;
     }
     platform::OsVersion osVersion() override { return os; }

@@ -17,6 +17,7 @@ TEST_P(MemoryFigureTest, GroupedInThrees)
     EXPECT_EQ(platform::FormatMemoryFigure(GetParam().kib, GetParam().sep), GetParam().text);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Figures, MemoryFigureTest, testing::Values(
     MemoryCase{0, ",", " KB"},
     MemoryCase{7, ",", "7 KB"},
@@ -27,6 +28,7 @@ INSTANTIATE_TEST_SUITE_P(Figures, MemoryFigureTest, testing::Values(
     MemoryCase{137438953472ull, ",", "137,438,953,472 KB"},
     MemoryCase{1048576, ".", "1.048.576 KB"},
     MemoryCase{1048576, "\u00a0", "1\u00a0048\u00a0576 KB"}));
+// clang-format on
 
 struct OsCase {
     platform::OsVersion version;
@@ -40,6 +42,7 @@ TEST_P(OsDescriptionTest, Pattern)
     EXPECT_EQ(platform::FormatOsDescription(GetParam().version), GetParam().text);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Patterns, OsDescriptionTest, testing::Values(
     OsCase{{2, 6, 1, 7601, "Service Pack 1", ""}, "Windows NT\r          6.1 (Build 7601: Service Pack 1)"},
     OsCase{{2, 10, 0, 19045, "", ""}, "Windows NT\r          10.0 (Build 19045)"},
@@ -48,5 +51,6 @@ INSTANTIATE_TEST_SUITE_P(Patterns, OsDescriptionTest, testing::Values(
     OsCase{{3, 5, 0, 1234, "ignored", ""}, "Windows\r          5.0"},
     OsCase{{2, 6, 1, 0, "Debian GNU/Linux 12 (bookworm)", "Linux"},
            "Linux\r          6.1 (Build 0: Debian GNU/Linux 12 (bookworm))"}));
+// clang-format on
 
 }  // namespace
