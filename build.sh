@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The project's one entry point: installs what is missing, builds, then
 #   ./build.sh run     starts the program
-#   ./build.sh test    runs every test: the main build, then the loan library
-#                      on the emulated 80-bit type and as 32-bit x86 code, the
-#                      whole suite under AddressSanitizer and UBSan, and a
-#                      bounded run of the differential fuzzer, and the Debian
-#                      package (built, validated, started from a temporary root)
+#   ./build.sh test    runs every test: the format check, the main build, then
+#                      the loan library on the emulated 80-bit type and as
+#                      32-bit x86 code, the whole suite under AddressSanitizer
+#                      and UBSan, a bounded run of the differential fuzzer,
+#                      and the Debian package (built, validated, started from
+#                      a temporary root)
 #   ./build.sh unit    only the main build's tests (quick)
 #   ./build.sh bench   runs the benchmarks
 set -euo pipefail
@@ -15,12 +17,17 @@ jobs=$(nproc)
 
 ./tools/install-deps.sh
 
-# configure_and_build DIR [CMAKE OPTIONS...]: quiet when nothing changed.
+# configure_and_build DIR [CMAKE OPTIONS...]: configures when the folder is
+# new or its options changed, then builds; quiet when nothing changed.
 configure_and_build() {
   local dir=$1
   shift
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" --log-level=WARNING -DCMAKE_RULE_MESSAGES=OFF "$@" >/dev/null
+  local wanted
+  wanted=$(printf '%s\n' "$@")
+  if [ ! -f "$dir/CMakeCache.txt" ] || [ "$(cat "$dir/.build-options" 2>/dev/null)" != "$wanted" ]; then
+    # A fresh cache, so that an option left out takes its default again.
+    cmake --fresh -S . -B "$dir" --log-level=WARNING -DCMAKE_RULE_MESSAGES=OFF "$@" >/dev/null
+    printf '%s' "$wanted" >"$dir/.build-options"
   fi
   cmake --build "$dir" -j"$jobs" -- --no-print-directory -s 2>&1 | { grep -v "Built target" || true; }
 }
@@ -41,28 +48,35 @@ variant() {
   run_tests "$build_dir/variants/$name" -LE package
 }
 
-configure_and_build "$build_dir"
+# The main build has the tests, the benchmarks and the tools they use.
+main_options=(-DQIRELO_BUILD_TESTS=ON -DQIRELO_BUILD_BENCH=ON)
 
 case "${1:-}" in
   run)
+    configure_and_build "$build_dir" "${main_options[@]}"
     exec ./tools/run.sh "$build_dir/Qirelo"
     ;;
   unit)
+    configure_and_build "$build_dir" "${main_options[@]}"
     run_tests "$build_dir" -LE package
     ;;
   test)
+    echo "== format"
+    ./tools/check-format.sh
+    configure_and_build "$build_dir" "${main_options[@]}"
     echo "== main build"
     run_tests "$build_dir" -LE package
-    calc_only=(-DQIRELO_BUILD_GUI=OFF -DQIRELO_BUILD_BENCH=OFF)
+    calc_only=(-DQIRELO_BUILD_GUI=OFF)
     variant emulated-extended "${calc_only[@]}" -DQIRELO_EMULATED_EXTENDED=ON
     variant x86-32 "${calc_only[@]}" -DCMAKE_CXX_FLAGS=-m32 -DQIRELO_GTEST_FROM_SOURCE=ON
-    variant sanitizers -DQIRELO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+    variant sanitizers -DCMAKE_BUILD_TYPE=Debug \
       "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
     variant fuzz "${calc_only[@]}" -DQIRELO_BUILD_TESTS=OFF -DQIRELO_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
     echo "== package"
     run_tests "$build_dir" -L package
     ;;
   bench)
+    configure_and_build "$build_dir" "${main_options[@]}"
     "$build_dir/bench/calc_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
     ;;
   *)

@@ -18,11 +18,11 @@ void click(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(click<calc::EqualInstalmentPlan>)
+BENCHMARK(click<calc::equalInstalmentPlan>)
     ->Name("EqualInstalment")
     ->Arg(240)
     ->Arg(169350)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(click<calc::DecreasingPlan>)->Name("Decreasing")->Arg(240)->Arg(169350)->Unit(benchmark::kMicrosecond);
+BENCHMARK(click<calc::decreasingPlan>)->Name("Decreasing")->Arg(240)->Arg(169350)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

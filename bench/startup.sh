@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the real program beside a bare Qt window with as many widgets,
 # both on a fresh Xvfb: time until the first window is mapped and peak memory
 # by then, medians over interleaved runs.
@@ -8,22 +9,20 @@ cd "$(dirname "$0")/.."
 runs=${1:-25}
 build=${BUILD_DIR:-build}
 probe="$build/tools/window_probe"
+program=${PROGRAM:-$build/Qirelo}
 
-n=110
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+. tools/virtual-display.sh
 workdir=$(mktemp -d)
-Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$workdir"' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-export DISPLAY=":$n" XDG_RUNTIME_DIR="$workdir"
-chmod 700 "$workdir"
+trap 'stop_virtual_display; rm -rf "$workdir"' EXIT
+start_virtual_display "$workdir"
+export XDG_RUNTIME_DIR="$workdir/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # One warm-up each, so that both start from a warm file cache.
-"$probe" "$build/Qirelo" >/dev/null
+"$probe" "$program" >/dev/null
 "$probe" "$build/bench/bare_window" >/dev/null
 for _ in $(seq "$runs"); do
-  "$probe" "$build/Qirelo" >>"$workdir/program"
+  "$probe" "$program" >>"$workdir/program"
   "$probe" "$build/bench/bare_window" >>"$workdir/bare"
 done
 

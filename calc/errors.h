@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The errors a calculation can end in. Each carries the exact message the user
 // reads in the error report (before its full stop is added).

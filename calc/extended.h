@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one number type every loan formula is evaluated in: the 80-bit extended
 // format (64-bit significand, x87 exponent range, round to nearest even).
 // Values become double only at the store points, each through storeDouble(),
 // which is also where overflow is detected: the hardware runs with every
-// exception masked, so the code itself has to notice what the original
-// program would have trapped.
+// exception masked, so the code itself notices each overflow, division by
+// zero and invalid operation and raises it as the error the user is shown.
 //
 // Where long double is that format (GCC and Clang on x86) it is used
 // directly; elsewhere the build defines CALC_EMULATED_EXTENDED and the same
@@ -39,7 +40,7 @@ static_assert(std::numeric_limits<Extended>::digits == 64 && std::numeric_limits
 // floating-point overflow error.
 double storeDouble(Extended value);
 
-// a ÷ b with the division faults of the original: x ÷ 0 is division by zero,
+// a ÷ b, raising the division faults as errors: x ÷ 0 is division by zero,
 // 0 ÷ 0 is an invalid operation.
 Extended divide(Extended a, Extended b);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/loan.h"
 
 #include "calc/errors.h"
@@ -70,7 +71,7 @@ PlanOutcome runPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::stri
 
 }  // namespace
 
-PlanOutcome EqualInstalmentPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& sep)
+PlanOutcome equalInstalmentPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& sep)
 {
     return runPlan(texts, inputs, sep, 5, [](const TLoanInputs& in, const TLoanFigures& f, auto write) {
         const Extended rate = MonthlyRate;
@@ -88,7 +89,7 @@ PlanOutcome EqualInstalmentPlan(const LoanTexts& texts, TLoanInputs& inputs, con
     });
 }
 
-PlanOutcome DecreasingPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& sep)
+PlanOutcome decreasingPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& sep)
 {
     return runPlan(texts, inputs, sep, 11, [](const TLoanInputs& in, const TLoanFigures& f, auto write) {
         const Extended periods = Extended(in.Periods);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loan calculation, toolkit-free. One calculation runs:
 //   four box texts -> checks (a notice ends it) -> parse into TLoanInputs
@@ -76,10 +77,10 @@ struct PlanOutcome {
 };
 
 // The equal-instalment plan ("等额法"): Edit5, 6, 7, 8, 10, 9.
-PlanOutcome EqualInstalmentPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& decimalSeparator);
+PlanOutcome equalInstalmentPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& decimalSeparator);
 
 // The decreasing plan ("递减法"): Edit11, 12, 13, 16, 17, 18, 14, 15.
-PlanOutcome DecreasingPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& decimalSeparator);
+PlanOutcome decreasingPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& decimalSeparator);
 
 }  // namespace CALC_ABI
 }  // namespace calc

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text-to-number rules of the four input boxes. Both throw CalcError with the
 // user's message, naming the whole text.

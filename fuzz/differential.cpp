@@ -45,8 +45,8 @@ FuzzInput decode(const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const FuzzInput in = decode(data, size);
-    const std::string hardware = RunHardware(in);
-    const std::string emulated = RunEmulated(in);
+    const std::string hardware = runHardware(in);
+    const std::string emulated = runEmulated(in);
     if (hardware != emulated) {
         std::fprintf(stderr, "hardware:\n%s\nemulated:\n%s\n", hardware.c_str(), emulated.c_str());
         std::abort();

@@ -25,8 +25,8 @@ std::string FUZZ_SIDE(const FuzzInput& in)
     const calc::LoanTexts texts{in.texts[0], in.texts[1], in.texts[2], in.texts[3]};
     std::string out;
     calc::TLoanInputs inputs;
-    describe(out, "equal", calc::EqualInstalmentPlan(texts, inputs, in.separator));
-    describe(out, "decreasing", calc::DecreasingPlan(texts, inputs, in.separator));
+    describe(out, "equal", calc::equalInstalmentPlan(texts, inputs, in.separator));
+    describe(out, "decreasing", calc::decreasingPlan(texts, inputs, in.separator));
     for (double value : in.amounts)
         out += calc::FormatAmount(value, in.separator) + "\n";
     return out;

@@ -12,5 +12,5 @@ struct FuzzInput {
     std::vector<double> amounts;  // fed to FormatAmount directly
 };
 
-std::string RunHardware(const FuzzInput& input);
-std::string RunEmulated(const FuzzInput& input);
+std::string runHardware(const FuzzInput& input);
+std::string runEmulated(const FuzzInput& input);

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/describe.h"
 
 namespace platform {
 
-std::string FormatMemoryFigure(std::uint64_t kib, const std::string& sep)
+std::string formatMemoryFigure(std::uint64_t kib, const std::string& sep)
 {
     std::string digits = kib == 0 ? std::string() : std::to_string(kib);
     std::string grouped;
@@ -14,7 +15,7 @@ std::string FormatMemoryFigure(std::uint64_t kib, const std::string& sep)
     return grouped + " KB";
 }
 
-std::string FormatOsDescription(const OsVersion& v)
+std::string formatOsDescription(const OsVersion& v)
 {
     std::string family;
     std::uint32_t build = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The few calls into the operating system. The windows get a Platform from
 // start-up; tests hand them a fake that records and feeds values.

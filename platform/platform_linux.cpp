@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux: the beep goes through the toolkit (an X bell), the rest comes from
 // the kernel and the distribution's os-release file.
 #include "platform/platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <array>
 #include <set>
 
@@ -56,7 +57,7 @@ class EqualInstalmentTest : public testing::TestWithParam<PlanCase> {};
 
 TEST_P(EqualInstalmentTest, BoxTexts)
 {
-    const PlanOutcome out = run(calc::EqualInstalmentPlan, GetParam().texts);
+    const PlanOutcome out = run(calc::equalInstalmentPlan, GetParam().texts);
     EXPECT_FALSE(out.notice);
     EXPECT_FALSE(out.error) << *out.error;
     EXPECT_EQ(out.boxes, boxes(kEqualOrder, GetParam().shown));
@@ -83,7 +84,7 @@ class DecreasingTest : public testing::TestWithParam<PlanCase> {};
 
 TEST_P(DecreasingTest, BoxTexts)
 {
-    const PlanOutcome out = run(calc::DecreasingPlan, GetParam().texts);
+    const PlanOutcome out = run(calc::decreasingPlan, GetParam().texts);
     EXPECT_FALSE(out.notice);
     EXPECT_FALSE(out.error) << *out.error;
     EXPECT_EQ(out.boxes, boxes(kDecreasingOrder, GetParam().shown));
@@ -105,25 +106,25 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, DecreasingTest, testing::Values(
 // Extended intermediates: plain double would show a decrease of 3.32.
 TEST(ExtendedPrecision, DecreaseOfThreeThirtyThree)
 {
-    const PlanOutcome out = run(calc::DecreasingPlan, {"15210.66", "63", "1", "120"});
+    const PlanOutcome out = run(calc::decreasingPlan, {"15210.66", "63", "1", "120"});
     ASSERT_EQ(out.boxes.size(), 8u);
     EXPECT_EQ(out.boxes[5], (BoxText{18, "3.33"}));
 }
 
 TEST(LocaleSeparator, CommaInAndOut)
 {
-    const PlanOutcome out = run(calc::EqualInstalmentPlan, {"8888,88", "89,5", "7", "240"}, ",");
+    const PlanOutcome out = run(calc::equalInstalmentPlan, {"8888,88", "89,5", "7", "240"}, ",");
     EXPECT_EQ(out.boxes,
               boxes(kEqualOrder, {"795554,76", "556000,00", "239554,76", "3681,65", "1123150,97", "327596,21"}));
-    EXPECT_EQ(*run(calc::EqualInstalmentPlan, {"8888.88", "89", "7", "240"}, ",").error,
+    EXPECT_EQ(*run(calc::equalInstalmentPlan, {"8888.88", "89", "7", "240"}, ",").error,
               "'8888.88' is not a valid floating point value");
 }
 
-// The two figures that a 32-bit original would wrap.
+// The two figures that 32-bit integers would wrap.
 TEST(WideIntegers, PeriodSumBeyond32Bits)
 {
     // 1 + ... + 70000 = 2,450,035,000 does not fit 32 bits.
-    const PlanOutcome out = run(calc::DecreasingPlan, {"5000", "100", "7", "70000"});
+    const PlanOutcome out = run(calc::decreasingPlan, {"5000", "100", "7", "70000"});
     EXPECT_EQ(out.boxes, boxes(kDecreasingOrder, {"500000.00", "350000.00", "150000.00", "1475.00", "5.00", "0.02",
                                                   "51450735.00", "51950735.00"}));
 }
@@ -131,12 +132,12 @@ TEST(WideIntegers, PeriodSumBeyond32Bits)
 TEST(WideIntegers, LoanAmountBeyond32Bits)
 {
     // Borrowed 2,147,483,900 is the largest that 32 bits hold after the cut...
-    EXPECT_EQ(run(calc::EqualInstalmentPlan, {"2147483900", "1", "5", "1"}).boxes[1], (BoxText{6, "1073741000.00"}));
-    EXPECT_EQ(run(calc::EqualInstalmentPlan, {"4294967800", "1", "5", "1"}).boxes[1], (BoxText{6, "2147483000.00"}));
+    EXPECT_EQ(run(calc::equalInstalmentPlan, {"2147483900", "1", "5", "1"}).boxes[1], (BoxText{6, "1073741000.00"}));
+    EXPECT_EQ(run(calc::equalInstalmentPlan, {"4294967800", "1", "5", "1"}).boxes[1], (BoxText{6, "2147483000.00"}));
     // ...and these are the true figures where a 32-bit amount would wrap.
-    EXPECT_EQ(run(calc::EqualInstalmentPlan, {"1000000000", "3", "9", "1"}).boxes[1], (BoxText{6, "2700000000.00"}));
-    EXPECT_EQ(run(calc::DecreasingPlan, {"-1000000000", "3", "9", "1"}).boxes[1], (BoxText{12, "-2700000000.00"}));
-    EXPECT_EQ(run(calc::EqualInstalmentPlan, {"1e18", "10", "9", "1"}).boxes[1], (BoxText{6, "9E18"}));
+    EXPECT_EQ(run(calc::equalInstalmentPlan, {"1000000000", "3", "9", "1"}).boxes[1], (BoxText{6, "2700000000.00"}));
+    EXPECT_EQ(run(calc::decreasingPlan, {"-1000000000", "3", "9", "1"}).boxes[1], (BoxText{12, "-2700000000.00"}));
+    EXPECT_EQ(run(calc::equalInstalmentPlan, {"1e18", "10", "9", "1"}).boxes[1], (BoxText{6, "9E18"}));
 }
 
 struct ErrorCase {
@@ -154,7 +155,7 @@ TEST_P(PlanErrorTest, StopsAfterTheBoxesAlreadyWritten)
     const PlanOutcome out = run(c.plan, c.texts);
     EXPECT_FALSE(out.notice);
     EXPECT_EQ(out.error, c.error);
-    EXPECT_EQ(out.boxes, boxes(c.plan == calc::EqualInstalmentPlan ? kEqualOrder : kDecreasingOrder, c.shown));
+    EXPECT_EQ(out.boxes, boxes(c.plan == calc::equalInstalmentPlan ? kEqualOrder : kDecreasingOrder, c.shown));
 }
 
 const std::vector<std::string> kCommon{"500000.00", "350000.00", "150000.00"};
@@ -162,24 +163,24 @@ const std::vector<std::string> kNoLoan{"500000.00", "0.00", "500000.00"};
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, PlanErrorTest, testing::Values(
-    ErrorCase{calc::EqualInstalmentPlan, {"5000", "100", "7", "0"}, kCommon, calc::kDivisionByZero},
-    ErrorCase{calc::EqualInstalmentPlan, {"5000", "100", "0", "0"}, kNoLoan, calc::kDivisionByZero},
-    ErrorCase{calc::EqualInstalmentPlan, {"5000", "100", "7", "-12"}, kCommon, calc::kDivisionByZero},
-    ErrorCase{calc::EqualInstalmentPlan, {"5000", "100", "7", "169351"}, kCommon, calc::kOverflow},
-    ErrorCase{calc::EqualInstalmentPlan, {"5000", "100", "7", "2147483647"}, kCommon, calc::kOverflow},
-    ErrorCase{calc::DecreasingPlan, {"5000", "100", "7", "0"}, kCommon, calc::kDivisionByZero},
-    ErrorCase{calc::DecreasingPlan, {"5000", "100", "0", "0"}, kNoLoan, calc::kInvalidOperation},
+    ErrorCase{calc::equalInstalmentPlan, {"5000", "100", "7", "0"}, kCommon, calc::kDivisionByZero},
+    ErrorCase{calc::equalInstalmentPlan, {"5000", "100", "0", "0"}, kNoLoan, calc::kDivisionByZero},
+    ErrorCase{calc::equalInstalmentPlan, {"5000", "100", "7", "-12"}, kCommon, calc::kDivisionByZero},
+    ErrorCase{calc::equalInstalmentPlan, {"5000", "100", "7", "169351"}, kCommon, calc::kOverflow},
+    ErrorCase{calc::equalInstalmentPlan, {"5000", "100", "7", "2147483647"}, kCommon, calc::kOverflow},
+    ErrorCase{calc::decreasingPlan, {"5000", "100", "7", "0"}, kCommon, calc::kDivisionByZero},
+    ErrorCase{calc::decreasingPlan, {"5000", "100", "0", "0"}, kNoLoan, calc::kInvalidOperation},
     // Failures before any box: the common figures and the parse.
-    ErrorCase{calc::EqualInstalmentPlan, {"1e200", "1e200", "7", "1"}, {}, calc::kOverflow},
-    ErrorCase{calc::DecreasingPlan, {"1e19", "10", "9", "1"}, {}, calc::kInvalidOperation},
-    ErrorCase{calc::DecreasingPlan, {"-1e19", "10", "9", "1"}, {}, calc::kInvalidOperation},
-    ErrorCase{calc::DecreasingPlan, {"1e400", "1", "7", "1"}, {}, calc::kOverflow},
-    ErrorCase{calc::DecreasingPlan, {"5000", "100", "7", "1.5"}, {}, "'1.5' is not a valid integer value"}));
+    ErrorCase{calc::equalInstalmentPlan, {"1e200", "1e200", "7", "1"}, {}, calc::kOverflow},
+    ErrorCase{calc::decreasingPlan, {"1e19", "10", "9", "1"}, {}, calc::kInvalidOperation},
+    ErrorCase{calc::decreasingPlan, {"-1e19", "10", "9", "1"}, {}, calc::kInvalidOperation},
+    ErrorCase{calc::decreasingPlan, {"1e400", "1", "7", "1"}, {}, calc::kOverflow},
+    ErrorCase{calc::decreasingPlan, {"5000", "100", "7", "1.5"}, {}, "'1.5' is not a valid integer value"}));
 // clang-format on
 
 TEST(PlanNotice, NothingWritten)
 {
-    const PlanOutcome out = run(calc::DecreasingPlan, {"", "", "", ""});
+    const PlanOutcome out = run(calc::decreasingPlan, {"", "", "", ""});
     EXPECT_EQ(out.notice, calc::kNoUnitPrice);
     EXPECT_TRUE(out.boxes.empty());
     EXPECT_FALSE(out.error);
@@ -200,7 +201,7 @@ TEST_P(BadInputTest, EndsInANoticeAListedErrorOrResults)
         std::array<std::string, 4> texts{"5000", "100", "7", "240"};
         texts[static_cast<std::size_t>(box)] = bad;
         const LoanTexts loan{texts[0], texts[1], texts[2], texts[3]};
-        for (Plan plan : {calc::EqualInstalmentPlan, calc::DecreasingPlan}) {
+        for (Plan plan : {calc::equalInstalmentPlan, calc::decreasingPlan}) {
             const PlanOutcome out = run(plan, loan);
             if (out.notice) {
                 EXPECT_TRUE(out.boxes.empty());

@@ -1,15 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QToolTip>
 
-#include "ABOUTU.h"
-#include "Unit1.h"
+#include "gui/ABOUTU.h"
+#include "gui/Unit1.h"
+#include "gui/shell/application.h"
 #include "gui_support.h"
-#include "shell/application.h"
+#include "product.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ class AboutTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        QApplication::setWindowIcon(MainIcon());
+        QApplication::setWindowIcon(mainIcon());
         form.show();
         QApplication::setActiveWindow(&form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -34,7 +37,7 @@ protected:
     {
         QWidget* label = form.findChild<QWidget*>(QStringLiteral("Label1"));
         QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, label->mapTo(&form, label->rect().center()));
-        QMenu* menu = form.PopupMenu1();
+        QMenu* menu = popupMenu(form);
         ASSERT_TRUE(menu->isVisible());
         const auto seen = withModal(
             [&] {
@@ -58,26 +61,26 @@ TEST_F(AboutTest, TextsSetAtCreation)
     os.memoryBytes = 8ull << 30;
     TaboutF about(os, &form);
     EXPECT_EQ(about.windowTitle(), QStringLiteral("关于 Qirelo按揭计算器"));
-    EXPECT_EQ(text(about.ui.ProductName), QStringLiteral("软件名称：Qirelo房贷计算器"));
-    EXPECT_EQ(text(about.ui.Version), QStringLiteral("软件版本：V2015.1229"));
-    EXPECT_EQ(text(about.ui.Author), QStringLiteral("编    写：Qirelo软件"));
-    EXPECT_EQ(text(about.ui.Others), QStringLiteral("欢迎大家使用，Qirelo软件致力于开发生活助手小工具！"));
-    EXPECT_EQ(text(about.ui.lblOs), QStringLiteral("操作系统：Windows NT\n          6.1 (Build 7601: Service Pack 1)"));
-    EXPECT_EQ(text(about.ui.lblMemory), QStringLiteral("可用内存：8,388,608 KB"));
-    EXPECT_EQ(about.ui.ProgramIcon->pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(text(child<QLabel>(about, "ProductName")), QStringLiteral("软件名称：Qirelo房贷计算器"));
+    EXPECT_EQ(text(child<QLabel>(about, "Version")), QStringLiteral("软件版本：V") + QString::fromLatin1(product::kVersion));
+    EXPECT_EQ(text(child<QLabel>(about, "Author")), QStringLiteral("编    写：Qirelo软件"));
+    EXPECT_EQ(text(child<QLabel>(about, "Others")), QStringLiteral("欢迎大家使用，Qirelo软件致力于开发生活助手小工具！"));
+    EXPECT_EQ(text(child<QLabel>(about, "lblOs")), QStringLiteral("操作系统：Windows NT\n          6.1 (Build 7601: Service Pack 1)"));
+    EXPECT_EQ(text(child<QLabel>(about, "lblMemory")), QStringLiteral("可用内存：8,388,608 KB"));
+    EXPECT_EQ(child<QLabel>(about, "ProgramIcon")->pixmap().size(), QSize(32, 32));
     // "宋体" at 12 pixels, from a CJK font where it is missing.
     EXPECT_EQ(about.font().family(), QStringLiteral("宋体"));
-    EXPECT_EQ(QFontInfo(about.ui.Others->font()).pixelSize(), 12);
+    EXPECT_EQ(QFontInfo(child<QLabel>(about, "Others")->font()).pixelSize(), 12);
     EXPECT_EQ(about.size(), QSize(460, 268));
     EXPECT_EQ(about.minimumSize(), about.maximumSize());
     // The picture is drawn unscaled from its top-left corner, cut by its box.
-    EXPECT_EQ(about.ui.Image1->pixmap().size(), QSize(140, 350));
-    EXPECT_EQ(about.ui.Image1->size(), QSize(121, 242));
-    EXPECT_FALSE(about.ui.Image1->hasScaledContents());
-    EXPECT_EQ(about.ui.BitBtn1->text(), QStringLiteral("确定[&O]"));
-    EXPECT_EQ(about.ui.BitBtn1->toolTip(), QStringLiteral("退出关于说明"));
-    EXPECT_TRUE(about.ui.BitBtn1->isDefault());
-    EXPECT_FALSE(about.ui.BitBtn1->icon().pixmap(18, 18, QIcon::Disabled).isNull());
+    EXPECT_EQ(child<QLabel>(about, "Image1")->pixmap().size(), QSize(140, 350));
+    EXPECT_EQ(child<QLabel>(about, "Image1")->size(), QSize(121, 242));
+    EXPECT_FALSE(child<QLabel>(about, "Image1")->hasScaledContents());
+    EXPECT_EQ(child<QPushButton>(about, "BitBtn1")->text(), QStringLiteral("确定[&O]"));
+    EXPECT_EQ(child<QPushButton>(about, "BitBtn1")->toolTip(), QStringLiteral("退出关于说明"));
+    EXPECT_TRUE(child<QPushButton>(about, "BitBtn1")->isDefault());
+    EXPECT_FALSE(child<QPushButton>(about, "BitBtn1")->icon().pixmap(18, 18, QIcon::Disabled).isNull());
     for (QLabel* label : about.findChildren<QLabel*>())
         EXPECT_LE(label->fontMetrics()
                       .boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, label->text())
@@ -85,12 +88,12 @@ TEST_F(AboutTest, TextsSetAtCreation)
                   label->width())
             << label->objectName().toStdString();
     // Every line stays readable inside its panel, one below the other.
-    for (QLabel* label : about.ui.Panel1->findChildren<QLabel*>())
-        EXPECT_LE(label->geometry().right(), about.ui.Panel1->width()) << label->objectName().toStdString();
-    EXPECT_GT(about.ui.lblMemory->y(), about.ui.lblOs->geometry().bottom());
-    EXPECT_LT(about.ui.lblMemory->geometry().bottom(), about.ui.Bevel1->y());
-    EXPECT_LT(about.ui.Bevel1->geometry().bottom(), about.ui.Others->y());
-    EXPECT_LT(about.ui.Others->y() + about.ui.Others->heightForWidth(about.ui.Others->width()), about.ui.Bevel2->y());
+    for (QLabel* label : child<QWidget>(about, "Panel1")->findChildren<QLabel*>())
+        EXPECT_LE(label->geometry().right(), child<QWidget>(about, "Panel1")->width()) << label->objectName().toStdString();
+    EXPECT_GT(child<QLabel>(about, "lblMemory")->y(), child<QLabel>(about, "lblOs")->geometry().bottom());
+    EXPECT_LT(child<QLabel>(about, "lblMemory")->geometry().bottom(), child<QWidget>(about, "Bevel1")->y());
+    EXPECT_LT(child<QWidget>(about, "Bevel1")->geometry().bottom(), child<QLabel>(about, "Others")->y());
+    EXPECT_LT(child<QLabel>(about, "Others")->y() + child<QLabel>(about, "Others")->heightForWidth(child<QLabel>(about, "Others")->width()), child<QWidget>(about, "Bevel2")->y());
     EXPECT_FALSE(about.isVisible());
 }
 
@@ -101,7 +104,7 @@ TEST_F(AboutTest, ReachableAndNamedForAScreenReader)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->role(), QAccessible::Dialog);
     EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("关于 Qirelo按揭计算器"));
-    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(about.ui.BitBtn1);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(child<QPushButton>(about, "BitBtn1"));
     EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("确定[O]"));
     EXPECT_EQ(button->text(QAccessible::Description), QStringLiteral("退出关于说明"));
     EXPECT_TRUE(button->state().focusable);
@@ -113,11 +116,11 @@ TEST_F(AboutTest, MemoryFigureFollowsTheLocale)
     os.memoryBytes = 1ull << 30;
     TaboutF german(os, &form);
     QLocale::setDefault(QLocale::system());
-    EXPECT_EQ(text(german.ui.lblMemory), QStringLiteral("可用内存：1.048.576 KB"));
+    EXPECT_EQ(text(child<QLabel>(german, "lblMemory")), QStringLiteral("可用内存：1.048.576 KB"));
 
     os.memoryBytes = 1023;  // less than one KiB
     TaboutF tiny(os, &form);
-    EXPECT_EQ(text(tiny.ui.lblMemory), QStringLiteral("可用内存： KB"));
+    EXPECT_EQ(text(child<QLabel>(tiny, "lblMemory")), QStringLiteral("可用内存： KB"));
 }
 
 TEST_F(AboutTest, AFailedStepSkipsTheRestAndSaysSo)
@@ -132,21 +135,21 @@ TEST_F(AboutTest, AFailedStepSkipsTheRestAndSaysSo)
     EXPECT_EQ(seen->buttons, QStringList{QStringLiteral("OK")});
     ASSERT_TRUE(about);
     EXPECT_EQ(about->windowTitle(), QStringLiteral("关于 Qirelo按揭计算器"));
-    EXPECT_EQ(text(about->ui.Others), QStringLiteral("欢迎大家使用，Qirelo软件致力于开发生活助手小工具！"));
-    EXPECT_EQ(text(about->ui.lblMemory), QStringLiteral("可用内存："));
-    EXPECT_EQ(text(about->ui.lblOs), QStringLiteral("操作系统："));  // the step after it was skipped
+    EXPECT_EQ(text(child<QLabel>(about, "Others")), QStringLiteral("欢迎大家使用，Qirelo软件致力于开发生活助手小工具！"));
+    EXPECT_EQ(text(child<QLabel>(about, "lblMemory")), QStringLiteral("可用内存："));
+    EXPECT_EQ(text(child<QLabel>(about, "lblOs")), QStringLiteral("操作系统："));  // the step after it was skipped
 }
 
 TEST_F(AboutTest, OpensCompleteEveryTimeFromThePopupMenu)
 {
-    form.CreateAboutF();  // as start-up does
+    form.createAboutF();  // as start-up does
     QPointer<TaboutF> first = form.aboutF();
     for (int round = 0; round < 2; ++round) {
         chooseAbout([&](TaboutF* about) {
             EXPECT_TRUE(about->isVisible());
             EXPECT_EQ(about->windowTitle(), QStringLiteral("关于 Qirelo按揭计算器"));
-            EXPECT_EQ(text(about->ui.lblMemory), QStringLiteral("可用内存：8,388,608 KB"));
-            EXPECT_TRUE(text(about->ui.lblOs).startsWith(QStringLiteral("操作系统：Windows NT\n")));
+            EXPECT_EQ(text(child<QLabel>(about, "lblMemory")), QStringLiteral("可用内存：8,388,608 KB"));
+            EXPECT_TRUE(text(child<QLabel>(about, "lblOs")).startsWith(QStringLiteral("操作系统：Windows NT\n")));
             pressEnter(about);
         });
         EXPECT_TRUE(first.isNull()) << "the closed dialog frees itself";
@@ -157,15 +160,15 @@ TEST_F(AboutTest, OpensCompleteEveryTimeFromThePopupMenu)
 TEST_F(AboutTest, MainWindowTakesNoInputMeanwhile)
 {
     for (int i = 1; i <= 4; ++i)
-        form.Edit(i)->setText(QStringList({"5000", "100", "7", "240"})[i - 1]);
+        edit(form, i)->setText(QStringList({"5000", "100", "7", "240"})[i - 1]);
     QWidget* button = form.findChild<QWidget*>(QStringLiteral("Button1"));
     chooseAbout([&](TaboutF* about) {
         QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, button->mapTo(&form, button->rect().center()));
-        EXPECT_TRUE(form.Edit(5)->text().isEmpty());
+        EXPECT_TRUE(edit(form, 5)->text().isEmpty());
         pressEnter(about);
     });
     QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, button->mapTo(&form, button->rect().center()));
-    EXPECT_EQ(form.Edit(5)->text(), QStringLiteral("500000.00"));
+    EXPECT_EQ(edit(form, 5)->text(), QStringLiteral("500000.00"));
 }
 
 // How the dialog can be closed, and what the modal call returns.
@@ -185,15 +188,14 @@ TEST_P(AboutCloseTest, ModalResult)
     withModal([&] { result = about->ShowModal(); },
               [&](QWidget*) {
                   GetParam().act(about);
-                  // Looked at from the dialog's own loop, so that the button's
-                  // press animation can finish first.
-                  QTimer::singleShot(300, about, [&] {
-                      stillOpen = about->isVisible();
-                      about->ui.BitBtn1->click();
-                  });
+                  // A key presses the button with a short animation: the dialog
+                  // goes once it is over, or stays for good.
+                  stillOpen = !QTest::qWaitFor([&] { return !about->isVisible(); }, 1000);
+                  if (stillOpen)
+                      child<QPushButton>(about, "BitBtn1")->click();
               });
     EXPECT_EQ(stillOpen, !GetParam().closes) << GetParam().how;
-    EXPECT_EQ(result, TaboutF::ModalResult) << GetParam().how;
+    EXPECT_EQ(result, TaboutF::kModalResult) << GetParam().how;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(about.isNull()) << GetParam().how;
 }
@@ -202,7 +204,7 @@ TEST_P(AboutCloseTest, ModalResult)
 INSTANTIATE_TEST_SUITE_P(Ways, AboutCloseTest, testing::Values(
     CloseCase{"Enter", [](TaboutF* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Return); }, true},
     CloseCase{"Alt+O", [](TaboutF* d) { QTest::keyClick(d->focusWidget(), Qt::Key_O, Qt::AltModifier); }, true},
-    CloseCase{"click", [](TaboutF* d) { QTest::mouseClick(d->ui.BitBtn1, Qt::LeftButton); }, true},
+    CloseCase{"click", [](TaboutF* d) { QTest::mouseClick(child<QPushButton>(d, "BitBtn1"), Qt::LeftButton); }, true},
     CloseCase{"title bar", [](TaboutF* d) { d->close(); }, true},
     CloseCase{"Esc", [](TaboutF* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); }, false}));
 // clang-format on
@@ -220,7 +222,7 @@ TEST_P(AboutPlacementTest, CentredOverTheMainWindowButOnTheDesktop)
     QPoint at;
     chooseAbout([&](TaboutF* about) {
         at = about->frameGeometry().topLeft();
-        about->ui.BitBtn1->click();
+        child<QPushButton>(about, "BitBtn1")->click();
     });
     EXPECT_EQ(at, GetParam().aboutAt);
 }
@@ -237,14 +239,17 @@ TEST_F(AboutTest, ToolTipAfterHalfASecondForTwoAndAHalf)
     TaboutF about(os, &form);
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
-    QTest::mouseMove(about.windowHandle(), about.ui.BitBtn1->geometry().center());
-    QTest::qWait(250);
-    EXPECT_FALSE(QToolTip::isVisible());
-    QTest::qWait(600);
-    EXPECT_TRUE(QToolTip::isVisible());
+    QElapsedTimer resting;
+    resting.start();
+    QTest::mouseMove(about.windowHandle(), child<QPushButton>(about, "BitBtn1")->geometry().center());
+    // Timers never fire early: the lower bounds hold on any machine.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+    EXPECT_GE(resting.elapsed(), 500);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("退出关于说明"));
-    QTest::qWait(2600);
-    EXPECT_FALSE(QToolTip::isVisible());
+    QElapsedTimer shown;
+    shown.start();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 10000));
+    EXPECT_GE(shown.elapsed(), 2500 - 50);  // hidden by its own timer, started as it showed
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -6,12 +7,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "Unit1.h"
+#include "gui/Unit1.h"
 #include "gui_support.h"
 
 namespace {
 
-// The character as the original platform delivers it, whatever text the Qt
+// The character as Windows delivers it, whatever text the Qt
 // platform plugin puts into the event.
 struct DeliveredCase {
     Qt::Key key;
@@ -84,7 +85,7 @@ TEST_P(KeystrokeTest, FilterLetsThroughOrSwallowsWithBeep)
     const KeystrokeCase& c = GetParam();
     QGuiApplication::clipboard()->setText(QStringLiteral("777"));
     form.show();
-    QLineEdit* box = form.Edit(c.box);
+    QLineEdit* box = edit(form, c.box);
     box->setFocus();
     box->setText(QString::fromUtf8(c.before));
     if (c.selectAll)
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeystrokeTest, testing::Values(
 TEST_F(KeystrokeTest, CopyWithCtrlInsertStillWorks)
 {
     form.show();
-    QLineEdit* box = form.Edit(2);
+    QLineEdit* box = edit(form, 2);
     box->setText(QStringLiteral("66.6"));
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Insert, Ctrl);

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window tests run inside the program's own application object, styled
 // as the program is.
 #include <gtest/gtest.h>
 
-#include "shell/application.h"
-#include "shell/stylemanager.h"
+#include "gui/shell/application.h"
+#include "gui/shell/fonts.h"
+#include "gui/shell/stylemanager.h"
 
 int main(int argc, char** argv)
 {
@@ -13,7 +15,7 @@ int main(int argc, char** argv)
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     Application app(argc, argv);
-    InstallFontFallbacks();
-    TrySetStyle(QString::fromLatin1(kMainStyle));
+    installFontFallbacks();
+    trySetStyle(QString::fromLatin1(kMainStyle));
     return RUN_ALL_TESTS();
 }

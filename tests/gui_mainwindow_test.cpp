@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -9,9 +10,9 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "Unit1.h"
+#include "gui/Unit1.h"
+#include "gui/shell/stylemanager.h"
 #include "gui_support.h"
-#include "shell/stylemanager.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
     void type(const QStringList& inputs)
     {
         for (int i = 0; i < inputs.size(); ++i) {
-            QLineEdit* box = form.Edit(i + 1);
+            QLineEdit* box = edit(form, i + 1);
             box->clear();
             QTest::keyClicks(box, inputs[i]);
         }
@@ -36,14 +37,14 @@ protected:
     template <typename T = QWidget>
     T* child(const char* name)
     {
-        return form.findChild<T*>(QString::fromLatin1(name));
+        return ::child<T>(form, QString::fromLatin1(name));
     }
 
     QStringList texts(std::initializer_list<int> boxes)
     {
         QStringList out;
         for (int b : boxes)
-            out << form.Edit(b)->text();
+            out << edit(form, b)->text();
         return out;
     }
 
@@ -74,14 +75,14 @@ TEST_F(MainWindowTest, WindowFrame)
     EXPECT_EQ(form.windowIconText(), QCoreApplication::applicationName());
     // "MS Sans Serif", 8 point: 11 pixels at 96 dpi, from a CJK font where it is missing.
     EXPECT_EQ(form.font().family(), QStringLiteral("MS Sans Serif"));
-    EXPECT_EQ(QFontInfo(form.Edit(1)->font()).pixelSize(), 11);
+    EXPECT_EQ(QFontInfo(edit(form, 1)->font()).pixelSize(), 11);
     EXPECT_TRUE(
         QFontDatabase::writingSystems(QFontInfo(form.font()).family()).contains(QFontDatabase::SimplifiedChinese));
     for (int i = 1; i <= 18; ++i) {
-        EXPECT_TRUE(form.Edit(i)->text().isEmpty());
-        EXPECT_FALSE(form.Edit(i)->isReadOnly());
-        EXPECT_GE(form.Edit(i)->maxLength(), 1 << 30) << i;
-        EXPECT_FALSE(form.Edit(i)->accessibleName().isEmpty()) << i;
+        EXPECT_TRUE(edit(form, i)->text().isEmpty());
+        EXPECT_FALSE(edit(form, i)->isReadOnly());
+        EXPECT_GE(edit(form, i)->maxLength(), 1 << 30) << i;
+        EXPECT_FALSE(edit(form, i)->accessibleName().isEmpty()) << i;
     }
 }
 
@@ -101,7 +102,7 @@ TEST_F(MainWindowTest, BothPlansOnScreen)
     EXPECT_FALSE(click("Button2"));
     EXPECT_EQ(texts({11, 12, 13, 14, 15, 16, 17, 18}), QStringList({"500000.00", "350000.00", "150000.00", "177135.00",
                                                                     "677135.00", "2928.33", "1458.33", "6.12"}));
-    EXPECT_EQ(form.LoanInputs().Periods, 240);
+    EXPECT_EQ(form.loanInputs().Periods, 240);
 }
 
 struct NoticeCase {
@@ -116,8 +117,8 @@ TEST_P(NoticeTest, ShowsTheFirstFailedCheckAndWritesNothing)
 {
     const NoticeCase& c = GetParam();
     type(c.inputs);
-    form.Edit(5)->setText(QStringLiteral("old"));
-    form.Edit(11)->setText(QStringLiteral("old"));
+    edit(form, 5)->setText(QStringLiteral("old"));
+    edit(form, 11)->setText(QStringLiteral("old"));
     const std::optional<SeenDialog> seen = click(c.button);
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->className, QStringLiteral("MessageDialog"));
@@ -126,8 +127,8 @@ TEST_P(NoticeTest, ShowsTheFirstFailedCheckAndWritesNothing)
     EXPECT_EQ(seen->icon, DialogIcon::Question);
     EXPECT_EQ(seen->buttons, QStringList{QStringLiteral("OK")});
     EXPECT_TRUE(seen->firstIsDefault);
-    EXPECT_EQ(form.Edit(5)->text(), QStringLiteral("old"));
-    EXPECT_EQ(form.Edit(11)->text(), QStringLiteral("old"));
+    EXPECT_EQ(edit(form, 5)->text(), QStringLiteral("old"));
+    EXPECT_EQ(edit(form, 11)->text(), QStringLiteral("old"));
     EXPECT_TRUE(os.beeps.empty());
 }
 
@@ -163,7 +164,7 @@ TEST_P(ErrorReportTest, KeepsTheBoxesWrittenBeforeTheError)
     const ErrorCase& c = GetParam();
     type(c.inputs);
     for (int box = 5; box <= 18; ++box)
-        form.Edit(box)->setText(QStringLiteral("old"));
+        edit(form, box)->setText(QStringLiteral("old"));
     const std::optional<SeenDialog> seen = click(c.button);
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->caption, QCoreApplication::applicationName());
@@ -171,9 +172,9 @@ TEST_P(ErrorReportTest, KeepsTheBoxesWrittenBeforeTheError)
     EXPECT_EQ(seen->icon, DialogIcon::Error);
     EXPECT_EQ(seen->buttons, QStringList{QStringLiteral("OK")});
     for (int box : c.written)
-        EXPECT_NE(form.Edit(box)->text(), QStringLiteral("old")) << box;
+        EXPECT_NE(edit(form, box)->text(), QStringLiteral("old")) << box;
     for (int box : c.kept)
-        EXPECT_EQ(form.Edit(box)->text(), QStringLiteral("old")) << box;
+        EXPECT_EQ(edit(form, box)->text(), QStringLiteral("old")) << box;
     // The window goes on: the next calculation works.
     type({"5000", "100", "7", "12"});
     EXPECT_FALSE(click(c.button));
@@ -193,20 +194,20 @@ INSTANTIATE_TEST_SUITE_P(Errors, ErrorReportTest, testing::Values(
 TEST_F(MainWindowTest, EnterInAnInputBoxStartsNoCalculation)
 {
     type({"5000", "100", "7", "240"});
-    const auto seen = withModal([&] { QTest::keyClick(form.Edit(4), Qt::Key_Return); });
+    const auto seen = withModal([&] { QTest::keyClick(edit(form, 4), Qt::Key_Return); });
     EXPECT_FALSE(seen);
-    EXPECT_TRUE(form.Edit(5)->text().isEmpty());
+    EXPECT_TRUE(edit(form, 5)->text().isEmpty());
     EXPECT_EQ(os.beeps, std::vector<unsigned>{1});
 }
 
 TEST_F(MainWindowTest, PasteFromTheBoxMenuBypassesTheFilter)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("12a"));
-    QLineEdit* box = form.Edit(3);
+    QLineEdit* box = edit(form, 3);
     rightClick(box);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    EXPECT_NE(menu, form.PopupMenu1());
+    EXPECT_NE(menu, popupMenu(form));
     EXPECT_EQ(QApplication::focusWidget(), box);
     QAction* paste = nullptr;
     for (QAction* a : menu->actions())
@@ -234,7 +235,7 @@ TEST_P(RightClickTest, OpensTheRightMenuAtThePointer)
     rightClick(target, at);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu == form.PopupMenu1(), GetParam().windowMenu);
+    EXPECT_EQ(menu == popupMenu(form), GetParam().windowMenu);
     if (GetParam().windowMenu) {
         EXPECT_EQ(menu->pos(), target->mapToGlobal(at));
     }
@@ -257,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, RightClickTest, testing::Values(
 TEST_F(MainWindowTest, PopupMenuItems)
 {
     QStringList items;
-    for (QAction* a : form.PopupMenu1()->actions())
+    for (QAction* a : popupMenu(form)->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(items, QStringList({"关于", "-", "退出"}));
 }
@@ -266,7 +267,7 @@ TEST_F(MainWindowTest, QuitFromThePopupMenuEndsTheLoop)
 {
     QTimer::singleShot(0, [&] {
         rightClick(child("Label1"));
-        QMenu* menu = form.PopupMenu1();
+        QMenu* menu = popupMenu(form);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().back()).center());
     });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // never hang
@@ -306,7 +307,7 @@ TEST_F(MainWindowTest, AccessibleTree)
 
 TEST_F(MainWindowTest, TabOrder)
 {
-    form.Edit(1)->setFocus();
+    edit(form, 1)->setFocus();
     QStringList visited{QApplication::focusWidget()->objectName()};
     for (int i = 0; i < 20; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -322,7 +323,7 @@ TEST_F(MainWindowTest, LocaleChangeIsFollowed)
 {
     form.setLocale(QLocale(QLocale::German, QLocale::Germany));
     for (int i = 1; i <= 4; ++i)
-        form.Edit(i)->setText(QStringList({"8888,88", "89,5", "7", "240"})[i - 1]);
+        edit(form, i)->setText(QStringList({"8888,88", "89,5", "7", "240"})[i - 1]);
     EXPECT_FALSE(click("Button1"));
     EXPECT_EQ(texts({5, 6, 7, 8}), QStringList({"795554,76", "556000,00", "239554,76", "3681,65"}));
 }

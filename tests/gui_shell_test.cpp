@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "gui/shell/application.h"
+#include "gui/shell/dialogs.h"
 #include "gui_support.h"
-#include "shell/dialogs.h"
-#include "shell/stylemanager.h"
+#include "gui/shell/stylemanager.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ class TitleTest : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(TitleTest, FromTheExecutableName)
 {
-    EXPECT_EQ(TitleFromExecutable(QString::fromUtf8(GetParam().path)), QString::fromUtf8(GetParam().title));
+    EXPECT_EQ(titleFromExecutable(QString::fromUtf8(GetParam().path)), QString::fromUtf8(GetParam().title));
 }
 
 // clang-format off
@@ -35,7 +37,7 @@ class ReportTextTest : public testing::TestWithParam<ReportCase> {};
 
 TEST_P(ReportTextTest, FullStopAfterCharactersAboveIt)
 {
-    EXPECT_EQ(ErrorReportText(QString::fromUtf8(GetParam().message)), QString::fromUtf8(GetParam().shown));
+    EXPECT_EQ(errorReportText(QString::fromUtf8(GetParam().message)), QString::fromUtf8(GetParam().shown));
 }
 
 // clang-format off
@@ -54,7 +56,7 @@ TEST(ErrorReport, AnErrorEscapingAHandlerEndsInTheReport)
 {
     bool after = false;
     const auto seen = withModal([&] {
-        RunGuarded(nullptr, [] { throw std::runtime_error("Out of memory"); });
+        runGuarded(nullptr, [] { throw std::runtime_error("Out of memory"); });
         after = true;
     });
     ASSERT_TRUE(seen);
@@ -67,19 +69,19 @@ TEST(ErrorReport, AnErrorEscapingAHandlerEndsInTheReport)
 
 TEST(Style, FoundByItsStoredNameInAnyCase)
 {
-    const auto style = FindStyle(QStringLiteral("metropolis ui BLUE"));
+    const auto style = findStyle(QStringLiteral("metropolis ui BLUE"));
     ASSERT_TRUE(style);
     EXPECT_EQ(style->name, QString::fromLatin1(kMainStyle));
     EXPECT_FALSE(style->sheet.isEmpty());
     EXPECT_EQ(style->palette.color(QPalette::Highlight), QColor(0x19, 0x79, 0xca));
-    EXPECT_FALSE(FindStyle(QStringLiteral("METROPOLISUIBLUE")));
+    EXPECT_FALSE(findStyle(QStringLiteral("METROPOLISUIBLUE")));
 }
 
 TEST(Style, NotFoundShowsTheErrorBoxAndKeepsGoing)
 {
     const QString sheetBefore = qApp->styleSheet();
     bool applied = true;
-    const auto seen = withModal([&] { applied = TrySetStyle(QStringLiteral("Carbon")); });
+    const auto seen = withModal([&] { applied = trySetStyle(QStringLiteral("Carbon")); });
     ASSERT_TRUE(seen);
     EXPECT_FALSE(applied);
     EXPECT_EQ(seen->caption, QStringLiteral("Error"));
@@ -90,8 +92,8 @@ TEST(Style, NotFoundShowsTheErrorBoxAndKeepsGoing)
 
 TEST(Style, ParseNeedsAName)
 {
-    EXPECT_FALSE(ParseStyle(QStringLiteral("[Palette]\nWindow=#ffffff\n[Sheet]\nQLabel{}")));
-    const auto style = ParseStyle(
+    EXPECT_FALSE(parseStyle(QStringLiteral("[Palette]\nWindow=#ffffff\n[Sheet]\nQLabel{}")));
+    const auto style = parseStyle(
         QStringLiteral("Name=Plain\n[Palette]\nWindow=#102030\nNoSuchRole=#fff\n[Sheet]\nQLabel { color: red; }"));
     ASSERT_TRUE(style);
     EXPECT_EQ(style->palette.color(QPalette::Window), QColor(0x10, 0x20, 0x30));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared pieces of the window tests: a platform fake that records and feeds,
 // and a way to read and close the modal dialog an action opens.
@@ -17,7 +18,32 @@
 #include <QTimer>
 
 #include "platform/platform.h"
-#include "shell/dialogs.h"
+#include "gui/shell/dialogs.h"
+
+// A window's control found by its object name, as a test sees the window
+// from outside; null when there is none.
+template <typename T = QWidget>
+T* child(const QObject& root, const QString& name)
+{
+    return root.findChild<T*>(name);
+}
+template <typename T = QWidget>
+T* child(const QObject* root, const QString& name)
+{
+    return root->findChild<T*>(name);
+}
+
+// EditN of the main window.
+inline QLineEdit* edit(const QObject& form, int number)
+{
+    return child<QLineEdit>(form, QStringLiteral("Edit%1").arg(number));
+}
+
+// The main window's popup menu.
+inline QMenu* popupMenu(const QObject& form)
+{
+    return child<QMenu>(form, QStringLiteral("PopupMenu1"));
+}
 
 class FakePlatform : public platform::Platform {
 public:

@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the built Debian package from the inside:
 #   package_check.sh files DEB_DIR        the shipped desktop entry, metainfo and icons
 #   package_check.sh starts DEB_DIR PROBE the installed program starts headless and
 #                                         shows its main window, which then closes
+# The application id, the product name and the icon sizes come from the build
+# (QIRELO_APP_ID, QIRELO_PRODUCT_NAME, QIRELO_ICON_SIZES).
 set -euo pipefail
 mode=$1
 deb=$(ls "$2"/*.deb | head -n 1)
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-dpkg-deb -x "$deb" "$root"
-id=com.qirelo.MortgageCalculator
+id=$QIRELO_APP_ID
+name=$QIRELO_PRODUCT_NAME
 
 case "$mode" in
   files)
+    trap 'rm -rf "$root"' EXIT
+    dpkg-deb -x "$deb" "$root"
     desktop-file-validate "$root/usr/share/applications/$id.desktop"
     appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
-    grep -qx 'Name\[zh_CN\]=Qirelo房贷按揭计算器' "$root/usr/share/applications/$id.desktop"
-    for size in 16 22 24 32 48 64 128 256; do
+    grep -qxF "Name[zh_CN]=$name" "$root/usr/share/applications/$id.desktop"
+    for size in $QIRELO_ICON_SIZES; do
       test -s "$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png"
     done
     test -s "$root/usr/share/icons/hicolor/scalable/apps/$id.svg"
@@ -24,8 +28,12 @@ case "$mode" in
     dpkg-deb -f "$deb" Depends | grep -q 'fonts-wqy-microhei'
     ;;
   starts)
+    . "$(dirname "$0")/../tools/virtual-display.sh"
+    trap 'stop_virtual_display; rm -rf "$root"' EXIT
+    dpkg-deb -x "$deb" "$root"
+    start_virtual_display "$root"
     export XDG_RUNTIME_DIR="$root/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    xvfb-run -a "$3" --close "Qirelo房贷按揭计算器" "$root/usr/bin/Qirelo"
+    "$3" --close "$name" "$root/usr/bin/Qirelo"
     ;;
 esac

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "platform/describe.h"
@@ -14,7 +15,7 @@ class MemoryFigureTest : public testing::TestWithParam<MemoryCase> {};
 
 TEST_P(MemoryFigureTest, GroupedInThrees)
 {
-    EXPECT_EQ(platform::FormatMemoryFigure(GetParam().kib, GetParam().sep), GetParam().text);
+    EXPECT_EQ(platform::formatMemoryFigure(GetParam().kib, GetParam().sep), GetParam().text);
 }
 
 // clang-format off
@@ -39,7 +40,7 @@ class OsDescriptionTest : public testing::TestWithParam<OsCase> {};
 
 TEST_P(OsDescriptionTest, Pattern)
 {
-    EXPECT_EQ(platform::FormatOsDescription(GetParam().version), GetParam().text);
+    EXPECT_EQ(platform::formatOsDescription(GetParam().version), GetParam().text);
 }
 
 // clang-format off

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the headless run need.
 # Idempotent and quiet: asks apt only for what is missing.
 set -euo pipefail

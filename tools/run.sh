@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program. Without a display it runs on a virtual one (Xvfb) that
 # is served over VNC on the loopback address only, with a one-time password.
 set -euo pipefail
@@ -9,22 +10,18 @@ if [ -n "${WAYLAND_DISPLAY:-}" ] || { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/nu
 fi
 
 echo "No display found: starting the program on a virtual display, served over VNC on 127.0.0.1 only."
-n=90
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+. "$(dirname "$0")/virtual-display.sh"
 workdir=$(mktemp -d)
 pids=()
-cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -rf "$workdir"; }
+cleanup() { kill "${pids[@]}" 2>/dev/null || true; stop_virtual_display; rm -rf "$workdir"; }
 trap cleanup EXIT INT TERM
-
-Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+start_virtual_display "$workdir"
 
 password=$(od -An -N4 -tx1 /dev/urandom | tr -d ' \n')
 x11vnc -storepasswd "$password" "$workdir/passwd" >/dev/null 2>&1
-port=$(x11vnc -display ":$n" -localhost -rfbauth "$workdir/passwd" -forever -shared -bg \
+port=$(x11vnc -display "$DISPLAY" -localhost -rfbauth "$workdir/passwd" -forever -shared -bg \
          -o "$workdir/x11vnc.log" 2>/dev/null | sed -n 's/^PORT=//p')
-pids+=($(pgrep -f "x11vnc -display :$n " || true))
+pids+=($(pgrep -f "x11vnc -display $DISPLAY " || true))
 echo "Connect a VNC viewer to 127.0.0.1:$port with the password $password"
 echo "(from another machine, tunnel first: ssh -L $port:127.0.0.1:$port this-machine)."
 echo "Close the window, or press Ctrl+C here, to stop."
@@ -33,6 +30,6 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 fi
 # In the background, so that Ctrl+C runs the clean-up at once.
-DISPLAY=":$n" "$exe" &
+"$exe" &
 pids+=($!)
 wait "$!"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's look: styles are compiled-in resources of kind VCLSTYLE, each
 // naming itself in its data. A style is Fusion plus a palette plus one style
@@ -16,13 +17,13 @@ struct StyleData {
 
 // Reads a style's data: "Name=...", then "[Palette]" lines "Role=#rrggbb",
 // then "[Sheet]" and the style sheet. Nothing when the data has no name.
-std::optional<StyleData> ParseStyle(const QString& data);
+std::optional<StyleData> parseStyle(const QString& data);
 
 // The compiled-in style whose stored name matches, in any case.
-std::optional<StyleData> FindStyle(const QString& name);
+std::optional<StyleData> findStyle(const QString& name);
 
 // Applies the named style to the application. When no style has that name,
 // shows "Style '<name>' not found" and leaves the native look.
-bool TrySetStyle(const QString& name);
+bool trySetStyle(const QString& name);
 
 inline const char kMainStyle[] = "Metropolis UI Blue";

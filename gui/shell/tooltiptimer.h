@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A tool tip with its own timing: shown once the pointer has rested on the
 // widget for a while, hidden again after a fixed time. Qt's own delays are

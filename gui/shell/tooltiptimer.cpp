@@ -1,4 +1,5 @@
-#include "shell/tooltiptimer.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/shell/tooltiptimer.h"
 
 #include <QEvent>
 #include <QHoverEvent>

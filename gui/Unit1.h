@@ -1,23 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window. Its handlers only translate events into calls to calc/:
 // the box texts go in, the returned texts are written back in order, and a
 // returned notice or error is shown.
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include <QPointer>
 #include <QWidget>
 
-#include "ABOUTU.h"
 #include "calc/loan.h"
-#include "shell/keyfilter.h"
-#include "ui_Unit1.h"
+#include "gui/shell/keyfilter.h"
 
 class QLineEdit;
 class QMenu;
+class TaboutF;
 namespace platform {
 class Platform;
+}
+namespace Ui {
+class TForm1;
 }
 
 class TForm1 : public QWidget {
@@ -26,17 +30,11 @@ public:
     explicit TForm1(platform::Platform& os, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // "MS Sans Serif", 11 pixels high; every control inherits it.
-    static QFont DesignedFont();
-
-    // EditN, 1 to 18.
-    QLineEdit* Edit(int number) const { return edits_.at(static_cast<std::size_t>(number)); }
-    QMenu* PopupMenu1() const { return popupMenu_; }
-    const calc::TLoanInputs& LoanInputs() const { return loanInputs_; }
+    const calc::TLoanInputs& loanInputs() const { return loanInputs_; }
 
     // Creates the About dialog, hidden, unless one exists: at start-up, and
     // again after the last one has freed itself on closing.
-    void CreateAboutF();
+    void createAboutF();
     TaboutF* aboutF() const { return aboutF_; }
 
     void Button1Click();
@@ -60,8 +58,9 @@ private:
     void filterKey(char16_t& key, bool allowFullStop);
     void readLocale();
 
-    Ui::TForm1 ui;
+    std::unique_ptr<Ui::TForm1> ui;
     platform::Platform& os_;
+    // EditN at index N, 1 to 18.
     std::array<QLineEdit*, 19> edits_{};
     QMenu* popupMenu_ = nullptr;
     KeyPressFilter keyFilter_;

@@ -1,4 +1,5 @@
-#include "shell/stylemanager.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/shell/stylemanager.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -6,7 +7,7 @@
 #include <QMetaEnum>
 #include <QStyleFactory>
 
-#include "shell/dialogs.h"
+#include "gui/shell/dialogs.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::optional<QPalette::ColorRole> roleNamed(const QString& name)
 
 }  // namespace
 
-std::optional<StyleData> ParseStyle(const QString& data)
+std::optional<StyleData> parseStyle(const QString& data)
 {
     StyleData style;
     const qsizetype sheetStart = data.indexOf(QStringLiteral("[Sheet]"));
@@ -65,23 +66,23 @@ std::optional<StyleData> ParseStyle(const QString& data)
     return style;
 }
 
-std::optional<StyleData> FindStyle(const QString& name)
+std::optional<StyleData> findStyle(const QString& name)
 {
     QDirIterator it(QString::fromLatin1(kStyleResources));
     while (it.hasNext()) {
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        std::optional<StyleData> style = ParseStyle(QString::fromUtf8(file.readAll()));
+        std::optional<StyleData> style = parseStyle(QString::fromUtf8(file.readAll()));
         if (style && style->name.compare(name, Qt::CaseInsensitive) == 0)
             return style;
     }
     return std::nullopt;
 }
 
-bool TrySetStyle(const QString& name)
+bool trySetStyle(const QString& name)
 {
-    const std::optional<StyleData> style = FindStyle(name);
+    const std::optional<StyleData> style = findStyle(name);
     if (!style) {
         MessageDialog box(nullptr, QStringLiteral("Error"), QStringLiteral("Style '%1' not found").arg(name),
                           DialogIcon::Error, {QStringLiteral("&Close")}, 0);

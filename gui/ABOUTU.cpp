@@ -1,4 +1,5 @@
-#include "ABOUTU.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/ABOUTU.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -7,37 +8,37 @@
 
 #include "platform/describe.h"
 #include "platform/platform.h"
-#include "shell/dialogs.h"
-#include "shell/tooltiptimer.h"
+#include "gui/shell/dialogs.h"
+#include "gui/shell/fonts.h"
+#include "gui/shell/tooltiptimer.h"
+#include "product.h"
+#include "ui_ABOUTU.h"
 
 TaboutF::TaboutF(platform::Platform& os, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),
-      os_(os)
+      ui(std::make_unique<Ui::TaboutF>()), os_(os)
 {
-    ui.setupUi(this);
+    ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
-    // The designed font is given by its pixel height, which a form file
-    // cannot hold; the form names the family.
-    QFont designed = font();
-    designed.setPixelSize(12);
-    setFont(designed);
+    setFont(aboutDialogFont());
+    ui->Version->setText(ui->Version->text().arg(QString::fromLatin1(product::kVersion)));
     setFixedSize(460, 268);
     setModal(true);
 
     // Pictures come through QIcon, which takes the @2x drawings on a screen
     // scaled to 200 %.
     const qreal ratio = devicePixelRatioF();
-    ui.Image1->setPixmap(QIcon(QStringLiteral(":/pictures/about.png")).pixmap(QSize(140, 350), ratio));
+    ui->Image1->setPixmap(QIcon(QStringLiteral(":/pictures/about.png")).pixmap(QSize(140, 350), ratio));
     // The button's picture holds two glyphs: normal, then disabled.
     const QPixmap glyphs = QIcon(QStringLiteral(":/icons/ok-glyphs.png")).pixmap(QSize(36, 18), ratio);
     const int side = glyphs.height();
     QIcon icon;
     icon.addPixmap(glyphs.copy(0, 0, side, side), QIcon::Normal);
     icon.addPixmap(glyphs.copy(side, 0, side, side), QIcon::Disabled);
-    ui.BitBtn1->setIcon(icon);
-    new ToolTipTimer(ui.BitBtn1, 500, 2500);
-    connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    ui->BitBtn1->setIcon(icon);
+    new ToolTipTimer(ui->BitBtn1, 500, 2500);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
     FormCreate();
 }
@@ -46,8 +47,8 @@ void TaboutF::FormCreate()
 {
     try {
         setWindowTitle(QStringLiteral("关于 Qirelo按揭计算器"));
-        ui.ProgramIcon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
-        ui.Others->setText(QStringLiteral("欢迎大家使用，Qirelo软件致力于开发生活助手小工具！"));
+        ui->ProgramIcon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+        ui->Others->setText(QStringLiteral("欢迎大家使用，Qirelo软件致力于开发生活助手小工具！"));
         ShowMemoryInfo();
         ShowOsInfo();
     } catch (const std::exception&) {
@@ -55,15 +56,15 @@ void TaboutF::FormCreate()
                           {QStringLiteral("OK")}, 0);
         box.exec();
     }
-    for (QLabel* label : {ui.ProductName, ui.Version, ui.Author, ui.lblOs, ui.lblMemory})
+    for (QLabel* label : {ui->ProductName, ui->Version, ui->Author, ui->lblOs, ui->lblMemory})
         label->adjustSize();
     // Lines are taller in a CJK fallback font than in the designed one: the
     // memory line follows the two-line system description, and the line and
     // text below them move down as far as they grew, keeping the designed gap.
-    ui.lblMemory->move(ui.lblMemory->x(), std::max(ui.lblMemory->y(), ui.lblOs->geometry().bottom() + 1));
-    const int grown = ui.lblMemory->geometry().bottom() + 4 - ui.Bevel1->y();
+    ui->lblMemory->move(ui->lblMemory->x(), std::max(ui->lblMemory->y(), ui->lblOs->geometry().bottom() + 1));
+    const int grown = ui->lblMemory->geometry().bottom() + 4 - ui->Bevel1->y();
     if (grown > 0) {
-        for (QWidget* below : {static_cast<QWidget*>(ui.Bevel1), static_cast<QWidget*>(ui.Others)})
+        for (QWidget* below : {static_cast<QWidget*>(ui->Bevel1), static_cast<QWidget*>(ui->Others)})
             below->move(below->x(), below->y() + grown);
     }
 }
@@ -72,17 +73,19 @@ void TaboutF::ShowMemoryInfo()
 {
     const std::uint64_t kib = os_.totalPhysicalMemory() >> 10;
     const std::string sep = locale().groupSeparator().toStdString();
-    ui.lblMemory->setText(ui.lblMemory->text() + QString::fromStdString(platform::FormatMemoryFigure(kib, sep)));
+    ui->lblMemory->setText(ui->lblMemory->text() + QString::fromStdString(platform::formatMemoryFigure(kib, sep)));
 }
 
 void TaboutF::ShowOsInfo()
 {
     // A label breaks lines at '\n' only; the description's carriage return is
     // where its second line starts.
-    QString text = QString::fromStdString(platform::FormatOsDescription(os_.osVersion()));
+    QString text = QString::fromStdString(platform::formatOsDescription(os_.osVersion()));
     text.replace(u'\r', u'\n');
-    ui.lblOs->setText(ui.lblOs->text() + text);
+    ui->lblOs->setText(ui->lblOs->text() + text);
 }
+
+TaboutF::~TaboutF() = default;
 
 int TaboutF::ShowModal()
 {
@@ -91,7 +94,7 @@ int TaboutF::ShowModal()
 
 void TaboutF::BitBtn1Click()
 {
-    done(ModalResult);
+    done(kModalResult);
 }
 
 void TaboutF::FormClose(QObject*, CloseAction& action)
@@ -111,7 +114,7 @@ void TaboutF::done(int result)
 void TaboutF::reject()
 {
     // The title bar's close button and Alt+F4 end here: same result as OK.
-    done(ModalResult);
+    done(kModalResult);
 }
 
 void TaboutF::keyPressEvent(QKeyEvent* event)

@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Key-press handlers in the manner of the original platform: a handler sees
-// each character an edit box is about to receive from the keyboard and may
-// replace it with 0 to swallow it. Qt's own event text differs between
+// Key-press handlers for edit boxes: a handler sees each character a box is
+// about to receive from the keyboard and may replace it with 0 to swallow it. Qt's own event text differs between
 // platforms (Ctrl+V is "\x16" on xcb, "v" offscreen), so the character is
 // worked out from the key and the modifiers as Windows would deliver it.
 

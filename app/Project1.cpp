@@ -1,28 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the application object, the style, the main window, the About
 // dialog, then the message loop until the main window closes.
-#include "Unit1.h"
+#include "gui/Unit1.h"
+#include "gui/shell/application.h"
+#include "gui/shell/fonts.h"
+#include "gui/shell/stylemanager.h"
 #include "platform/platform.h"
-#include "shell/application.h"
-#include "shell/stylemanager.h"
 
 int main(int argc, char** argv)
 {
     Application app(argc, argv);
-    InstallFontFallbacks();
-    TrySetStyle(QString::fromLatin1(kMainStyle));
+    installFontFallbacks();
+    trySetStyle(QString::fromLatin1(kMainStyle));
 
-    QApplication::setWindowIcon(MainIcon());
+    QApplication::setWindowIcon(mainIcon());
 
     // The application's font is the window's, so that its controls are made
     // in it and none lays out its text twice; menus and message dialogs
     // share it.
-    QApplication::setFont(TForm1::DesignedFont());
+    QApplication::setFont(mainWindowFont());
     TForm1 Form1(platform::systemPlatform());
     // Shown (and the request sent to the display) before the About dialog is
     // made, so that the window appears as soon as it can; the dialog is still
     // created before the loop runs.
     Form1.show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    Form1.CreateAboutF();
+    Form1.createAboutF();
     return app.exec();
 }

@@ -1,7 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message dialogs the program shows: the notice of a missing input, the
 // standard error report and the plain boxes of start-up and the About
 // dialog. One small dialog class draws them all in the application's style.
+//
+// Our own class rather than QMessageBox, because these boxes must wrap their
+// text at half the screen's width (QMessageBox picks its own width), open
+// centred in the work area of the active window's screen (QMessageBox centres
+// on its parent), let Enter and Esc press the one button while showing the
+// captions "Confirm", "OK" and "&Close" exactly as given, and tell a test
+// their text, icon and buttons without it digging through private children.
 
 #include <exception>
 
@@ -12,7 +20,7 @@
 class QLabel;
 class QPushButton;
 
-enum class DialogIcon { None, Question, Error, Information };
+enum class DialogIcon { None, Question, Error };
 
 class MessageDialog : public QDialog {
     Q_OBJECT
@@ -38,29 +46,25 @@ private:
 };
 
 // "Confirm", a question icon and one OK button that Enter and Esc press.
-void ShowNotice(QWidget* parent, const QString& text);
+void showNotice(QWidget* parent, const QString& text);
 
 // The error's message, a full stop added when its last character's code is
 // above that of ".", the application title as caption, the error icon, OK.
-void ShowErrorReport(QWidget* parent, const QString& message);
-QString ErrorReportText(const QString& message);
+void showErrorReport(QWidget* parent, const QString& message);
+QString errorReportText(const QString& message);
 
 // Shows an error that escaped a handler in the error report, owned by owner.
-void ReportEscapedError(QWidget* owner, std::exception_ptr error);
+void reportEscapedError(QWidget* owner, std::exception_ptr error);
 
 // Runs an event handler; an error escaping it ends the handler and is shown
 // in the error report. A template, since the application's last net runs it
 // around every event.
 template <typename Handler>
-void RunGuarded(QWidget* owner, Handler&& handler)
+void runGuarded(QWidget* owner, Handler&& handler)
 {
     try {
         handler();
     } catch (...) {
-        ReportEscapedError(owner, std::current_exception());
+        reportEscapedError(owner, std::current_exception());
     }
 }
-
-// The application title: the executable's file name without its folder, cut
-// at the first full stop, every character after the first in lower case.
-QString TitleFromExecutable(const QString& path);

@@ -1,24 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About dialog: product texts and the two lines that describe the
 // machine, filled once when the dialog is created. It frees itself when it
 // closes; the main window creates a new one for the next request.
 
-#include <QDialog>
+#include <memory>
 
-#include "ui_ABOUTU.h"
+#include <QDialog>
 
 namespace platform {
 class Platform;
+}
+namespace Ui {
+class TaboutF;
 }
 
 class TaboutF : public QDialog {
     Q_OBJECT
 public:
-    enum class CloseAction { None, Hide, Free, Minimize };
+    enum class CloseAction { Hide, Free };
     // What the OK button and the title bar's close button return.
-    static constexpr int ModalResult = 2;
+    static constexpr int kModalResult = 2;
 
     explicit TaboutF(platform::Platform& os, QWidget* owner);
+    ~TaboutF() override;
 
     // Shows the dialog modally; returns its modal result.
     int ShowModal();
@@ -30,8 +35,6 @@ public:
     void done(int result) override;
     void reject() override;
 
-    Ui::TaboutF ui;
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -41,6 +44,7 @@ private:
     void ShowOsInfo();
     void centreOverOwner();
 
+    std::unique_ptr<Ui::TaboutF> ui;
     platform::Platform& os_;
     bool shownBefore_ = false;
 };

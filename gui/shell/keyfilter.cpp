@@ -1,4 +1,5 @@
-#include "shell/keyfilter.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/shell/keyfilter.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "shell/dialogs.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/shell/dialogs.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,8 +16,7 @@ QStyle::StandardPixmap pixmapFor(DialogIcon icon)
 {
     switch (icon) {
     case DialogIcon::Question: return QStyle::SP_MessageBoxQuestion;
-    case DialogIcon::Error: return QStyle::SP_MessageBoxCritical;
-    default: return QStyle::SP_MessageBoxInformation;
+    default: return QStyle::SP_MessageBoxCritical;
     }
 }
 
@@ -115,42 +114,33 @@ void MessageDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void ShowNotice(QWidget* parent, const QString& text)
+void showNotice(QWidget* parent, const QString& text)
 {
     MessageDialog dialog(parent, QStringLiteral("Confirm"), text, DialogIcon::Question, {QStringLiteral("OK")}, 0);
     dialog.exec();
 }
 
-QString ErrorReportText(const QString& message)
+QString errorReportText(const QString& message)
 {
     if (!message.isEmpty() && message.back().unicode() > u'.')
         return message + u'.';
     return message;
 }
 
-void ShowErrorReport(QWidget* parent, const QString& message)
+void showErrorReport(QWidget* parent, const QString& message)
 {
-    MessageDialog dialog(parent, QCoreApplication::applicationName(), ErrorReportText(message), DialogIcon::Error,
+    MessageDialog dialog(parent, QCoreApplication::applicationName(), errorReportText(message), DialogIcon::Error,
                          {QStringLiteral("OK")}, 0);
     dialog.exec();
 }
 
-void ReportEscapedError(QWidget* owner, std::exception_ptr error)
+void reportEscapedError(QWidget* owner, std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        ShowErrorReport(owner, QString::fromUtf8(e.what()));
+        showErrorReport(owner, QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowErrorReport(owner, QStringLiteral("Unknown error"));
+        showErrorReport(owner, QStringLiteral("Unknown error"));
     }
-}
-
-QString TitleFromExecutable(const QString& path)
-{
-    QString name = QFileInfo(path).fileName();
-    name = name.left(name.indexOf(u'.'));
-    if (name.isEmpty())
-        return name;
-    return name.left(1) + name.mid(1).toLower();
 }

@@ -1,86 +1,82 @@
-#include "Unit1.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/Unit1.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 
-#include "ABOUTU.h"
+#include "gui/ABOUTU.h"
+#include "gui/shell/dialogs.h"
+#include "gui/shell/fonts.h"
 #include "platform/platform.h"
-#include "shell/dialogs.h"
+#include "product.h"
+#include "ui_Unit1.h"
 
 TForm1::TForm1(platform::Platform& os, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      os_(os)
+      ui(std::make_unique<Ui::TForm1>()), os_(os)
 {
     // The form sets the window's own colour; an active style paints over it.
-    ui.setupUi(this);
+    ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
-    setFont(DesignedFont());
+    setFont(mainWindowFont());
+    setWindowTitle(QString::fromUtf8(product::kName));
 
     // Single fixed border: client area 545 x 527, no maximize.
     setFixedSize(545, 527);
     // Taskbars that show the icon name show the application title.
     setWindowIconText(QCoreApplication::applicationName());
 
-    edits_ = {nullptr,   ui.Edit1,  ui.Edit2,  ui.Edit3,  ui.Edit4,  ui.Edit5,  ui.Edit6,
-              ui.Edit7,  ui.Edit8,  ui.Edit9,  ui.Edit10, ui.Edit11, ui.Edit12, ui.Edit13,
-              ui.Edit14, ui.Edit15, ui.Edit16, ui.Edit17, ui.Edit18};
+    edits_ = {nullptr,   ui->Edit1,  ui->Edit2,  ui->Edit3,  ui->Edit4,  ui->Edit5,  ui->Edit6,
+              ui->Edit7,  ui->Edit8,  ui->Edit9,  ui->Edit10, ui->Edit11, ui->Edit12, ui->Edit13,
+              ui->Edit14, ui->Edit15, ui->Edit16, ui->Edit17, ui->Edit18};
 
-    keyFilter_.attach(ui.Edit1, [this](QObject* s, char16_t& k) { Edit1KeyPress(s, k); });
-    keyFilter_.attach(ui.Edit2, [this](QObject* s, char16_t& k) { Edit2KeyPress(s, k); });
-    keyFilter_.attach(ui.Edit3, [this](QObject* s, char16_t& k) { Edit3KeyPress(s, k); });
-    keyFilter_.attach(ui.Edit4, [this](QObject* s, char16_t& k) { Edit4KeyPress(s, k); });
+    keyFilter_.attach(ui->Edit1, [this](QObject* s, char16_t& k) { Edit1KeyPress(s, k); });
+    keyFilter_.attach(ui->Edit2, [this](QObject* s, char16_t& k) { Edit2KeyPress(s, k); });
+    keyFilter_.attach(ui->Edit3, [this](QObject* s, char16_t& k) { Edit3KeyPress(s, k); });
+    keyFilter_.attach(ui->Edit4, [this](QObject* s, char16_t& k) { Edit4KeyPress(s, k); });
 
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-    popupMenu_->addAction(ui.N2);
+    popupMenu_->addAction(ui->N2);
     popupMenu_->addSeparator()->setObjectName(QStringLiteral("N3"));
-    popupMenu_->addAction(ui.N4);
+    popupMenu_->addAction(ui->N4);
 
     // Each handler is guarded: an error escaping it ends in the error report,
     // and nothing unwinds through the event loop.
-    connect(ui.Button1, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button1Click(); }); });
-    connect(ui.Button2, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button2Click(); }); });
-    connect(ui.N2, &QAction::triggered, this, [this] { RunGuarded(this, [this] { N2Click(); }); });
-    connect(ui.N4, &QAction::triggered, this, [this] { RunGuarded(this, [this] { N4Click(); }); });
+    connect(ui->Button1, &QPushButton::clicked, this, [this] { runGuarded(this, [this] { Button1Click(); }); });
+    connect(ui->Button2, &QPushButton::clicked, this, [this] { runGuarded(this, [this] { Button2Click(); }); });
+    connect(ui->N2, &QAction::triggered, this, [this] { runGuarded(this, [this] { N2Click(); }); });
+    connect(ui->N4, &QAction::triggered, this, [this] { runGuarded(this, [this] { N4Click(); }); });
 
     readLocale();
 }
 
 TForm1::~TForm1() = default;
 
-QFont TForm1::DesignedFont()
-{
-    // Given by its pixel height, which a form file cannot hold; the form
-    // names the family too.
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    return font;
-}
-
 void TForm1::Button1Click()
 {
-    runPlan(calc::EqualInstalmentPlan);
+    runPlan(calc::equalInstalmentPlan);
 }
 
 void TForm1::Button2Click()
 {
-    runPlan(calc::DecreasingPlan);
+    runPlan(calc::decreasingPlan);
 }
 
 void TForm1::runPlan(Plan plan)
 {
-    const calc::LoanTexts texts{ui.Edit1->text().toStdString(), ui.Edit2->text().toStdString(),
-                                ui.Edit3->text().toStdString(), ui.Edit4->text().toStdString()};
+    const calc::LoanTexts texts{ui->Edit1->text().toStdString(), ui->Edit2->text().toStdString(),
+                                ui->Edit3->text().toStdString(), ui->Edit4->text().toStdString()};
     const calc::PlanOutcome out = plan(texts, loanInputs_, decimalSeparator_);
     if (out.notice) {
-        ShowNotice(this, QString::fromStdString(*out.notice));
+        showNotice(this, QString::fromStdString(*out.notice));
         return;
     }
     for (const calc::BoxText& box : out.boxes)
-        Edit(box.box)->setText(QString::fromStdString(box.text));
+        edits_.at(static_cast<std::size_t>(box.box))->setText(QString::fromStdString(box.text));
     if (out.error)
-        ShowErrorReport(this, QString::fromStdString(*out.error));
+        showErrorReport(this, QString::fromStdString(*out.error));
 }
 
 void TForm1::filterKey(char16_t& key, bool allowFullStop)
@@ -109,7 +105,7 @@ void TForm1::Edit4KeyPress(QObject*, char16_t& key)
     filterKey(key, false);
 }
 
-void TForm1::CreateAboutF()
+void TForm1::createAboutF()
 {
     if (!aboutF_)
         aboutF_ = new TaboutF(os_, this);
@@ -117,7 +113,7 @@ void TForm1::CreateAboutF()
 
 void TForm1::N2Click()
 {
-    CreateAboutF();
+    createAboutF();
     aboutF_->ShowModal();
 }
 

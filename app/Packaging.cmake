@@ -1,19 +1,25 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where the program goes when installed, and the Debian package made from the
 # same rules (cmake --install, cpack -G DEB).
 include(GNUInstallDirs)
-set(QIRELO_APP_ID com.qirelo.MortgageCalculator)
+set(resources ${PROJECT_SOURCE_DIR}/resources)
+
+# The menu entry and the software-centre description, named by the
+# application id and filled with the product's name and version.
+set(desktop_entry ${CMAKE_CURRENT_BINARY_DIR}/${QIRELO_APP_ID}.desktop)
+set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${QIRELO_APP_ID}.metainfo.xml)
+configure_file(${resources}/desktop/app.desktop.in ${desktop_entry} @ONLY)
+configure_file(${resources}/desktop/app.metainfo.xml.in ${metainfo} @ONLY)
 
 install(TARGETS Qirelo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES resources/desktop/${QIRELO_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES resources/desktop/${QIRELO_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-foreach(size 16 22 24 32 48 64 128 256)
-  install(FILES resources/icons/hicolor/qirelo-${size}.png
+install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size IN LISTS QIRELO_ICON_SIZES)
+  install(FILES ${resources}/icons/hicolor/qirelo-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${QIRELO_APP_ID}.png)
 endforeach()
-install(FILES resources/icons/qirelo.svg
+install(FILES ${resources}/icons/qirelo.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${QIRELO_APP_ID}.svg)
 
