@@ -39,6 +39,18 @@ run_tests() {
   (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600 "$@")
 }
 
+# Whether this kernel can run 32-bit x86 programs at all (some virtual
+# machines' kernels are built without that).
+runs_32bit_code() {
+  local probe
+  probe=$(mktemp -d)
+  printf 'int main() { return 0; }\n' >"$probe/p.c"
+  local ok=1
+  gcc -m32 -o "$probe/p" "$probe/p.c" 2>/dev/null && "$probe/p" 2>/dev/null && ok=0
+  rm -rf "$probe"
+  return $ok
+}
+
 variant() {
   local name=$1
   shift
@@ -68,7 +80,11 @@ case "${1:-}" in
     run_tests "$build_dir" -LE package
     calc_only=(-DQIRELO_BUILD_GUI=OFF)
     variant emulated-extended "${calc_only[@]}" -DQIRELO_EMULATED_EXTENDED=ON
-    variant x86-32 "${calc_only[@]}" -DCMAKE_CXX_FLAGS=-m32 -DQIRELO_GTEST_FROM_SOURCE=ON
+    if runs_32bit_code; then
+      variant x86-32 "${calc_only[@]}" -DCMAKE_CXX_FLAGS=-m32 -DQIRELO_GTEST_FROM_SOURCE=ON
+    else
+      echo "== x86-32: skipped, this machine's kernel runs no 32-bit x86 programs"
+    fi
     variant sanitizers -DCMAKE_BUILD_TYPE=Debug \
       "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
     variant fuzz "${calc_only[@]}" -DQIRELO_BUILD_TESTS=OFF -DQIRELO_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
