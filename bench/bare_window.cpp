@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: a plain Qt window with as many widgets as the
 // main window (28 labels, 18 edit boxes, 4 group boxes, 2 push buttons) and
 // the same font, so that it shows the same Chinese text; no style, no form,

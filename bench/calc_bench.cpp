@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One click of each plan, parse and formatting included.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Differential fuzzer: four box texts and a decimal separator go through the
 // checks, the parse, both plans and FormatAmount on the hardware's extended
 // type and on the software emulation; any difference in what the user would

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compiled once per number type; FUZZ_SIDE names the entry point.
 #include "fuzz/side.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One side of the differential fuzzer: the whole calculation of one input on
 // one build of the loan library, written out as text so that the two sides

@@ -6,11 +6,11 @@
 #include <QLocale>
 #include <QScreen>
 
-#include "platform/describe.h"
-#include "platform/platform.h"
 #include "gui/shell/dialogs.h"
 #include "gui/shell/fonts.h"
 #include "gui/shell/tooltiptimer.h"
+#include "platform/describe.h"
+#include "platform/platform.h"
 #include "product.h"
 #include "ui_ABOUTU.h"
 

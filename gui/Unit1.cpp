@@ -27,7 +27,7 @@ TForm1::TForm1(platform::Platform& os, QWidget* parent)
     // Taskbars that show the icon name show the application title.
     setWindowIconText(QCoreApplication::applicationName());
 
-    edits_ = {nullptr,   ui->Edit1,  ui->Edit2,  ui->Edit3,  ui->Edit4,  ui->Edit5,  ui->Edit6,
+    edits_ = {nullptr,    ui->Edit1,  ui->Edit2,  ui->Edit3,  ui->Edit4,  ui->Edit5,  ui->Edit6,
               ui->Edit7,  ui->Edit8,  ui->Edit9,  ui->Edit10, ui->Edit11, ui->Edit12, ui->Edit13,
               ui->Edit14, ui->Edit15, ui->Edit16, ui->Edit17, ui->Edit18};
 
@@ -109,6 +109,11 @@ void TForm1::createAboutF()
 {
     if (!aboutF_)
         aboutF_ = new TaboutF(os_, this);
+}
+
+TaboutF* TForm1::aboutF() const
+{
+    return aboutF_;
 }
 
 void TForm1::N2Click()

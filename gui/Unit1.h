@@ -35,7 +35,7 @@ public:
     // Creates the About dialog, hidden, unless one exists: at start-up, and
     // again after the last one has freed itself on closing.
     void createAboutF();
-    TaboutF* aboutF() const { return aboutF_; }
+    TaboutF* aboutF() const;
 
     void Button1Click();
     void Button2Click();

@@ -62,10 +62,13 @@ TEST_F(AboutTest, TextsSetAtCreation)
     TaboutF about(os, &form);
     EXPECT_EQ(about.windowTitle(), QStringLiteral("关于 Qirelo按揭计算器"));
     EXPECT_EQ(text(child<QLabel>(about, "ProductName")), QStringLiteral("软件名称：Qirelo房贷计算器"));
-    EXPECT_EQ(text(child<QLabel>(about, "Version")), QStringLiteral("软件版本：V") + QString::fromLatin1(product::kVersion));
+    EXPECT_EQ(text(child<QLabel>(about, "Version")),
+              QStringLiteral("软件版本：V") + QString::fromLatin1(product::kVersion));
     EXPECT_EQ(text(child<QLabel>(about, "Author")), QStringLiteral("编    写：Qirelo软件"));
-    EXPECT_EQ(text(child<QLabel>(about, "Others")), QStringLiteral("欢迎大家使用，Qirelo软件致力于开发生活助手小工具！"));
-    EXPECT_EQ(text(child<QLabel>(about, "lblOs")), QStringLiteral("操作系统：Windows NT\n          6.1 (Build 7601: Service Pack 1)"));
+    EXPECT_EQ(text(child<QLabel>(about, "Others")),
+              QStringLiteral("欢迎大家使用，Qirelo软件致力于开发生活助手小工具！"));
+    EXPECT_EQ(text(child<QLabel>(about, "lblOs")),
+              QStringLiteral("操作系统：Windows NT\n          6.1 (Build 7601: Service Pack 1)"));
     EXPECT_EQ(text(child<QLabel>(about, "lblMemory")), QStringLiteral("可用内存：8,388,608 KB"));
     EXPECT_EQ(child<QLabel>(about, "ProgramIcon")->pixmap().size(), QSize(32, 32));
     // "宋体" at 12 pixels, from a CJK font where it is missing.
@@ -89,11 +92,14 @@ TEST_F(AboutTest, TextsSetAtCreation)
             << label->objectName().toStdString();
     // Every line stays readable inside its panel, one below the other.
     for (QLabel* label : child<QWidget>(about, "Panel1")->findChildren<QLabel*>())
-        EXPECT_LE(label->geometry().right(), child<QWidget>(about, "Panel1")->width()) << label->objectName().toStdString();
+        EXPECT_LE(label->geometry().right(), child<QWidget>(about, "Panel1")->width())
+            << label->objectName().toStdString();
     EXPECT_GT(child<QLabel>(about, "lblMemory")->y(), child<QLabel>(about, "lblOs")->geometry().bottom());
     EXPECT_LT(child<QLabel>(about, "lblMemory")->geometry().bottom(), child<QWidget>(about, "Bevel1")->y());
     EXPECT_LT(child<QWidget>(about, "Bevel1")->geometry().bottom(), child<QLabel>(about, "Others")->y());
-    EXPECT_LT(child<QLabel>(about, "Others")->y() + child<QLabel>(about, "Others")->heightForWidth(child<QLabel>(about, "Others")->width()), child<QWidget>(about, "Bevel2")->y());
+    EXPECT_LT(child<QLabel>(about, "Others")->y() +
+                  child<QLabel>(about, "Others")->heightForWidth(child<QLabel>(about, "Others")->width()),
+              child<QWidget>(about, "Bevel2")->y());
     EXPECT_FALSE(about.isVisible());
 }
 
@@ -135,9 +141,11 @@ TEST_F(AboutTest, AFailedStepSkipsTheRestAndSaysSo)
     EXPECT_EQ(seen->buttons, QStringList{QStringLiteral("OK")});
     ASSERT_TRUE(about);
     EXPECT_EQ(about->windowTitle(), QStringLiteral("关于 Qirelo按揭计算器"));
-    EXPECT_EQ(text(child<QLabel>(about, "Others")), QStringLiteral("欢迎大家使用，Qirelo软件致力于开发生活助手小工具！"));
-    EXPECT_EQ(text(child<QLabel>(about, "lblMemory")), QStringLiteral("可用内存："));
-    EXPECT_EQ(text(child<QLabel>(about, "lblOs")), QStringLiteral("操作系统："));  // the step after it was skipped
+    EXPECT_EQ(text(child<QLabel>(about.get(), "Others")),
+              QStringLiteral("欢迎大家使用，Qirelo软件致力于开发生活助手小工具！"));
+    EXPECT_EQ(text(child<QLabel>(about.get(), "lblMemory")), QStringLiteral("可用内存："));
+    EXPECT_EQ(text(child<QLabel>(about.get(), "lblOs")),
+              QStringLiteral("操作系统："));  // the step after it was skipped
 }
 
 TEST_F(AboutTest, OpensCompleteEveryTimeFromThePopupMenu)
@@ -188,11 +196,13 @@ TEST_P(AboutCloseTest, ModalResult)
     withModal([&] { result = about->ShowModal(); },
               [&](QWidget*) {
                   GetParam().act(about);
-                  // A key presses the button with a short animation: the dialog
-                  // goes once it is over, or stays for good.
-                  stillOpen = !QTest::qWaitFor([&] { return !about->isVisible(); }, 1000);
-                  if (stillOpen)
+                  // Enter presses the button with a short animation: the
+                  // dialog's own loop goes on until it closes, or until it is
+                  // clear that it stays.
+                  ifStillOpenAfter(about, 1000, [&] {
+                      stillOpen = true;
                       child<QPushButton>(about, "BitBtn1")->click();
+                  });
               });
     EXPECT_EQ(stillOpen, !GetParam().closes) << GetParam().how;
     EXPECT_EQ(result, TaboutF::kModalResult) << GetParam().how;
@@ -242,14 +252,14 @@ TEST_F(AboutTest, ToolTipAfterHalfASecondForTwoAndAHalf)
     QElapsedTimer resting;
     resting.start();
     QTest::mouseMove(about.windowHandle(), child<QPushButton>(about, "BitBtn1")->geometry().center());
-    // Timers never fire early: the lower bounds hold on any machine.
+    // A precise timer never fires early: the lower bound holds on any machine.
     ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
     EXPECT_GE(resting.elapsed(), 500);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("退出关于说明"));
-    QElapsedTimer shown;
-    shown.start();
     ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 10000));
-    EXPECT_GE(shown.elapsed(), 2500 - 50);  // hidden by its own timer, started as it showed
+    // Hidden by the tool tip's own timer, started as it showed: a coarse
+    // one, which may fire up to 5 % early.
+    EXPECT_GE(resting.elapsed(), 500 + 2500 * 95 / 100);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include "gui/shell/application.h"
 #include "gui/shell/dialogs.h"
-#include "gui_support.h"
 #include "gui/shell/stylemanager.h"
+#include "gui_support.h"
 
 namespace {
 

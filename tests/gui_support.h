@@ -10,15 +10,18 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
 
-#include "platform/platform.h"
 #include "gui/shell/dialogs.h"
+#include "platform/platform.h"
 
 // A window's control found by its object name, as a test sees the window
 // from outside; null when there is none.
@@ -61,6 +64,25 @@ public:
     bool failMemory = false;
     platform::OsVersion os{2, 6, 1, 7601, "Service Pack 1", ""};
 };
+
+// Runs then once timeoutMs have passed, unless widget has closed (or been
+// freed) before. Polls from the running loop, so it works inside a dialog's
+// modal loop without a nested one.
+inline void ifStillOpenAfter(QWidget* widget, int timeoutMs, std::function<void()> then)
+{
+    auto* poll = new QTimer(widget);
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(poll, &QTimer::timeout, widget, [=] {
+        if (!widget->isVisible()) {
+            poll->stop();
+        } else if (clock.elapsed() >= timeoutMs) {
+            poll->stop();
+            then();
+        }
+    });
+    poll->start(10);
+}
 
 struct SeenDialog {
     QString className;

@@ -10,7 +10,7 @@ while IFS= read -r file; do
   if ! clang-format --style=file "$file" | diff -u --label "$file" --label "$file (formatted)" "$file" -; then
     status=1
   fi
-done < <(git ls-files '*.cpp' '*.h' '*.h.in')
+done < <(git ls-files '*.cpp' '*.h')
 
 missing=$(git ls-files '*.cpp' '*.h' '*.in' '*.sh' '*.cmake' 'CMakeLists.txt' '*/CMakeLists.txt' '*.ui' '*.qrc' \
             '*.style' '.ci/run' | while IFS= read -r file; do

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program on the current X display and waits for its first top-level
 // window to be mapped.
 //   window_probe PROGRAM [ARGS...]

@@ -9,6 +9,8 @@
 ToolTipTimer::ToolTipTimer(QWidget* widget, int restMs, int showMs) : QObject(widget), widget_(widget), showMs_(showMs)
 {
     rest_.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early.
+    rest_.setTimerType(Qt::PreciseTimer);
     rest_.setInterval(restMs);
     connect(&rest_, &QTimer::timeout, this, &ToolTipTimer::show);
     widget->setAttribute(Qt::WA_Hover);
