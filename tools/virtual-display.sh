@@ -25,6 +25,13 @@ start_virtual_display() {
     return 1
   fi
   export DISPLAY=":$n"
+  # Ready once a client can connect.
+  for _ in $(seq 200); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "Xvfb on $DISPLAY accepts no connection" >&2
+  return 1
 }
 
 stop_virtual_display() {
