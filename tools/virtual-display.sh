@@ -12,7 +12,9 @@ start_virtual_display() {
   local workdir=$1
   # Xvfb chooses a free display number itself and writes it out once it
   # listens, so that two callers never race for the same one.
-  Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp >"$workdir/display" 2>"$workdir/xvfb.log" &
+  # -noreset: a server that resets when its last client leaves refuses the
+  # next one for a moment.
+  Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp -noreset >"$workdir/display" 2>"$workdir/xvfb.log" &
   virtual_display_pids+=($!)
   local n=""
   for _ in $(seq 200); do
