@@ -10,7 +10,8 @@ packages=(
   libgtest-dev libbenchmark-dev libboost-dev
   g++-multilib clang libclang-rt-14-dev
   fonts-wqy-microhei
-  xvfb xauth x11vnc x11-utils
+  xvfb xauth x11vnc x11-utils openbox
+  qt6-translations-l10n
   dpkg-dev desktop-file-utils appstream
 )
 

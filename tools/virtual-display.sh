@@ -3,6 +3,8 @@
 # run, the start-up benchmark, the package test):
 #   start_virtual_display WORKDIR   starts Xvfb on a free display, 1280 x 800,
 #                                   and exports DISPLAY once it answers
+#   start_window_manager WORKDIR    starts openbox on it, so that windows get
+#                                   title bars, can be moved and closed
 #   stop_virtual_display            stops what the above started
 # The caller owns WORKDIR and calls stop_virtual_display from its own trap.
 
@@ -33,6 +35,19 @@ start_virtual_display() {
     sleep 0.05
   done
   echo "Xvfb on $DISPLAY accepts no connection" >&2
+  return 1
+}
+
+start_window_manager() {
+  local workdir=$1
+  openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+  virtual_display_pids+=($!)
+  # Ready once it names itself on the root window.
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  echo "openbox did not start: $(cat "$workdir/openbox.log")" >&2
   return 1
 }
 
