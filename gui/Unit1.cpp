@@ -7,13 +7,14 @@
 #include "gui/ABOUTU.h"
 #include "gui/shell/dialogs.h"
 #include "gui/shell/fonts.h"
+#include "gui/shell/habits.h"
 #include "platform/platform.h"
 #include "product.h"
 #include "ui_Unit1.h"
 
 TForm1::TForm1(platform::Platform& os, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TForm1>()), os_(os)
 {
     // The form sets the window's own colour; an active style paints over it.
@@ -30,6 +31,13 @@ TForm1::TForm1(platform::Platform& os, QWidget* parent)
     edits_ = {nullptr,    ui->Edit1,  ui->Edit2,  ui->Edit3,  ui->Edit4,  ui->Edit5,  ui->Edit6,
               ui->Edit7,  ui->Edit8,  ui->Edit9,  ui->Edit10, ui->Edit11, ui->Edit12, ui->Edit13,
               ui->Edit14, ui->Edit15, ui->Edit16, ui->Edit17, ui->Edit18};
+
+    // Before the filters: a filter that refuses a key keeps it from them.
+    for (QLineEdit* box : edits_)
+        if (box)
+            useSystemEditBehaviour(box);
+    takeFocusOnLeftClickOnly(ui->Button1);
+    takeFocusOnLeftClickOnly(ui->Button2);
 
     keyFilter_.attach(ui->Edit1, [this](QObject* s, char16_t& k) { Edit1KeyPress(s, k); });
     keyFilter_.attach(ui->Edit2, [this](QObject* s, char16_t& k) { Edit2KeyPress(s, k); });
@@ -73,8 +81,12 @@ void TForm1::runPlan(Plan plan)
         showNotice(this, QString::fromStdString(*out.notice));
         return;
     }
-    for (const calc::BoxText& box : out.boxes)
-        edits_.at(static_cast<std::size_t>(box.box))->setText(QString::fromStdString(box.text));
+    for (const calc::BoxText& box : out.boxes) {
+        QLineEdit* edit = edits_.at(static_cast<std::size_t>(box.box));
+        edit->setText(QString::fromStdString(box.text));
+        // A figure wider than its box shows its leading digits.
+        edit->setCursorPosition(0);
+    }
     if (out.error)
         showErrorReport(this, QString::fromStdString(*out.error));
 }

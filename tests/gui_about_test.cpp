@@ -179,6 +179,33 @@ TEST_F(AboutTest, MainWindowTakesNoInputMeanwhile)
     EXPECT_EQ(edit(form, 5)->text(), QStringLiteral("500000.00"));
 }
 
+// While a modal dialog blocks the main window, a screen reader hears the
+// window disabled and the dialog modal; afterwards the window is enabled.
+TEST_F(AboutTest, ScreenReadersHearTheBlockedWindow)
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    const auto blocked = [&](QWidget* dialog) {
+        EXPECT_TRUE(window->state().disabled) << dialog->windowTitle().toStdString();
+        QAccessibleInterface* modal = QAccessible::queryAccessibleInterface(dialog);
+        EXPECT_EQ(modal->role(), QAccessible::Dialog);
+        EXPECT_TRUE(modal->state().modal);
+        EXPECT_FALSE(modal->state().disabled);
+    };
+    chooseAbout([&](TaboutF* about) {
+        blocked(about);
+        pressEnter(about);
+    });
+    EXPECT_FALSE(window->state().disabled);
+    const auto notice =
+        withModal([&] { QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton); },
+                  [&](QWidget* dialog) {
+                      blocked(dialog);
+                      pressEnter(dialog);
+                  });
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(window->state().disabled);
+}
+
 // How the dialog can be closed, and what the modal call returns.
 struct CloseCase {
     const char* how;

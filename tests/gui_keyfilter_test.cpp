@@ -118,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeystrokeTest, testing::Values(
     KeystrokeCase{3, "12", false, 0, Qt::Key_Backspace, None, "1", 0},
     KeystrokeCase{4, "12", false, 0, Qt::Key_Backspace, None, "1", 0},
     KeystrokeCase{1, "12", false, 0, Qt::Key_Backspace, Ctrl, "12", 1},
+    // Ctrl+H is backspace, in input and result boxes alike.
+    KeystrokeCase{3, "12", false, 'h', {}, Ctrl, "1", 0},
+    KeystrokeCase{2, "1.", true, 'h', {}, Ctrl, "", 0},
+    KeystrokeCase{9, "ab", false, 'h', {}, Ctrl, "a", 0},
     // Shortcuts that arrive as control characters beep and do nothing.
     KeystrokeCase{1, "12", false, 'v', {}, Ctrl, "12", 1},
     KeystrokeCase{2, "12", true, 'x', {}, Ctrl, "12", 1},

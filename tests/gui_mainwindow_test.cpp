@@ -9,8 +9,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTranslator>
 
 #include "gui/Unit1.h"
+#include "gui/shell/habits.h"
 #include "gui/shell/stylemanager.h"
 #include "gui_support.h"
 
@@ -103,6 +106,28 @@ TEST_F(MainWindowTest, BothPlansOnScreen)
     EXPECT_EQ(texts({11, 12, 13, 14, 15, 16, 17, 18}), QStringList({"500000.00", "350000.00", "150000.00", "177135.00",
                                                                     "677135.00", "2928.33", "1458.33", "6.12"}));
     EXPECT_EQ(form.loanInputs().Periods, 240);
+}
+
+// A figure wider than its box shows its leading digits, as a Windows edit
+// box does; what the user pastes stays as pasted.
+TEST_F(MainWindowTest, LongResultShowsItsStart)
+{
+    type({"999999999", "999999999", "9", "1"});
+    EXPECT_FALSE(click("Button1"));
+    QLineEdit* total = edit(form, 5);
+    EXPECT_EQ(total->text(), QStringLiteral("999999998000000000.00"));
+    EXPECT_GT(total->fontMetrics().horizontalAdvance(total->text()), total->width());
+    EXPECT_EQ(total->cursorPosition(), 0);
+    const QRect firstCharacter = total->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_GE(firstCharacter.left(), 0);
+    EXPECT_LT(firstCharacter.left(), total->width() / 4);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("12345678901234567890"));
+    QLineEdit* price = edit(form, 1);
+    price->clear();
+    price->setFocus();
+    QTest::keyClick(price, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(price->cursorPosition(), 20);
 }
 
 struct NoticeCase {
@@ -232,12 +257,17 @@ TEST_P(RightClickTest, OpensTheRightMenuAtThePointer)
     QWidget* target = GetParam().widget[0] ? child(GetParam().widget) : &form;
     ASSERT_NE(target, nullptr);
     const QPoint at = GetParam().widget[0] ? target->rect().center() : QPoint(4, 520);
+    edit(form, 3)->setFocus();
     rightClick(target, at);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu == popupMenu(form), GetParam().windowMenu);
     if (GetParam().windowMenu) {
         EXPECT_EQ(menu->pos(), target->mapToGlobal(at));
+        // A right-click takes no focus, from a push button neither.
+        EXPECT_EQ(QApplication::focusWidget(), edit(form, 3));
+    } else {
+        EXPECT_EQ(QApplication::focusWidget(), target);
     }
     menu->close();
 }
@@ -254,6 +284,97 @@ INSTANTIATE_TEST_SUITE_P(Targets, RightClickTest, testing::Values(
     RightClickCase{"Edit5", false},
     RightClickCase{"Edit18", false}));
 // clang-format on
+
+// Shift+F10 opens the context menu of the focused control, as the Menu key
+// does: a box's edit menu, else the window's menu.
+struct ShiftF10Case {
+    const char* focused;
+    bool windowMenu;
+};
+
+class ShiftF10Test : public MainWindowTest, public testing::WithParamInterface<ShiftF10Case> {};
+
+TEST_P(ShiftF10Test, OpensTheFocusedControlsMenu)
+{
+    QWidget* target = child(GetParam().focused);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu == popupMenu(form), GetParam().windowMenu);
+    menu->close();
+    EXPECT_TRUE(os.beeps.empty());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Targets, ShiftF10Test, testing::Values(
+    ShiftF10Case{"Edit2", false},
+    ShiftF10Case{"Edit12", false},
+    ShiftF10Case{"Button1", true}));
+// clang-format on
+
+// The edit boxes' own menu is the system's edit menu, in the user's
+// language, without redo and without shortcut hints.
+struct EditMenuCase {
+    const char* locale;
+    QStringList items;
+};
+
+class EditMenuTest : public MainWindowTest, public testing::WithParamInterface<EditMenuCase> {
+protected:
+    void TearDown() override
+    {
+        for (QTranslator* t : qApp->findChildren<QTranslator*>())
+            QCoreApplication::removeTranslator(t), delete t;
+    }
+};
+
+TEST_P(EditMenuTest, ItemsInTheUsersLanguage)
+{
+    if (QLatin1String(GetParam().locale) != QLatin1String("C")) {
+        ASSERT_TRUE(installQtTranslations(QLocale(QString::fromLatin1(GetParam().locale))));
+    }
+    QLineEdit* box = edit(form, 2);
+    box->setText(QStringLiteral("66.6"));
+    rightClick(box);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (QAction* a : menu->actions()) {
+        EXPECT_FALSE(a->text().contains(u'\t')) << a->text().toStdString();
+        EXPECT_TRUE(a->shortcut().isEmpty());
+        // The mnemonic, "&U" or "(&U)", is not part of the caption.
+        items << (a->isSeparator() ? QStringLiteral("-")
+                                   : a->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))));
+    }
+    EXPECT_EQ(items, GetParam().items);
+    menu->close();
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Locales, EditMenuTest, testing::Values(
+    EditMenuCase{"C", {"Undo", "-", "Cut", "Copy", "Paste", "Delete", "-", "Select All"}},
+    EditMenuCase{"zh_CN", {"撤消", "-", "剪切", "复制", "粘贴", "删除", "-", "全选"}}));
+// clang-format on
+
+// Which items the edit menu offers depends on the box, as on Windows.
+TEST_F(MainWindowTest, EditMenuItemsFollowTheBox)
+{
+    QGuiApplication::clipboard()->clear();
+    QLineEdit* box = edit(form, 6);
+    box->setText(QStringLiteral("350000.00"));
+    box->setSelection(0, 3);
+    rightClick(box, box->rect().center());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList enabled;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isEnabled())
+            enabled << a->objectName();
+    menu->close();
+    // The click kept the selection: cut, copy, delete and select all; nothing to undo or paste.
+    EXPECT_EQ(enabled, QStringList({"cut", "copy", "delete", "selectAll"}));
+}
 
 TEST_F(MainWindowTest, PopupMenuItems)
 {
@@ -291,7 +412,9 @@ TEST_F(MainWindowTest, AccessibleTree)
 {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Qirelo房贷按揭计算器"));
+    EXPECT_FALSE(window->state().disabled);
     QStringList boxes;
     collect(window, QAccessible::EditableText, boxes);
     EXPECT_EQ(boxes, QStringList({"等额法 房款总额（元）", "等额法 贷款总额（元）", "等额法 首期付款（元）",

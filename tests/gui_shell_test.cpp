@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+#include <QTextEdit>
+
 #include "gui/shell/application.h"
 #include "gui/shell/dialogs.h"
 #include "gui/shell/stylemanager.h"
@@ -105,10 +108,61 @@ TEST(Notice, WrapsAtHalfTheScreenWidth)
     const QString longText = QString(400, QChar(u'长'));
     MessageDialog dialog(nullptr, QStringLiteral("Confirm"), longText, DialogIcon::Question, {QStringLiteral("OK")}, 0);
     const int half = QGuiApplication::primaryScreen()->geometry().width() / 2;
-    const QLabel* text = dialog.findChild<QLabel*>(QStringLiteral("text"));
+    const QWidget* text = dialog.findChild<QWidget*>(QStringLiteral("text"));
+    ASSERT_NE(text, nullptr);
     EXPECT_LE(text->width(), half);
     EXPECT_GT(text->width(), half * 9 / 10);
     EXPECT_GT(text->height(), 3 * text->fontMetrics().height());
+}
+
+// A pasted text with no blanks: the box wraps it inside the "word", keeps
+// itself on the screen and scrolls what does not fit, and still reports the
+// whole text.
+struct LongTextCase {
+    int length;
+    std::optional<bool> scrolls;  // nothing: depends on the screen's height
+};
+
+class LongTextTest : public testing::TestWithParam<LongTextCase> {};
+
+TEST_P(LongTextTest, StaysOnTheScreen)
+{
+    const QString message =
+        QStringLiteral("'%1' is not a valid floating point value").arg(QString(GetParam().length, u'9'));
+    const auto seen = withModal([&] { showErrorReport(nullptr, message); },
+                                [](QWidget* dialog) {
+                                    const QRect screen = dialog->screen()->availableGeometry();
+                                    EXPECT_TRUE(screen.contains(dialog->frameGeometry()))
+                                        << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height();
+                                    const auto* text = dialog->findChild<QTextEdit*>(QStringLiteral("text"));
+                                    EXPECT_LE(text->width(), dialog->screen()->geometry().width() / 2 +
+                                                                 text->verticalScrollBar()->width());
+                                    if (GetParam().scrolls)
+                                        EXPECT_EQ(text->verticalScrollBar()->maximum() > 0, *GetParam().scrolls);
+                                    // The icon stands at the left, inside the screen too.
+                                    const auto* icon = dialog->findChild<QLabel*>(QStringLiteral("icon"));
+                                    EXPECT_TRUE(screen.contains(QRect(icon->mapToGlobal(QPoint()), icon->size())));
+                                    pressEnter(dialog);
+                                });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->text, message + u'.');
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Lengths, LongTextTest, testing::Values(
+    LongTextCase{200, false},
+    LongTextCase{5000, std::nullopt},
+    LongTextCase{100000, true}));
+// clang-format on
+
+// Both icons come from the program's own flat drawings, at 100 % and at
+// 200 % (QIcon picks the @2x file on a screen scaled to 200 %).
+TEST(Notice, FlatIconsAtBothScales)
+{
+    for (const char* name : {":/icons/dialog-question", ":/icons/dialog-error"}) {
+        EXPECT_EQ(QPixmap(QString::fromLatin1(name) + QStringLiteral(".png")).size(), QSize(32, 32)) << name;
+        EXPECT_EQ(QPixmap(QString::fromLatin1(name) + QStringLiteral("@2x.png")).size(), QSize(64, 64)) << name;
+    }
 }
 
 }  // namespace

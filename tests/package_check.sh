@@ -17,7 +17,9 @@ case "$mode" in
   files)
     trap 'rm -rf "$root"' EXIT
     dpkg-deb -x "$deb" "$root"
-    desktop-file-validate "$root/usr/share/applications/$id.desktop"
+    # Hints count too: desktop-file-validate prints them but still succeeds.
+    hints=$(desktop-file-validate "$root/usr/share/applications/$id.desktop" 2>&1)
+    [ -z "$hints" ] || { echo "$hints" >&2; exit 1; }
     appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
     grep -qxF "Name[zh_CN]=$name" "$root/usr/share/applications/$id.desktop"
     for size in $QIRELO_ICON_SIZES; do

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/application.h"
 
+#include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QWindow>
 
+#include "gui/shell/accessibility.h"
 #include "gui/shell/dialogs.h"
 #include "product.h"
 
@@ -14,12 +18,45 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // Under a style sheet, fonts and palettes set on a window would otherwise
     // stop at its children.
     setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
+    installAccessibleWindows();
 }
+
+namespace {
+
+bool isShiftF10(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_F10 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+}
+
+// As the Menu key does: the window hands a keyboard context-menu event to
+// its focus widget, at the cursor or the widget's middle.
+void openContextMenuFromKeyboard(QWidget* widget)
+{
+    if (QWindow* window = widget->window()->windowHandle()) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint(), Qt::ShiftModifier);
+        QCoreApplication::sendEvent(window, &menu);
+    }
+}
+
+}  // namespace
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     bool handled = false;
-    runGuarded(activeWindow(), [&] { handled = QApplication::notify(receiver, event); });
+    runGuarded(activeWindow(), [&] {
+        if (isShiftF10(event) && receiver->isWidgetType()) {
+            openContextMenuFromKeyboard(static_cast<QWidget*>(receiver));
+            handled = true;
+            return;
+        }
+        handled = QApplication::notify(receiver, event);
+        if ((event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) &&
+            receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow())
+            announceBlockedChange(static_cast<QWidget*>(receiver));
+    });
     return handled;
 }
 

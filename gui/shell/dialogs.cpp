@@ -7,18 +7,24 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-QStyle::StandardPixmap pixmapFor(DialogIcon icon)
+// Drawn flat, like the style; the @2x pictures serve a screen at 200 %.
+QString iconFile(DialogIcon icon)
 {
-    switch (icon) {
-    case DialogIcon::Question: return QStyle::SP_MessageBoxQuestion;
-    default: return QStyle::SP_MessageBoxCritical;
-    }
+    return icon == DialogIcon::Question ? QStringLiteral(":/icons/dialog-question.png")
+                                        : QStringLiteral(":/icons/dialog-error.png");
 }
+
+// Room the frame, the margins and the button row take around the text.
+constexpr int kChromeHeight = 140;
 
 // The screen that holds the active window, else the one under the parent.
 QScreen* screenForDialogs(const QWidget* parent)
@@ -34,29 +40,21 @@ QScreen* screenForDialogs(const QWidget* parent)
 
 MessageDialog::MessageDialog(QWidget* parent, const QString& caption, const QString& text, DialogIcon icon,
                              const QStringList& buttons, int escapeButton)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      text_(new QLabel(text)), icon_(icon), escapeButton_(escapeButton)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      text_(new QTextEdit), message_(text), icon_(icon), escapeButton_(escapeButton)
 {
     setWindowTitle(caption);
     setModal(true);
     setObjectName(QStringLiteral("MessageDialog"));
-    text_->setObjectName(QStringLiteral("text"));
-    text_->setTextFormat(Qt::PlainText);
-    text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-    // The text wraps at half the screen's width.
-    const QScreen* screen = screenForDialogs(parent);
-    const int wrapWidth = screen ? screen->geometry().width() / 2 : 640;
-    const QRect bounds = text_->fontMetrics().boundingRect(QRect(0, 0, wrapWidth, 1 << 20), Qt::TextWordWrap, text);
-    text_->setWordWrap(true);
-    text_->setFixedSize(bounds.size());
+    layOutText(screenForDialogs(parent));
 
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     if (icon != DialogIcon::None) {
         auto* iconLabel = new QLabel;
         iconLabel->setObjectName(QStringLiteral("icon"));
-        iconLabel->setPixmap(style()->standardIcon(pixmapFor(icon), nullptr, this).pixmap(32, 32));
+        iconLabel->setPixmap(QIcon(iconFile(icon)).pixmap(QSize(32, 32), devicePixelRatioF()));
         iconLabel->setAlignment(Qt::AlignTop);
         row->addWidget(iconLabel, 0, Qt::AlignTop);
     }
@@ -86,19 +84,62 @@ MessageDialog::MessageDialog(QWidget* parent, const QString& caption, const QStr
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void MessageDialog::layOutText(const QScreen* screen)
+{
+    text_->setObjectName(QStringLiteral("text"));
+    text_->setReadOnly(true);
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text_->setFocusPolicy(Qt::NoFocus);  // Enter and Esc stay with the buttons
+    text_->setFrameShape(QFrame::NoFrame);
+    text_->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+    text_->viewport()->setAutoFillBackground(false);
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_->document()->setDocumentMargin(0);
+    // Lines break at blanks, and inside a word that is wider than a line.
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text_->document()->setDefaultTextOption(option);
+    text_->setPlainText(message_);
+
+    // As wide as the longest line, at most half the screen; as tall as the
+    // wrapped text, at most what fits on the screen, beyond which it scrolls.
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    const int wrapWidth = (screen ? screen->geometry().width() : area.width()) / 2;
+    const QFontMetrics metrics(text_->font());
+    int natural = 0;
+    for (const QString& line : message_.split(u'\n'))
+        natural = std::max(natural, metrics.horizontalAdvance(line) + 1);
+    const int width = std::max(1, std::min(natural, wrapWidth));
+    text_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    text_->setLineWrapColumnOrWidth(width);
+    text_->document()->setTextWidth(width);
+    const int height = static_cast<int>(std::ceil(text_->document()->size().height()));
+    const int maxHeight = std::max(metrics.height(), area.height() - kChromeHeight);
+    if (height > maxHeight) {
+        text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        text_->setFixedSize(width + text_->verticalScrollBar()->sizeHint().width(), maxHeight);
+    } else {
+        text_->setFixedSize(width, height);
+    }
+}
+
 QString MessageDialog::text() const
 {
-    return text_->text();
+    return message_;
 }
 
 void MessageDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // Centred in the work area of the screen that holds the active window.
+    // Centred in the work area of the screen that holds the active window,
+    // and wholly inside it.
     if (const QScreen* screen = screenForDialogs(parentWidget())) {
         const QRect area = screen->availableGeometry();
         QRect frame = frameGeometry();
         frame.moveCenter(area.center());
+        frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
+        frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
         move(frame.topLeft());
     }
 }

@@ -17,8 +17,9 @@
 #include <QList>
 #include <QString>
 
-class QLabel;
 class QPushButton;
+class QScreen;
+class QTextEdit;
 
 enum class DialogIcon { None, Question, Error };
 
@@ -30,6 +31,7 @@ public:
     MessageDialog(QWidget* parent, const QString& caption, const QString& text, DialogIcon icon,
                   const QStringList& buttons, int escapeButton);
 
+    // The whole message, as given.
     QString text() const;
     DialogIcon icon() const { return icon_; }
     QList<QPushButton*> buttons() const { return buttons_; }
@@ -39,7 +41,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QLabel* text_;
+    void layOutText(const QScreen* screen);
+
+    QTextEdit* text_;
+    QString message_;
     DialogIcon icon_;
     QList<QPushButton*> buttons_;
     int escapeButton_;
