@@ -31,7 +31,18 @@ std::int64_t truncToInt64(double value)
     return static_cast<std::int64_t>(value);
 }
 
+namespace {
+constexpr double kRoundLimit = 4611686018427387904.0;  // 2^62
+}
+
 #if defined(CALC_EMULATED_EXTENDED)
+
+std::int64_t roundHalfAway(Extended value)
+{
+    if (!(boost::multiprecision::abs(value) < kRoundLimit))
+        throw CalcError(kInvalidOperation);
+    return boost::multiprecision::round(value).convert_to<std::int64_t>();
+}
 
 bool isFinite(Extended value)
 {
@@ -51,6 +62,13 @@ Decomposed decompose(Extended value)
 }
 
 #else
+
+std::int64_t roundHalfAway(Extended value)
+{
+    if (!(std::fabs(value) < kRoundLimit))
+        throw CalcError(kInvalidOperation);
+    return std::llroundl(value);
+}
 
 bool isFinite(Extended value)
 {

@@ -48,6 +48,10 @@ Extended divide(Extended a, Extended b);
 // invalid-operation error.
 std::int64_t truncToInt64(double value);
 
+// Rounds to the nearest integer, halves away from zero; outside ±2^62 the
+// invalid-operation error.
+std::int64_t roundHalfAway(Extended value);
+
 bool isFinite(Extended value);
 
 // value = (negative ? -1 : 1) * mantissa * 2^exponent, exactly. Zero has a

@@ -4,6 +4,7 @@
 #include "calc/errors.h"
 #include "calc/format.h"
 #include "calc/parse.h"
+#include "calc/plans.h"
 
 namespace calc {
 inline namespace CALC_ABI {
@@ -74,39 +75,30 @@ PlanOutcome runPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::stri
 PlanOutcome equalInstalmentPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& sep)
 {
     return runPlan(texts, inputs, sep, 5, [](const TLoanInputs& in, const TLoanFigures& f, auto write) {
-        const Extended rate = MonthlyRate;
-        const Extended loan = Extended(f.LoanAmount);
-        double growth = 1.0;
-        for (std::int32_t i = 0; i < in.Periods; ++i)
-            growth = storeDouble((1 + rate) * Extended(growth));
-        const Extended g = growth;
-        const double payment = storeDouble((loan * rate) * divide(g, g - 1));
+        const double payment = equalPayment(Extended(f.LoanAmount), equalGrowth(in.Periods));
         write(8, payment);
-        const double totalRepayment = storeDouble(Extended(in.Periods) * Extended(payment) + f.DownPayment());
+        const double totalRepayment = equalTotalRepayment(in, f, payment);
         write(10, totalRepayment);
-        const double totalInterest = storeDouble((Extended(totalRepayment) - loan) - f.DownPayment());
-        write(9, totalInterest);
+        write(9, equalTotalInterest(f, totalRepayment));
     });
 }
 
 PlanOutcome decreasingPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& sep)
 {
     return runPlan(texts, inputs, sep, 11, [](const TLoanInputs& in, const TLoanFigures& f, auto write) {
-        const Extended periods = Extended(in.Periods);
         const Extended loan = Extended(f.LoanAmount);
-        const double firstPayment = storeDouble(divide(loan, periods) + loan * Extended(MonthlyRate));
-        const double lastPayment = storeDouble(divide(loan, periods));
+        // The first payment divides before the principal is stored: a zero
+        // period count fails there, as it always has.
+        const double firstPayment = decreasingPayment(loan, in.Periods, 0.0, 1);
+        const double principal = decreasingPrincipal(loan, in.Periods);
         write(16, firstPayment);
-        write(17, lastPayment);
-        const double decrease = storeDouble(divide(Extended(firstPayment) - Extended(lastPayment), periods));
+        // The last month's payment: its principal and the interest on it.
+        write(17, decreasingPayment(loan, in.Periods, principal, in.Periods));
+        const double decrease = decreasingDecrease(firstPayment, principal, in.Periods);
         write(18, decrease);
-        // 1 + 2 + ... + Periods, in 64 bits so that long plans do not wrap.
-        const std::int64_t n = in.Periods > 0 ? in.Periods : 0;
-        const std::int64_t periodSum = n * (n + 1) / 2;
-        const double totalInterest = storeDouble(Extended(periodSum) * Extended(decrease));
+        const double totalInterest = decreasingTotalInterest(in.Periods, decrease);
         write(14, totalInterest);
-        const double totalRepayment = storeDouble((loan + Extended(totalInterest)) + f.DownPayment());
-        write(15, totalRepayment);
+        write(15, storeDouble((loan + Extended(totalInterest)) + f.DownPayment()));
     });
 }
 

@@ -104,7 +104,7 @@ TEST_F(MainWindowTest, BothPlansOnScreen)
               QStringList({"500000.00", "350000.00", "150000.00", "2317.59", "206220.64", "706220.64"}));
     EXPECT_FALSE(click("Button2"));
     EXPECT_EQ(texts({11, 12, 13, 14, 15, 16, 17, 18}), QStringList({"500000.00", "350000.00", "150000.00", "177135.00",
-                                                                    "677135.00", "2928.33", "1458.33", "6.12"}));
+                                                                    "677135.00", "2928.33", "1464.46", "6.12"}));
     EXPECT_EQ(form.loanInputs().Periods, 240);
 }
 

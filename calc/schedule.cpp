@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc/schedule.h"
+
+#include "calc/errors.h"
+#include "calc/format.h"
+#include "calc/plans.h"
+
+namespace calc {
+inline namespace CALC_ABI {
+
+namespace {
+
+std::int64_t checkedAdd(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        throw CalcError(kOverflow);
+    return sum;
+}
+
+// Interest on a balance in cents, to the cent.
+std::int64_t interestCents(std::int64_t balanceCents, double rate)
+{
+    return roundHalfAway(Extended(balanceCents) * Extended(rate));
+}
+
+}  // namespace
+
+struct ScheduleBuilder {
+    static Schedule build(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures)
+    {
+        Schedule s;
+        s.plan_ = plan;
+        s.mode_ = mode;
+        s.periods_ = inputs.Periods;
+        s.loan_ = static_cast<double>(figures.LoanAmount);
+        if (mode == ScheduleMode::WholeCents)
+            s.loanCents_ = roundHalfAway(Extended(figures.LoanAmount) * 100);
+        if (plan == Plan::EqualInstalment)
+            equalInstalment(s, inputs, figures);
+        else
+            decreasing(s, inputs, figures);
+        return s;
+    }
+
+    static void equalInstalment(Schedule& s, const TLoanInputs& in, const TLoanFigures& f)
+    {
+        const Extended loan = Extended(f.LoanAmount);
+        s.payment_ = equalPayment(loan, equalGrowth(in.Periods, s.rate_), s.rate_);
+        s.exactInterest_ = equalTotalInterest(f, equalTotalRepayment(in, f, s.payment_));
+        if (!s.tabulated())
+            return;
+        const auto n = static_cast<std::size_t>(s.periods_);
+        if (s.mode_ == ScheduleMode::Exact) {
+            s.balances_.resize(n + 1);
+            s.balances_[0] = s.loan_;
+            for (std::size_t k = 1; k <= n; ++k) {
+                const double interest = storeDouble(Extended(s.balances_[k - 1]) * Extended(s.rate_));
+                const double principal = storeDouble(Extended(s.payment_) - Extended(interest));
+                s.balances_[k] = storeDouble(Extended(s.balances_[k - 1]) - Extended(principal));
+            }
+            return;
+        }
+        s.paymentCents_ = roundHalfAway(Extended(s.payment_) * 100);
+        s.balanceCents_.resize(n + 1);
+        s.balanceCents_[0] = s.loanCents_;
+        for (std::size_t k = 1; k <= n; ++k) {
+            const std::int64_t interest = interestCents(s.balanceCents_[k - 1], s.rate_);
+            const std::int64_t principal = k == n ? s.balanceCents_[k - 1] : s.paymentCents_ - interest;
+            s.balanceCents_[k] = s.balanceCents_[k - 1] - principal;
+            s.interestCents_ = checkedAdd(s.interestCents_, interest);
+        }
+    }
+
+    static void decreasing(Schedule& s, const TLoanInputs& in, const TLoanFigures& f)
+    {
+        const Extended loan = Extended(f.LoanAmount);
+        const double firstPayment = decreasingPayment(loan, in.Periods, 0.0, 1);
+        s.principal_ = decreasingPrincipal(loan, in.Periods);
+        s.exactInterest_ =
+            decreasingTotalInterest(in.Periods, decreasingDecrease(firstPayment, s.principal_, in.Periods));
+        if (s.mode_ == ScheduleMode::Exact || !s.tabulated() || s.periods_ < 1)
+            return;
+        s.principalCents_ = roundHalfAway(divide(Extended(s.loanCents_), Extended(s.periods_)));
+        for (std::int64_t k = 1; k <= s.periods_; ++k)
+            s.interestCents_ = checkedAdd(s.interestCents_, s.centsRow(k).interest);
+    }
+};
+
+ScheduleOutcome buildSchedule(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures)
+{
+    ScheduleOutcome out;
+    try {
+        out.schedule = ScheduleBuilder::build(plan, mode, inputs, figures);
+    } catch (const CalcError& e) {
+        out.error = e.message();
+    }
+    return out;
+}
+
+ScheduleRow Schedule::row(std::int64_t k) const
+{
+    ScheduleRow r;
+    r.period = k;
+    if (mode_ == ScheduleMode::Exact) {
+        if (plan_ == Plan::EqualInstalment) {
+            const auto i = static_cast<std::size_t>(k);
+            r.payment = payment_;
+            r.interest = storeDouble(Extended(balances_[i - 1]) * Extended(rate_));
+            r.principal = storeDouble(Extended(payment_) - Extended(r.interest));
+            r.balance = balances_[i];
+        } else {
+            const Extended loan = Extended(loan_);
+            const auto n = static_cast<std::int32_t>(periods_);
+            r.payment = decreasingPayment(loan, n, principal_, k);
+            r.principal = principal_;
+            r.interest = decreasingInterest(loan, principal_, k);
+            r.balance = decreasingBalance(loan, principal_, k);
+        }
+        // What is left after the last period is a rounding residue.
+        if (k == periods_)
+            r.balance = 0;
+        return r;
+    }
+    const CentsRow c = centsRow(k);
+    r.payment = static_cast<double>(c.payment) / 100;
+    r.principal = static_cast<double>(c.principal) / 100;
+    r.interest = static_cast<double>(c.interest) / 100;
+    r.balance = static_cast<double>(c.balance) / 100;
+    return r;
+}
+
+Schedule::CentsRow Schedule::centsRow(std::int64_t k) const
+{
+    CentsRow c;
+    if (plan_ == Plan::EqualInstalment) {
+        const auto i = static_cast<std::size_t>(k);
+        c.interest = interestCents(balanceCents_[i - 1], rate_);
+        c.principal = balanceCents_[i - 1] - balanceCents_[i];
+        c.balance = balanceCents_[i];
+    } else {
+        const std::int64_t before = loanCents_ - (k - 1) * principalCents_;
+        c.interest = interestCents(before, rate_);
+        c.principal = k == periods_ ? before : principalCents_;
+        c.balance = before - c.principal;
+    }
+    c.payment = c.principal + c.interest;
+    return c;
+}
+
+std::array<std::string, 5> Schedule::rowTexts(std::int64_t k, const std::string& sep) const
+{
+    std::array<std::string, 5> texts{std::to_string(k)};
+    if (mode_ == ScheduleMode::Exact) {
+        const ScheduleRow r = row(k);
+        texts[1] = FormatAmount(r.payment, sep);
+        texts[2] = FormatAmount(r.principal, sep);
+        texts[3] = FormatAmount(r.interest, sep);
+        texts[4] = FormatAmount(r.balance, sep);
+        return texts;
+    }
+    const CentsRow c = centsRow(k);
+    texts[1] = formatCents(c.payment, sep);
+    texts[2] = formatCents(c.principal, sep);
+    texts[3] = formatCents(c.interest, sep);
+    texts[4] = formatCents(c.balance, sep);
+    return texts;
+}
+
+std::array<std::string, 3> Schedule::totalTexts(const std::string& sep) const
+{
+    if (mode_ == ScheduleMode::Exact) {
+        return {FormatAmount(Extended(loan_) + Extended(exactInterest_), sep), FormatAmount(loan_, sep),
+                FormatAmount(exactInterest_, sep)};
+    }
+    return {formatCents(loanCents_ + interestCents_, sep), formatCents(loanCents_, sep),
+            formatCents(interestCents_, sep)};
+}
+
+double Schedule::totalInterest() const
+{
+    return mode_ == ScheduleMode::Exact ? exactInterest_ : static_cast<double>(interestCents_) / 100;
+}
+
+LoanReading readLoan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& sep)
+{
+    LoanReading out;
+    try {
+        std::string notice;
+        if (!ReadLoanInputs(texts, inputs, sep, notice)) {
+            out.notice = notice;
+            return out;
+        }
+        out.figures = ComputeLoanFigures(inputs);
+    } catch (const CalcError& e) {
+        out.error = e.message();
+    }
+    return out;
+}
+
+std::string formatCents(std::int64_t cents, const std::string& sep)
+{
+    const bool negative = cents < 0;
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+    std::string fraction = std::to_string(magnitude % 100);
+    if (fraction.size() < 2)
+        fraction.insert(0, "0");
+    return (negative ? "-" : "") + std::to_string(magnitude / 100) + sep + fraction;
+}
+
+}  // namespace CALC_ABI
+}  // namespace calc

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The month-by-month schedule of either plan, for the schedule window, its
+// chart and its files. A schedule is a view on the plan: a row is computed
+// when it is asked for, and only what a row cannot be computed without
+// (the equal-instalment balances) is kept, so a table asks for row k alone.
+//
+// Exact mode: the main window's figures, period by period, each stored as
+// double as the plans store values.
+//   等额法: Payment as Edit8. Balance₀ = LoanAmount; for k = 1…Periods
+//     Interestₖ ← Balanceₖ₋₁ × MonthlyRate, Principalₖ ← Payment − Interestₖ,
+//     Balanceₖ ← Balanceₖ₋₁ − Principalₖ. Row k: Payment, Principalₖ,
+//     Interestₖ, Balanceₖ.
+//   递减法: Principal ← LoanAmount ÷ Periods; Paymentₖ, Interestₖ and
+//     Balanceₖ ← LoanAmount − k × Principal, each one extended expression.
+//   Totals are the main window's: 利息合计 is Edit9 or Edit14, 还款合计 the
+//   loan plus it. The last balance is a rounding residue and shows 0.00.
+//
+// Whole-cent mode (逐期取整到分), as banks state a schedule: every amount in
+// integer cents, so the balance ends at exactly 0.00 and the columns add up.
+//   Rounding to a cent: the value in cents, formed in extended precision,
+//   to the nearest integer, halves away from zero.
+//   Interestₖ = that rounding of Balanceₖ₋₁ (cents) × MonthlyRate.
+//   等额法: the payment is Edit8's value rounded to the cent; Principalₖ =
+//     payment − Interestₖ; the last period repays the whole remaining
+//     balance, its payment is that principal plus its interest.
+//   递减法: Principal = LoanAmount ÷ Periods rounded to the cent, but in the
+//     last period the remaining balance; Paymentₖ = Principal + Interestₖ.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/loan.h"
+
+namespace calc {
+inline namespace CALC_ABI {
+
+enum class Plan { EqualInstalment, Decreasing };
+enum class ScheduleMode { Exact, WholeCents };
+
+// Longer schedules (over 83,000 years) are not tabulated, charted or
+// exported; their totals are still given.
+inline constexpr std::int64_t kMaxTabulatedPeriods = 1'000'000;
+
+// One row's five amounts, in yuan (for the chart) and as the table shows
+// them (FormatAmount with the locale's separator).
+struct ScheduleRow {
+    std::int64_t period = 0;
+    double payment = 0;
+    double principal = 0;
+    double interest = 0;
+    double balance = 0;
+};
+
+class Schedule {
+public:
+    Plan plan() const { return plan_; }
+    ScheduleMode mode() const { return mode_; }
+    std::int64_t periods() const { return periods_; }
+    bool tabulated() const { return periods_ <= kMaxTabulatedPeriods; }
+
+    // Row k, 1 ≤ k ≤ periods(); only for a tabulated schedule.
+    ScheduleRow row(std::int64_t k) const;
+    // 期数, 月供, 本金, 利息, 剩余本金 as the table shows them.
+    std::array<std::string, 5> rowTexts(std::int64_t k, const std::string& decimalSeparator) const;
+
+    // 还款合计, 本金合计, 利息合计.
+    std::array<std::string, 3> totalTexts(const std::string& decimalSeparator) const;
+    // 利息合计 in yuan; in whole-cent mode exact to the cent.
+    double totalInterest() const;
+    // Whole-cent mode: whether its totals were formed (not beyond the
+    // tabulated length); exact mode always has them.
+    bool hasTotals() const { return mode_ == ScheduleMode::Exact || tabulated(); }
+
+private:
+    friend struct ScheduleBuilder;
+    struct CentsRow {
+        std::int64_t payment = 0, principal = 0, interest = 0, balance = 0;
+    };
+    CentsRow centsRow(std::int64_t k) const;
+
+    Plan plan_ = Plan::EqualInstalment;
+    ScheduleMode mode_ = ScheduleMode::Exact;
+    std::int64_t periods_ = 0;
+    double loan_ = 0;  // LoanAmount
+    double rate_ = MonthlyRate;
+    // Exact mode.
+    double payment_ = 0;  // 等额法: every payment
+    double principal_ = 0;  // 递减法: every principal
+    std::vector<double> balances_;  // 等额法: Balance₀…Balanceₙ
+    // Whole-cent mode.
+    std::int64_t loanCents_ = 0;
+    std::int64_t paymentCents_ = 0;  // 等额法
+    std::int64_t principalCents_ = 0;  // 递减法, all but the last period
+    std::vector<std::int64_t> balanceCents_;  // 等额法: Balance₀…Balanceₙ
+    // Totals.
+    double exactInterest_ = 0;
+    std::int64_t paymentsCents_ = 0;
+    std::int64_t interestCents_ = 0;
+};
+
+// A plan's schedule, or the error that stops the plan for these inputs,
+// with its message as the error report shows it (no full stop).
+struct ScheduleOutcome {
+    std::optional<Schedule> schedule;
+    std::optional<std::string> error;
+};
+
+ScheduleOutcome buildSchedule(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures);
+
+// What the schedule window reads before it shows anything: the checks and
+// the parse of the four boxes, then the common figures, exactly as the two
+// buttons do. A notice or an error ends it, and nothing is shown.
+struct LoanReading {
+    std::optional<std::string> notice;
+    std::optional<std::string> error;
+    TLoanFigures figures;
+};
+LoanReading readLoan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& decimalSeparator);
+
+// Cents as the table shows them: "-1234.05" with the locale's separator.
+std::string formatCents(std::int64_t cents, const std::string& decimalSeparator);
+
+}  // namespace CALC_ABI
+}  // namespace calc
