@@ -66,7 +66,7 @@ main_options=(-DQIRELO_BUILD_TESTS=ON -DQIRELO_BUILD_BENCH=ON)
 case "${1:-}" in
   run)
     configure_and_build "$build_dir" "${main_options[@]}"
-    exec ./tools/run.sh "$build_dir/Qirelo"
+    exec ./tools/run.sh "$build_dir/bin/Qirelo"
     ;;
   unit)
     configure_and_build "$build_dir" "${main_options[@]}"

@@ -1,7 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Where the program goes when installed, and the Debian package made from the
 # same rules (cmake --install, cpack -G DEB).
-include(GNUInstallDirs)
 set(resources ${PROJECT_SOURCE_DIR}/resources)
 
 # The menu entry and the software-centre description, named by the
@@ -12,6 +11,7 @@ configure_file(${resources}/desktop/app.desktop.in ${desktop_entry} @ONLY)
 configure_file(${resources}/desktop/app.metainfo.xml.in ${metainfo} @ONLY)
 
 install(TARGETS Qirelo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS qirelo_schedule LIBRARY DESTINATION ${QIRELO_MODULE_DIR} RUNTIME DESTINATION ${QIRELO_MODULE_DIR})
 install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS QIRELO_ICON_SIZES)

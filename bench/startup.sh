@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-25}
 build=${BUILD_DIR:-build}
 probe="$build/tools/window_probe"
-program=${PROGRAM:-$build/Qirelo}
+program=${PROGRAM:-$build/bin/Qirelo}
 
 . tools/virtual-display.sh
 workdir=$(mktemp -d)

@@ -4,7 +4,9 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
+#include "calc/schedule.h"
 #include "gui/ABOUTU.h"
+#include "gui/schedulewindow.h"
 #include "gui/shell/dialogs.h"
 #include "gui/shell/fonts.h"
 #include "gui/shell/habits.h"
@@ -47,6 +49,7 @@ TForm1::TForm1(platform::Platform& os, QWidget* parent)
     popupMenu_ = new QMenu(this);
     popupMenu_->setObjectName(QStringLiteral("PopupMenu1"));
     popupMenu_->addAction(ui->N2);
+    popupMenu_->addAction(ui->N5);
     popupMenu_->addSeparator()->setObjectName(QStringLiteral("N3"));
     popupMenu_->addAction(ui->N4);
 
@@ -56,6 +59,7 @@ TForm1::TForm1(platform::Platform& os, QWidget* parent)
     connect(ui->Button2, &QPushButton::clicked, this, [this] { runGuarded(this, [this] { Button2Click(); }); });
     connect(ui->N2, &QAction::triggered, this, [this] { runGuarded(this, [this] { N2Click(); }); });
     connect(ui->N4, &QAction::triggered, this, [this] { runGuarded(this, [this] { N4Click(); }); });
+    connect(ui->N5, &QAction::triggered, this, [this] { runGuarded(this, [this] { N5Click(); }); });
 
     readLocale();
 }
@@ -89,6 +93,9 @@ void TForm1::runPlan(Plan plan)
     }
     if (out.error)
         showErrorReport(this, QString::fromStdString(*out.error));
+    // An open schedule window follows every calculation past the checks.
+    if (scheduleWidget_)
+        showSchedule(false);
 }
 
 void TForm1::filterKey(char16_t& key, bool allowFullStop)
@@ -137,6 +144,36 @@ void TForm1::N2Click()
 void TForm1::N4Click()
 {
     close();
+}
+
+void TForm1::N5Click()
+{
+    showSchedule(true);
+}
+
+void TForm1::showSchedule(bool showMessages)
+{
+    const calc::LoanTexts texts{ui->Edit1->text().toStdString(), ui->Edit2->text().toStdString(),
+                                ui->Edit3->text().toStdString(), ui->Edit4->text().toStdString()};
+    const calc::LoanReading reading = calc::readLoan(texts, loanInputs_, decimalSeparator_);
+    if (reading.notice || reading.error) {
+        if (showMessages && reading.notice)
+            showNotice(this, QString::fromStdString(*reading.notice));
+        else if (showMessages)
+            showErrorReport(this, QString::fromStdString(*reading.error));
+        return;
+    }
+    if (!scheduleWidget_) {
+        QString why;
+        ScheduleWindowFactory* factory = findScheduleWindowFactory(why);
+        if (!factory) {
+            showErrorReport(this, QStringLiteral("还款明细窗口不能载入：%1").arg(why));
+            return;
+        }
+        scheduleF_ = factory->createScheduleWindow(this);
+        scheduleWidget_ = scheduleF_->widget();
+    }
+    scheduleF_->showLoan(loanInputs_, decimalSeparator_);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)

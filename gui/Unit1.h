@@ -16,6 +16,7 @@
 
 class QLineEdit;
 class QMenu;
+class ScheduleWindow;
 class TaboutF;
 namespace platform {
 class Platform;
@@ -45,6 +46,8 @@ public:
     void Edit4KeyPress(QObject* sender, char16_t& key);
     void N2Click();
     void N4Click();
+    // 还款明细…: the schedules of both plans for the boxes' inputs.
+    void N5Click();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -57,6 +60,9 @@ private:
     // anything else is swallowed with a beep.
     void filterKey(char16_t& key, bool allowFullStop);
     void readLocale();
+    // Reads the boxes as the buttons do; with showMessages false a failure
+    // is left to the button that reported it already.
+    void showSchedule(bool showMessages);
 
     std::unique_ptr<Ui::TForm1> ui;
     platform::Platform& os_;
@@ -67,4 +73,6 @@ private:
     calc::TLoanInputs loanInputs_;
     std::string decimalSeparator_ = ".";
     QPointer<TaboutF> aboutF_;
+    QPointer<QWidget> scheduleWidget_;
+    ScheduleWindow* scheduleF_ = nullptr;
 };

@@ -381,7 +381,7 @@ TEST_F(MainWindowTest, PopupMenuItems)
     QStringList items;
     for (QAction* a : popupMenu(form)->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(items, QStringList({"关于", "-", "退出"}));
+    EXPECT_EQ(items, QStringList({"关于", "还款明细…", "-", "退出"}));
 }
 
 TEST_F(MainWindowTest, QuitFromThePopupMenuEndsTheLoop)

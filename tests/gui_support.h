@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
@@ -83,6 +84,34 @@ inline void ifStillOpenAfter(QWidget* widget, int timeoutMs, std::function<void(
     });
     poll->start(10);
 }
+
+// Answers the modal dialogs that open while it lives, in turn: the n-th one
+// to appear gets the n-th response.
+class ModalAnswers {
+public:
+    explicit ModalAnswers(std::vector<std::function<void(QWidget*)>> responses) : responses_(std::move(responses))
+    {
+        poll_.setInterval(5);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == last_ || answered_ >= responses_.size())
+                return;
+            last_ = modal;
+            // Queued: a response that opens the next dialog from inside this
+            // one's loop must leave the poll free to see it.
+            const std::size_t index = answered_++;
+            QTimer::singleShot(0, modal, [this, modal, index] { responses_[index](modal); });
+        });
+        poll_.start();
+    }
+    std::size_t answered() const { return answered_; }
+
+private:
+    std::vector<std::function<void(QWidget*)>> responses_;
+    std::size_t answered_ = 0;
+    QPointer<QWidget> last_;
+    QTimer poll_;
+};
 
 struct SeenDialog {
     QString className;

@@ -6,13 +6,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-qpa-plugins qt6-charts-dev libqt6opengl6-dev libgl-dev
   libgtest-dev libbenchmark-dev libboost-dev
   g++-multilib clang libclang-rt-14-dev
   fonts-wqy-microhei
   xvfb xauth x11vnc x11-utils openbox
   qt6-translations-l10n
-  dpkg-dev desktop-file-utils appstream
+  dpkg-dev desktop-file-utils appstream poppler-utils
 )
 
 missing=()

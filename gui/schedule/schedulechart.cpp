@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/schedule/schedulechart.h"
+
+#include <algorithm>
+
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLineSeries>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace {
+
+const QColor kEqualColour(0x19, 0x79, 0xca);
+const QColor kDecreasingColour(0xd9, 0x82, 0x2b);
+
+QChartView* makeView(const QString& title, QWidget* parent)
+{
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    auto* view = new QChartView(chart, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setAccessibleName(title);
+    view->setMinimumHeight(160);
+    return view;
+}
+
+// Periods 1…n sampled evenly, the first and the last always among them.
+std::vector<std::int64_t> samplePeriods(std::int64_t n)
+{
+    std::vector<std::int64_t> periods;
+    const std::int64_t count = std::min<std::int64_t>(n, ScheduleChart::kMaxPoints);
+    for (std::int64_t i = 0; i < count; ++i)
+        periods.push_back(count == 1 ? 1 : 1 + i * (n - 1) / (count - 1));
+    return periods;
+}
+
+void fill(QChart* chart, const std::vector<std::pair<QString, const calc::Schedule*>>& plans, bool balance)
+{
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis), delete axis;
+    auto* x = new QValueAxis;
+    x->setTitleText(QStringLiteral("期数"));
+    x->setLabelFormat(QStringLiteral("%d"));
+    auto* y = new QValueAxis;
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    double top = 0, bottom = 0;
+    std::int64_t last = 1;
+    for (const auto& [name, schedule] : plans) {
+        auto* series = new QLineSeries;
+        series->setName(name);
+        series->setColor(name == QStringLiteral("等额法") ? kEqualColour : kDecreasingColour);
+        if (schedule && schedule->tabulated() && schedule->periods() >= 1) {
+            QList<QPointF> points;
+            for (std::int64_t k : samplePeriods(schedule->periods())) {
+                const calc::ScheduleRow row = schedule->row(k);
+                const double value = balance ? row.balance : row.payment;
+                points.append(QPointF(static_cast<double>(k), value));
+                top = std::max(top, value);
+                bottom = std::min(bottom, value);
+            }
+            last = std::max(last, schedule->periods());
+            series->replace(points);
+        }
+        chart->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    x->setRange(1, static_cast<double>(last));
+    y->setRange(bottom, top > bottom ? top * 1.05 : bottom + 1);
+    y->applyNiceNumbers();
+}
+
+}  // namespace
+
+ScheduleChart::ScheduleChart(QWidget* parent)
+    : QWidget(parent), paymentView_(makeView(QStringLiteral("月供"), this)),
+      balanceView_(makeView(QStringLiteral("剩余本金"), this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(paymentView_);
+    layout->addWidget(balanceView_);
+}
+
+void ScheduleChart::setSchedules(const calc::Schedule* equal, const calc::Schedule* decreasing)
+{
+    const std::vector<std::pair<QString, const calc::Schedule*>> plans{{QStringLiteral("等额法"), equal},
+                                                                       {QStringLiteral("递减法"), decreasing}};
+    fill(paymentView_->chart(), plans, false);
+    fill(balanceView_->chart(), plans, true);
+}

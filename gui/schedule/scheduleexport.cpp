@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/schedule/scheduleexport.h"
+
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include "gui/schedule/schedulemodel.h"
+
+namespace {
+
+// A field with the separator or a quote in it is quoted (a locale whose
+// decimal separator is a comma writes "1234,56").
+QByteArray csvField(const std::string& text)
+{
+    QByteArray field = QByteArray::fromStdString(text);
+    if (field.contains(',') || field.contains('"'))
+        field = '"' + field.replace("\"", "\"\"") + '"';
+    return field;
+}
+
+QByteArray csvLine(const QList<QByteArray>& fields)
+{
+    QByteArray line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        line += fields[i];
+    }
+    return line + "\r\n";
+}
+
+constexpr std::int64_t kProgressStep = 2000;
+
+bool report(const ExportProgress& progress, std::int64_t done)
+{
+    return !progress || progress(done);
+}
+
+// Fails a save with the file's own reason.
+bool failed(QSaveFile& file, QString& error)
+{
+    error = file.errorString();
+    file.cancelWriting();
+    return false;
+}
+
+// Unbuffered, every write is checked: a buffered QSaveFile that hits a full
+// disk or a file-size limit can still commit the cut-off file as a success.
+bool writeAll(QSaveFile& file, const QByteArray& bytes, QString& error)
+{
+    const qint64 written = file.write(bytes);
+    if (written == bytes.size())
+        return true;
+    error = written < 0 ? file.errorString()
+                        : QStringLiteral("只写入了%1字节中的%2字节，磁盘可能已满").arg(bytes.size()).arg(written);
+    file.cancelWriting();
+    return false;
+}
+
+bool openForSaving(QSaveFile& file, QString& error)
+{
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return true;
+    return failed(file, error);
+}
+
+}  // namespace
+
+bool writeScheduleCsv(const QString& path, const ScheduleDocument& doc, const ExportProgress& progress, QString& error)
+{
+    error.clear();
+    QSaveFile file(path);
+    if (!openForSaving(file, error))
+        return false;
+    QByteArray out("\xEF\xBB\xBF");
+    QList<QByteArray> header;
+    for (const QString& title : ScheduleModel::columnTitles())
+        header << title.toUtf8();
+    out += csvLine(header);
+    const calc::Schedule& s = *doc.schedule;
+    for (std::int64_t k = 1; k <= s.periods(); ++k) {
+        QList<QByteArray> fields;
+        for (const std::string& text : s.rowTexts(k, doc.decimalSeparator))
+            fields << csvField(text);
+        out += csvLine(fields);
+        if (k % kProgressStep == 0) {
+            if (!writeAll(file, out, error))
+                return false;
+            out.clear();
+            if (!report(progress, k)) {
+                file.cancelWriting();
+                return false;
+            }
+        }
+    }
+    const auto totals = s.totalTexts(doc.decimalSeparator);
+    out += csvLine({QByteArrayLiteral("合计"), csvField(totals[0]), csvField(totals[1]), csvField(totals[2]), {}});
+    if (!writeAll(file, out, error))
+        return false;
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString scheduleDocumentFontFamily()
+{
+    for (const QString& family : {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                                  QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun")}) {
+        if (QFontDatabase::hasFamily(family))
+            return family;
+    }
+    return QFont().family();
+}
+
+bool paintSchedule(QPagedPaintDevice& device, const ScheduleDocument& doc, const ExportProgress& progress)
+{
+    QPainter painter(&device);
+    const QRect page = painter.viewport();
+    QFont font(scheduleDocumentFontFamily());
+    font.setPointSizeF(9);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, &device);
+    const int line = metrics.height() * 13 / 10;
+    const int columns = 5;
+    const int columnWidth = page.width() / columns;
+    const calc::Schedule& s = *doc.schedule;
+
+    // First page: title and summary; every page: the header, then rows.
+    QFont titleFont = font;
+    titleFont.setPointSizeF(14);
+    titleFont.setBold(true);
+    const int titleHeight = QFontMetrics(titleFont, &device).height() * 3 / 2;
+    const int summaryHeight =
+        metrics.boundingRect(QRect(0, 0, page.width(), page.height()), Qt::TextWordWrap, doc.summary).height() + line;
+    const int footer = line * 2;
+    const int firstRows = (page.height() - titleHeight - summaryHeight - footer) / line - 1;
+    const int otherRows = (page.height() - footer) / line - 1;
+    const std::int64_t rows = s.periods() + 1;  // and the totals
+    const std::int64_t pages = rows <= firstRows ? 1 : 1 + (rows - firstRows + otherRows - 1) / otherRows;
+
+    const QStringList titles = ScheduleModel::columnTitles();
+    const auto drawRow = [&](int y, const QStringList& cells, bool bold) {
+        QFont f = font;
+        f.setBold(bold);
+        painter.setFont(f);
+        for (int c = 0; c < columns; ++c)
+            painter.drawText(QRect(c * columnWidth, y, columnWidth - metrics.averageCharWidth(), line),
+                             Qt::AlignRight | Qt::AlignVCenter, cells.value(c));
+    };
+
+    std::int64_t k = 1;
+    for (std::int64_t p = 1; p <= pages; ++p) {
+        if (p > 1 && !device.newPage())
+            return false;
+        int y = 0;
+        if (p == 1) {
+            painter.setFont(titleFont);
+            painter.drawText(QRect(0, 0, page.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop, doc.title);
+            painter.setFont(font);
+            y = titleHeight;
+            painter.drawText(QRect(0, y, page.width(), summaryHeight), Qt::TextWordWrap, doc.summary);
+            y += summaryHeight;
+        }
+        drawRow(y, titles, true);
+        y += line;
+        painter.drawLine(0, y, page.width(), y);
+        const int capacity = p == 1 ? firstRows : otherRows;
+        for (int r = 0; r < capacity && k <= s.periods(); ++r, ++k, y += line) {
+            QStringList cells;
+            for (const std::string& text : s.rowTexts(k, doc.decimalSeparator))
+                cells << QString::fromStdString(text);
+            drawRow(y, cells, false);
+            if (k % kProgressStep == 0 && !report(progress, k))
+                return false;
+        }
+        if (p == pages) {
+            painter.drawLine(0, y, page.width(), y);
+            const auto totals = s.totalTexts(doc.decimalSeparator);
+            drawRow(y,
+                    {QStringLiteral("合计"), QString::fromStdString(totals[0]), QString::fromStdString(totals[1]),
+                     QString::fromStdString(totals[2]), QString()},
+                    true);
+        }
+        painter.setFont(font);
+        painter.drawText(QRect(0, page.height() - line, page.width(), line), Qt::AlignCenter,
+                         QStringLiteral("第 %1 页，共 %2 页").arg(p).arg(pages));
+    }
+    return true;
+}
+
+bool writeSchedulePdf(const QString& path, const ScheduleDocument& doc, const ExportProgress& progress, QString& error)
+{
+    error.clear();
+    // Drawn into memory first, so that the file is written in one go, whole.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setResolution(300);
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("Qirelo"));
+        if (!paintSchedule(writer, doc, progress))
+            return false;
+    }
+    QSaveFile file(path);
+    if (!openForSaving(file, error) || !writeAll(file, buffer.data(), error))
+        return false;
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}

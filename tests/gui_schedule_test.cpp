@@ -1,0 +1,318 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "gui/Unit1.h"
+#include "gui/schedule/SCHEDULEU.h"
+#include "gui_support.h"
+
+namespace {
+
+class ScheduleTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    void TearDown() override
+    {
+        if (QWidget* w = window())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void type(const QStringList& inputs)
+    {
+        for (int i = 0; i < inputs.size(); ++i)
+            edit(form, i + 1)->setText(inputs[i]);
+    }
+
+    // Chooses 还款明细… from the window's popup menu; returns the dialog a
+    // check showed instead, if any.
+    std::optional<SeenDialog> chooseSchedule()
+    {
+        QWidget* label = child(form, QStringLiteral("Label1"));
+        QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, label->mapTo(&form, label->rect().center()));
+        QMenu* menu = popupMenu(form);
+        QAction* item = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("还款明细…"))
+                item = a;
+        EXPECT_NE(item, nullptr);
+        return withModal([&] { QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center()); });
+    }
+
+    TscheduleF* window() const { return form.findChild<TscheduleF*>(); }
+    QTableView* table(const char* name) const { return child<QTableView>(window(), QString::fromLatin1(name)); }
+    QString cell(const char* tableName, int row, int column) const
+    {
+        QTableView* t = table(tableName);
+        return t->model()->index(row, column).data().toString();
+    }
+    QLabel* label(const char* name) const { return child<QLabel>(window(), QString::fromLatin1(name)); }
+
+    FakePlatform os;
+    TForm1 form{os};
+};
+
+TEST_F(ScheduleTest, OpensWithBothPlansAndLeavesTheMainWindowAlone)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_FALSE(window()->isModal());
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("还款明细"));
+    EXPECT_EQ(table("EqualTable")->model()->rowCount(), 240);
+    EXPECT_EQ(table("DecreasingTable")->model()->rowCount(), 240);
+    EXPECT_EQ(cell("EqualTable", 0, 1), QStringLiteral("2317.59"));
+    EXPECT_EQ(cell("DecreasingTable", 239, 1), QStringLiteral("1464.46"));
+    EXPECT_EQ(table("EqualTable")->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("剩余本金"));
+    EXPECT_EQ(table("EqualTable")->model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                  Qt::AlignRight,
+              Qt::AlignRight);
+    EXPECT_TRUE(label("EqualTotals")->text().contains(QStringLiteral("利息合计：206220.64")));
+    EXPECT_TRUE(label("Summary")->text().contains(QStringLiteral("月利率 4.2‰，年利率 5.04%")));
+    EXPECT_TRUE(label("Summary")->text().contains(QStringLiteral("贷款总额 350000.00 元")));
+    for (int box = 5; box <= 18; ++box)
+        EXPECT_TRUE(edit(form, box)->text().isEmpty()) << box;
+    // The main window stays usable meanwhile.
+    QTest::mouseClick(child<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
+    EXPECT_EQ(edit(form, 8)->text(), QStringLiteral("2317.59"));
+}
+
+TEST_F(ScheduleTest, TheChecksOfTheButtonsComeFirst)
+{
+    type({"5000", "100", "10", "240"});
+    const auto seen = chooseSchedule();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->caption, QStringLiteral("Confirm"));
+    EXPECT_EQ(seen->text, QString::fromUtf8(calc::kRatioTooLarge));
+    EXPECT_EQ(window(), nullptr);
+    type({"1.2.3", "100", "7", "240"});
+    const auto error = chooseSchedule();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->text, QStringLiteral("'1.2.3' is not a valid floating point value."));
+    EXPECT_EQ(window(), nullptr);
+}
+
+TEST_F(ScheduleTest, FollowsEveryCalculationPastTheChecks)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    TscheduleF* opened = window();
+    type({"5000", "100", "7", "12"});
+    QTest::mouseClick(child<QPushButton>(form, QStringLiteral("Button2")), Qt::LeftButton);
+    EXPECT_EQ(window(), opened);
+    EXPECT_EQ(table("DecreasingTable")->model()->rowCount(), 12);
+    EXPECT_EQ(cell("DecreasingTable", 11, 1), QStringLiteral("29289.17"));
+    // A notice leaves it as it was.
+    type({"5000", "100", "", "36"});
+    EXPECT_TRUE(
+        withModal([&] { QTest::mouseClick(child<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton); }));
+    EXPECT_EQ(table("DecreasingTable")->model()->rowCount(), 12);
+}
+
+TEST_F(ScheduleTest, AFailedPlanShowsItsErrorInItsTab)
+{
+    type({"5000", "100", "7", "169351"});
+    EXPECT_FALSE(chooseSchedule());
+    EXPECT_TRUE(table("EqualTable")->isHidden());
+    EXPECT_FALSE(label("EqualMessage")->isHidden());
+    EXPECT_EQ(label("EqualMessage")->text(), QStringLiteral("Floating point overflow."));
+    EXPECT_EQ(table("DecreasingTable")->model()->rowCount(), 169351);
+    EXPECT_FALSE(table("DecreasingTable")->isHidden());
+    EXPECT_TRUE(label("DecreasingMessage")->isHidden());
+    // Scrolled to its end at once.
+    table("DecreasingTable")->scrollToBottom();
+    EXPECT_EQ(cell("DecreasingTable", 169350, 4), QStringLiteral("0.00"));
+}
+
+TEST_F(ScheduleTest, WholeCentsSayHowFarTheyLieFromTheMainWindow)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    QCheckBox* cents = child<QCheckBox>(window(), QStringLiteral("CentsCheck"));
+    EXPECT_FALSE(cents->isChecked());
+    QTest::mouseClick(cents, Qt::LeftButton);
+    EXPECT_EQ(cell("EqualTable", 239, 1), QStringLiteral("2316.03"));
+    EXPECT_EQ(cell("DecreasingTable", 239, 2), QStringLiteral("1459.13"));
+    const QString summary = label("Summary")->text();
+    EXPECT_TRUE(summary.contains(QStringLiteral("等额法利息合计 206220.04（主窗口 206220.64）")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("递减法利息合计 177135.60（主窗口 177135.00）")))
+        << summary.toStdString();
+}
+
+TEST_F(ScheduleTest, EveryControlIsNamedByItsCaption)
+{
+    type({"5000", "100", "7", "12"});
+    EXPECT_FALSE(chooseSchedule());
+    for (QAbstractButton* b : window()->findChildren<QAbstractButton*>()) {
+        if (!b->text().isEmpty())
+            EXPECT_EQ(b->accessibleName(), b->text()) << b->objectName().toStdString();
+    }
+    auto* tabs = child<QTabWidget>(window(), QStringLiteral("PlanTabs"));
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("等额法"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("递减法"));
+    QAccessibleInterface* w = QAccessible::queryAccessibleInterface(window());
+    EXPECT_EQ(w->role(), QAccessible::Window);
+    EXPECT_EQ(w->text(QAccessible::Name), QStringLiteral("还款明细"));
+}
+
+// Saves through the window's own file dialog, answered from the test.
+class ScheduleExportTest : public ScheduleTest {
+protected:
+    // Clicks button, names path in the file dialog, confirms replacing an
+    // existing file, then hands a following dialog to afterwards.
+    void exportTo(const char* button, const QString& path, const std::function<void(QWidget*)>& afterwards = {})
+    {
+        std::vector<std::function<void(QWidget*)>> answers{[&](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(files, nullptr);
+            EXPECT_TRUE(files->selectedFiles().value(0).endsWith(defaultName));
+            // Typed into the name box, as a user does.
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(path);
+            static_cast<QDialog*>(files)->accept();
+        }};
+        if (QFile::exists(path))
+            answers.push_back([](QWidget* question) {
+                auto* box = qobject_cast<QMessageBox*>(question);
+                ASSERT_NE(box, nullptr) << "no question before replacing the file";
+                box->button(QMessageBox::Yes)->click();
+            });
+        if (afterwards)
+            answers.push_back(afterwards);
+        const std::size_t expected = answers.size();
+        ModalAnswers answering(std::move(answers));
+        QTest::mouseClick(child<QPushButton>(window(), QString::fromLatin1(button)), Qt::LeftButton);
+        EXPECT_EQ(answering.answered(), expected);
+    }
+    QTemporaryDir dir;
+    QString defaultName = QStringLiteral("还款明细-等额法.csv");
+};
+
+TEST_F(ScheduleExportTest, CsvReadsBackByteForByte)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    const QString path = dir.filePath(QStringLiteral("schedule.csv"));
+    exportTo("ExportCsvButton", path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QByteArray expectedStart = QByteArray("\xEF\xBB\xBF") +
+                                     QStringLiteral("期数,月供,本金,利息,剩余本金\r\n").toUtf8() +
+                                     "1,2317.59,847.59,1470.00,349152.41\r\n";
+    EXPECT_TRUE(bytes.startsWith(expectedStart)) << bytes.left(120).toStdString();
+    EXPECT_TRUE(bytes.contains("\r\n240,2317.59,2307.89,9.69,0.00\r\n"));
+    EXPECT_TRUE(bytes.endsWith(QStringLiteral("合计,556220.64,350000.00,206220.64,\r\n").toUtf8()));
+    EXPECT_EQ(bytes.count("\r\n"), 242);
+    EXPECT_FALSE(bytes.contains("\n\n"));
+}
+
+// A write that fails (a read-only folder, a full disk) leaves the old file as
+// it was and says why.
+enum class Obstacle { ReadOnlyFolder, FullDisk };
+
+class FailedWriteTest : public ScheduleExportTest, public testing::WithParamInterface<Obstacle> {};
+
+TEST_P(FailedWriteTest, KeepsTheOldFileAndSaysWhy)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    const QString folder = dir.filePath(QStringLiteral("target"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/schedule.csv");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+    }
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    if (GetParam() == Obstacle::ReadOnlyFolder) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo(folder).isWritable() || ::geteuid() == 0)
+            GTEST_SKIP() << "root writes into read-only folders";
+    } else {
+        // Files may grow to 4 KiB only: the disk is full for this process.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit small = before;
+        small.rlim_cur = 4 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    std::optional<QString> message;
+    exportTo("ExportCsvButton", path, [&](QWidget* box) {
+        auto* report = qobject_cast<MessageDialog*>(box);
+        ASSERT_NE(report, nullptr);
+        message = report->text();
+        pressEnter(box);
+    });
+    setrlimit(RLIMIT_FSIZE, &before);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->startsWith(QStringLiteral("不能写入文件"))) << message->toStdString();
+    EXPECT_GT(message->size(), path.size() + 12) << "with the reason";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old content"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("schedule.csv")}) << "no temporary left";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Obstacles, FailedWriteTest, testing::Values(Obstacle::ReadOnlyFolder, Obstacle::FullDisk));
+// clang-format on
+
+TEST_F(ScheduleExportTest, PdfHoldsTheTextsAsText)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    defaultName = QStringLiteral("还款明细-等额法.pdf");
+    const QString path = dir.filePath(QStringLiteral("schedule.pdf"));
+    exportTo("ExportPdfButton", path);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("还款明细"))) << out.left(400).toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("2317.59")));
+    EXPECT_TRUE(out.contains(QStringLiteral("349152.41")));
+    EXPECT_TRUE(out.contains(QStringLiteral("206220.64")));
+    EXPECT_TRUE(out.contains(QStringLiteral("第 1 页")));
+}
+
+TEST_F(ScheduleTest, PrintGoesThroughThePreview)
+{
+    type({"5000", "100", "7", "12"});
+    EXPECT_FALSE(chooseSchedule());
+    const auto seen = withModal(
+        [&] { QTest::mouseClick(child<QPushButton>(window(), QStringLiteral("PrintButton")), Qt::LeftButton); },
+        [](QWidget* dialog) {
+            EXPECT_NE(qobject_cast<QPrintPreviewDialog*>(dialog), nullptr);
+            dialog->close();
+        });
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->caption.startsWith(QStringLiteral("打印")));
+}
+
+}  // namespace
