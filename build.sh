@@ -94,6 +94,8 @@ case "${1:-}" in
   bench)
     configure_and_build "$build_dir" "${main_options[@]}"
     "$build_dir/bench/calc_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+    QT_QPA_PLATFORM=offscreen "$build_dir/bin/schedule_bench" --benchmark_repetitions=3 \
+      --benchmark_report_aggregates_only=true
     ;;
   *)
     echo "usage: $0 run|test|unit|bench" >&2

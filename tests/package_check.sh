@@ -4,6 +4,9 @@
 #   package_check.sh files DEB_DIR        the shipped desktop entry, metainfo and icons
 #   package_check.sh starts DEB_DIR PROBE the installed program starts headless and
 #                                         shows its main window, which then closes
+#   package_check.sh module DEB_DIR CHECK MODULE_DIR
+#                                         the installed schedule module loads and
+#                                         shows a schedule
 # The application id, the product name and the icon sizes come from the build
 # (QIRELO_APP_ID, QIRELO_PRODUCT_NAME, QIRELO_ICON_SIZES).
 set -euo pipefail
@@ -37,5 +40,10 @@ case "$mode" in
     export XDG_RUNTIME_DIR="$root/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     "$3" --close "$name" "$root/usr/bin/Qirelo"
+    ;;
+  module)
+    trap 'rm -rf "$root"' EXIT
+    dpkg-deb -x "$deb" "$root"
+    QT_QPA_PLATFORM=offscreen "$3" "$root/usr/$4"
     ;;
 esac

@@ -16,7 +16,7 @@ start_virtual_display() {
   # listens, so that two callers never race for the same one.
   # -noreset: a server that resets when its last client leaves refuses the
   # next one for a moment.
-  Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp -noreset >"$workdir/display" 2>"$workdir/xvfb.log" &
+  Xvfb -displayfd 1 -screen 0 ${VIRTUAL_SCREEN:-1280x800x24} -nolisten tcp -noreset >"$workdir/display" 2>"$workdir/xvfb.log" &
   virtual_display_pids+=($!)
   local n=""
   for _ in $(seq 200); do

@@ -18,13 +18,17 @@ const QColor kDecreasingColour(0xd9, 0x82, 0x2b);
 QChartView* makeView(const QString& title, QWidget* parent)
 {
     auto* chart = new QChart;
+    // In the window's own font: Qt Charts' larger default crowds its labels out.
+    chart->setFont(parent->font());
+    chart->setTitleFont(parent->font());
+    chart->legend()->setFont(parent->font());
     chart->setTitle(title);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setAccessibleName(title);
-    view->setMinimumHeight(160);
+    view->setMinimumHeight(200);
     return view;
 }
 
@@ -48,6 +52,11 @@ void fill(QChart* chart, const std::vector<std::pair<QString, const calc::Schedu
     x->setLabelFormat(QStringLiteral("%d"));
     auto* y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%.0f"));
+    for (QValueAxis* axis : {x, y}) {
+        axis->setLabelsFont(chart->font());
+        axis->setTitleFont(chart->font());
+        axis->setTickCount(5);
+    }
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     double top = 0, bottom = 0;

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Loads the schedule window's module as the program does and opens the
+// window once: schedule_module_check MODULE_DIR. Exit 0 when the module
+// loads and shows a schedule of 240 rows.
+#include <cstdio>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QTableView>
+
+#include "gui/schedulewindow.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s MODULE_DIR\n", argv[0]);
+        return 2;
+    }
+    QString error;
+    ScheduleWindowFactory* factory = findScheduleWindowFactory(error, QString::fromLocal8Bit(argv[1]));
+    if (!factory) {
+        std::fprintf(stderr, "the schedule module does not load: %s\n", qPrintable(error));
+        return 1;
+    }
+    QWidget owner;
+    ScheduleWindow* window = factory->createScheduleWindow(&owner);
+    window->showLoan(calc::TLoanInputs{5000, 100, 7, 240}, ".");
+    const auto* table = window->widget()->findChild<QTableView*>(QStringLiteral("EqualTable"));
+    if (!table || table->model()->rowCount() != 240) {
+        std::fprintf(stderr, "the schedule window shows no schedule\n");
+        return 1;
+    }
+    return 0;
+}
