@@ -53,11 +53,33 @@ BENCHMARK(click<calc::equalInstalmentPlan>)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(click<calc::decreasingPlan>)->Name("Decreasing")->Arg(240)->Arg(169350)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(schedule<Plan::EqualInstalment, ScheduleMode::Exact>)->Name("Schedule/Equal/Exact")->Arg(240)->Arg(169350)->Unit(benchmark::kMicrosecond);
-BENCHMARK(schedule<Plan::EqualInstalment, ScheduleMode::WholeCents>)->Name("Schedule/Equal/Cents")->Arg(240)->Arg(169350)->Unit(benchmark::kMicrosecond);
-BENCHMARK(schedule<Plan::Decreasing, ScheduleMode::Exact>)->Name("Schedule/Decreasing/Exact")->Arg(240)->Arg(169350)->Unit(benchmark::kMicrosecond);
-BENCHMARK(schedule<Plan::Decreasing, ScheduleMode::WholeCents>)->Name("Schedule/Decreasing/Cents")->Arg(240)->Arg(169350)->Unit(benchmark::kMicrosecond);
-BENCHMARK(scheduleTexts<Plan::EqualInstalment, ScheduleMode::Exact>)->Name("RowTexts/Equal/Exact")->Arg(169350)->Unit(benchmark::kMillisecond);
-BENCHMARK(scheduleTexts<Plan::Decreasing, ScheduleMode::WholeCents>)->Name("RowTexts/Decreasing/Cents")->Arg(169350)->Unit(benchmark::kMillisecond);
+BENCHMARK(schedule<Plan::EqualInstalment, ScheduleMode::Exact>)
+    ->Name("Schedule/Equal/Exact")
+    ->Arg(240)
+    ->Arg(169350)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(schedule<Plan::EqualInstalment, ScheduleMode::WholeCents>)
+    ->Name("Schedule/Equal/Cents")
+    ->Arg(240)
+    ->Arg(169350)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(schedule<Plan::Decreasing, ScheduleMode::Exact>)
+    ->Name("Schedule/Decreasing/Exact")
+    ->Arg(240)
+    ->Arg(169350)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(schedule<Plan::Decreasing, ScheduleMode::WholeCents>)
+    ->Name("Schedule/Decreasing/Cents")
+    ->Arg(240)
+    ->Arg(169350)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(scheduleTexts<Plan::EqualInstalment, ScheduleMode::Exact>)
+    ->Name("RowTexts/Equal/Exact")
+    ->Arg(169350)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(scheduleTexts<Plan::Decreasing, ScheduleMode::WholeCents>)
+    ->Name("RowTexts/Decreasing/Cents")
+    ->Arg(169350)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

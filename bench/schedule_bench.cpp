@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 
 #include "gui/Unit1.h"
-#include "gui/schedulewindow.h"
 #include "gui/schedule/scheduleexport.h"
+#include "gui/schedulewindow.h"
 #include "gui/shell/application.h"
 #include "gui/shell/fonts.h"
 #include "gui/shell/stylemanager.h"
