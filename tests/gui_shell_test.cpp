@@ -137,8 +137,9 @@ TEST_P(LongTextTest, StaysOnTheScreen)
                                     const auto* text = dialog->findChild<QTextEdit*>(QStringLiteral("text"));
                                     EXPECT_LE(text->width(), dialog->screen()->geometry().width() / 2 +
                                                                  text->verticalScrollBar()->width());
-                                    if (GetParam().scrolls)
+                                    if (GetParam().scrolls) {
                                         EXPECT_EQ(text->verticalScrollBar()->maximum() > 0, *GetParam().scrolls);
+                                    }
                                     // The icon stands at the left, inside the screen too.
                                     const auto* icon = dialog->findChild<QLabel*>(QStringLiteral("icon"));
                                     EXPECT_TRUE(screen.contains(QRect(icon->mapToGlobal(QPoint()), icon->size())));

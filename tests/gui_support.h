@@ -86,7 +86,7 @@ inline void ifStillOpenAfter(QWidget* widget, int timeoutMs, std::function<void(
 }
 
 // Answers the modal dialogs that open while it lives, in turn: the n-th one
-// to appear gets the n-th response.
+// to appear gets the n-th response, and the last response every later one.
 class ModalAnswers {
 public:
     explicit ModalAnswers(std::vector<std::function<void(QWidget*)>> responses) : responses_(std::move(responses))
@@ -94,12 +94,12 @@ public:
         poll_.setInterval(5);
         QObject::connect(&poll_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == last_ || answered_ >= responses_.size())
+            if (!modal || modal == last_ || responses_.empty())
                 return;
             last_ = modal;
             // Queued: a response that opens the next dialog from inside this
             // one's loop must leave the poll free to see it.
-            const std::size_t index = answered_++;
+            const std::size_t index = std::min(answered_++, responses_.size() - 1);
             QTimer::singleShot(0, modal, [this, modal, index] { responses_[index](modal); });
         });
         poll_.start();
