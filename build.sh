@@ -39,18 +39,6 @@ run_tests() {
   (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600 "$@")
 }
 
-# Whether this kernel can run 32-bit x86 programs at all (some virtual
-# machines' kernels are built without that).
-runs_32bit_code() {
-  local probe
-  probe=$(mktemp -d)
-  printf 'int main() { return 0; }\n' >"$probe/p.c"
-  local ok=1
-  gcc -m32 -o "$probe/p" "$probe/p.c" 2>/dev/null && "$probe/p" 2>/dev/null && ok=0
-  rm -rf "$probe"
-  return $ok
-}
-
 variant() {
   local name=$1
   shift
@@ -58,6 +46,24 @@ variant() {
   configure_and_build "$build_dir/variants/$name" "$@"
   # The package is built and checked from the main build only.
   run_tests "$build_dir/variants/$name" -LE package
+}
+
+# The loan library, the platform layer and their tests built for Windows
+# with mingw-w64 and run under Wine, in a prefix of their own that goes
+# with the run. 32-bit Windows programs need a kernel that runs 32-bit code.
+windows_variants() {
+  WINEPREFIX=$(mktemp -d)
+  export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+  for arch in x86_64 i686; do
+    local options=(-DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-$arch.cmake "${calc_only[@]}" -DQIRELO_GTEST_FROM_SOURCE=ON)
+    if [ $arch = x86_64 ] || ./tools/runs-32bit-code.sh; then
+      variant windows-$arch "${options[@]}"
+    else
+      echo "== windows-$arch: built; not run, this machine's kernel runs no 32-bit x86 programs"
+      configure_and_build "$build_dir/variants/windows-$arch" "${options[@]}"
+    fi
+  done
 }
 
 # The main build has the tests, the benchmarks and the tools they use.
@@ -80,7 +86,7 @@ case "${1:-}" in
     run_tests "$build_dir" -LE package
     calc_only=(-DQIRELO_BUILD_GUI=OFF)
     variant emulated-extended "${calc_only[@]}" -DQIRELO_EMULATED_EXTENDED=ON
-    if runs_32bit_code; then
+    if ./tools/runs-32bit-code.sh; then
       variant x86-32 "${calc_only[@]}" -DCMAKE_CXX_FLAGS=-m32 -DQIRELO_GTEST_FROM_SOURCE=ON
     else
       echo "== x86-32: skipped, this machine's kernel runs no 32-bit x86 programs"
@@ -88,6 +94,7 @@ case "${1:-}" in
     variant sanitizers -DCMAKE_BUILD_TYPE=Debug \
       "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
     variant fuzz "${calc_only[@]}" -DQIRELO_BUILD_TESTS=OFF -DQIRELO_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
+    windows_variants
     echo "== package"
     run_tests "$build_dir" -L package
     ;;
