@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Differential fuzzer: four box texts and a decimal separator go through the
-// checks, the parse, both plans and FormatAmount on the hardware's extended
+// checks, the parse, both plans, their schedules and FormatAmount on the hardware's extended
 // type and on the software emulation; any difference in what the user would
 // see is a failure. Crashes, hangs and undefined behaviour are caught by the
 // sanitizers it is built with.

@@ -4,6 +4,7 @@
 
 #include "calc/format.h"
 #include "calc/loan.h"
+#include "calc/schedule.h"
 
 namespace {
 
@@ -19,6 +20,40 @@ void describe(std::string& out, const char* name, const calc::PlanOutcome& plan)
     out += "\n";
 }
 
+// Short schedules whole; of longer ones the first, middle and last rows (a
+// long equal-instalment schedule is slow to build on the emulated type).
+constexpr std::int64_t kWholeRows = 400;
+constexpr std::int32_t kMaxPeriods = 20000;
+
+void describeSchedules(std::string& out, const calc::LoanTexts& texts, const std::string& sep)
+{
+    calc::TLoanInputs inputs;
+    const calc::LoanReading reading = calc::readLoan(texts, inputs, sep);
+    if (reading.notice || reading.error || inputs.Periods > kMaxPeriods)
+        return;
+    for (calc::Plan plan : {calc::Plan::EqualInstalment, calc::Plan::Decreasing}) {
+        for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents}) {
+            const calc::ScheduleOutcome s = calc::buildSchedule(plan, mode, inputs, reading.figures);
+            out += "schedule";
+            if (s.error) {
+                out += " error=" + *s.error + "\n";
+                continue;
+            }
+            const std::int64_t n = s.schedule->periods();
+            for (std::int64_t k = 1; k <= n; ++k) {
+                if (n > kWholeRows && k != 1 && k != n / 2 && k != n)
+                    continue;
+                for (const std::string& text : s.schedule->rowTexts(k, sep))
+                    out += " " + text;
+            }
+            if (s.schedule->hasTotals())
+                for (const std::string& text : s.schedule->totalTexts(sep))
+                    out += " " + text;
+            out += "\n";
+        }
+    }
+}
+
 }  // namespace
 
 std::string FUZZ_SIDE(const FuzzInput& in)
@@ -28,6 +63,7 @@ std::string FUZZ_SIDE(const FuzzInput& in)
     calc::TLoanInputs inputs;
     describe(out, "equal", calc::equalInstalmentPlan(texts, inputs, in.separator));
     describe(out, "decreasing", calc::decreasingPlan(texts, inputs, in.separator));
+    describeSchedules(out, texts, in.separator);
     for (double value : in.amounts)
         out += calc::FormatAmount(value, in.separator) + "\n";
     return out;
