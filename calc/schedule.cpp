@@ -151,19 +151,16 @@ Schedule::CentsRow Schedule::centsRow(std::int64_t k) const
 std::array<std::string, 5> Schedule::rowTexts(std::int64_t k, const std::string& sep) const
 {
     std::array<std::string, 5> texts{std::to_string(k)};
-    if (mode_ == ScheduleMode::Exact) {
-        const ScheduleRow r = row(k);
-        texts[1] = FormatAmount(r.payment, sep);
-        texts[2] = FormatAmount(r.principal, sep);
-        texts[3] = FormatAmount(r.interest, sep);
-        texts[4] = FormatAmount(r.balance, sep);
-        return texts;
-    }
-    const CentsRow c = centsRow(k);
-    texts[1] = formatCents(c.payment, sep);
-    texts[2] = formatCents(c.principal, sep);
-    texts[3] = formatCents(c.interest, sep);
-    texts[4] = formatCents(c.balance, sep);
+    const auto fill = [&texts](const auto& row, const auto& format) {
+        texts[1] = format(row.payment);
+        texts[2] = format(row.principal);
+        texts[3] = format(row.interest);
+        texts[4] = format(row.balance);
+    };
+    if (mode_ == ScheduleMode::Exact)
+        fill(row(k), [&sep](double value) { return FormatAmount(value, sep); });
+    else  // the cents themselves: exact whatever their size
+        fill(centsRow(k), [&sep](std::int64_t cents) { return formatCents(cents, sep); });
     return texts;
 }
 
