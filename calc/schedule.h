@@ -71,6 +71,8 @@ public:
     std::array<std::string, 3> totalTexts(const std::string& decimalSeparator) const;
     // 利息合计 in yuan; in whole-cent mode exact to the cent.
     double totalInterest() const;
+    // The main window's 利息合计 (Edit9 or Edit14), in either mode.
+    double mainWindowInterest() const { return exactInterest_; }
     // Whole-cent mode: whether its totals were formed (not beyond the
     // tabulated length); exact mode always has them.
     bool hasTotals() const { return mode_ == ScheduleMode::Exact || tabulated(); }

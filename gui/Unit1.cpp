@@ -76,11 +76,15 @@ void TForm1::Button2Click()
     runPlan(calc::decreasingPlan);
 }
 
+calc::LoanTexts TForm1::inputTexts() const
+{
+    return {ui->Edit1->text().toStdString(), ui->Edit2->text().toStdString(), ui->Edit3->text().toStdString(),
+            ui->Edit4->text().toStdString()};
+}
+
 void TForm1::runPlan(Plan plan)
 {
-    const calc::LoanTexts texts{ui->Edit1->text().toStdString(), ui->Edit2->text().toStdString(),
-                                ui->Edit3->text().toStdString(), ui->Edit4->text().toStdString()};
-    const calc::PlanOutcome out = plan(texts, loanInputs_, decimalSeparator_);
+    const calc::PlanOutcome out = plan(inputTexts(), loanInputs_, decimalSeparator_);
     if (out.notice) {
         showNotice(this, QString::fromStdString(*out.notice));
         return;
@@ -153,9 +157,7 @@ void TForm1::N5Click()
 
 void TForm1::showSchedule(bool showMessages)
 {
-    const calc::LoanTexts texts{ui->Edit1->text().toStdString(), ui->Edit2->text().toStdString(),
-                                ui->Edit3->text().toStdString(), ui->Edit4->text().toStdString()};
-    const calc::LoanReading reading = calc::readLoan(texts, loanInputs_, decimalSeparator_);
+    const calc::LoanReading reading = calc::readLoan(inputTexts(), loanInputs_, decimalSeparator_);
     if (reading.notice || reading.error) {
         if (showMessages && reading.notice)
             showNotice(this, QString::fromStdString(*reading.notice));

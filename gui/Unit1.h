@@ -55,6 +55,8 @@ protected:
 
 private:
     using Plan = calc::PlanOutcome (*)(const calc::LoanTexts&, calc::TLoanInputs&, const std::string&);
+    // The four input boxes' texts.
+    calc::LoanTexts inputTexts() const;
     void runPlan(Plan plan);
     // Lets digits and backspace (and, for the decimal boxes, ".") through;
     // anything else is swallowed with a beep.

@@ -156,12 +156,9 @@ QString TscheduleF::summaryText() const
         const auto& s = view.model->schedule();
         if (!s || !s->hasTotals())
             continue;
-        const auto exact = calc::buildSchedule(view.plan, calc::ScheduleMode::Exact, inputs_, figures_);
-        if (!exact.schedule)
-            continue;
         differences << QStringLiteral("%1利息合计 %2（主窗口 %3）")
                            .arg(view.name, amount(s->totalInterest(), separator_),
-                                amount(exact.schedule->totalInterest(), separator_));
+                                amount(s->mainWindowInterest(), separator_));
     }
     if (!differences.isEmpty())
         text += QStringLiteral("逐期取整到分：") + differences.join(QStringLiteral("，")) + QStringLiteral("。");
