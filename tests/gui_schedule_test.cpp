@@ -137,6 +137,11 @@ TEST_F(ScheduleTest, AFailedPlanShowsItsErrorInItsTab)
     EXPECT_TRUE(table("EqualTable")->isHidden());
     EXPECT_FALSE(label("EqualMessage")->isHidden());
     EXPECT_EQ(label("EqualMessage")->text(), QStringLiteral("Floating point overflow."));
+    // Nothing to write or print from the failed plan's tab; the other's can.
+    auto* csv = child<QPushButton>(window(), QStringLiteral("ExportCsvButton"));
+    EXPECT_FALSE(csv->isEnabled());
+    child<QTabWidget>(window(), QStringLiteral("PlanTabs"))->setCurrentIndex(1);
+    EXPECT_TRUE(csv->isEnabled());
     EXPECT_EQ(table("DecreasingTable")->model()->rowCount(), 169351);
     EXPECT_FALSE(table("DecreasingTable")->isHidden());
     EXPECT_TRUE(label("DecreasingMessage")->isHidden());

@@ -75,11 +75,7 @@ TscheduleF::TscheduleF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::mak
     connect(ui->ExportPdfButton, &QPushButton::clicked, this, [this] { ExportPdfButtonClick(); });
     connect(ui->PrintButton, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
     connect(ui->CloseButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->PlanTabs, &QTabWidget::currentChanged, this, [this] {
-        const bool rows = visiblePlan() != nullptr;
-        for (QPushButton* b : {ui->ExportCsvButton, ui->ExportPdfButton, ui->PrintButton})
-            b->setEnabled(rows);
-    });
+    connect(ui->PlanTabs, &QTabWidget::currentChanged, this, [this] { enableExports(); });
 }
 
 TscheduleF::~TscheduleF() = default;
@@ -112,7 +108,15 @@ void TscheduleF::refresh()
     const auto& decreasing = plans_[1].model->schedule();
     chart_->setSchedules(equal ? &*equal : nullptr, decreasing ? &*decreasing : nullptr);
     ui->Summary->setText(summaryText());
-    emit ui->PlanTabs->currentChanged(ui->PlanTabs->currentIndex());
+    enableExports();
+}
+
+void TscheduleF::enableExports()
+{
+    // Only a plan with rows can be written or printed.
+    const bool rows = visiblePlan() != nullptr;
+    for (QPushButton* button : {ui->ExportCsvButton, ui->ExportPdfButton, ui->PrintButton})
+        button->setEnabled(rows);
 }
 
 void TscheduleF::showPlan(PlanView& view, calc::ScheduleOutcome outcome)

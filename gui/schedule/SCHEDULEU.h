@@ -49,6 +49,7 @@ private:
     };
 
     void refresh();
+    void enableExports();
     void showPlan(PlanView& view, calc::ScheduleOutcome outcome);
     QString summaryText() const;
     // The plan of the visible tab, if it has rows to export.
