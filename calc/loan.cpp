@@ -43,22 +43,38 @@ TLoanFigures ComputeLoanFigures(const TLoanInputs& in)
     return f;
 }
 
-namespace {
-
-// Shared frame of both plans: read, compute the common figures, write the
-// first three boxes, then the plan's own steps. Errors stop the run and keep
-// what was written.
-template <typename Steps>
-PlanOutcome runPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& sep, int firstBox, Steps steps)
+LoanReading readLoan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& sep)
 {
-    PlanOutcome out;
+    LoanReading out;
     try {
         std::string notice;
         if (!ReadLoanInputs(texts, inputs, sep, notice)) {
             out.notice = notice;
             return out;
         }
-        const TLoanFigures f = ComputeLoanFigures(inputs);
+        out.figures = ComputeLoanFigures(inputs);
+    } catch (const CalcError& e) {
+        out.error = e.message();
+    }
+    return out;
+}
+
+namespace {
+
+// Shared frame of both plans: read and compute the common figures, write the
+// first three boxes, then the plan's own steps. Errors stop the run and keep
+// what was written.
+template <typename Steps>
+PlanOutcome runPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& sep, int firstBox, Steps steps)
+{
+    PlanOutcome out;
+    const LoanReading reading = readLoan(texts, inputs, sep);
+    out.notice = reading.notice;
+    out.error = reading.error;
+    if (out.notice || out.error)
+        return out;
+    try {
+        const TLoanFigures& f = reading.figures;
         const auto write = [&](int box, Extended value) { out.boxes.push_back({box, FormatAmount(value, sep)}); };
         write(firstBox, f.TotalPrice);
         write(firstBox + 1, Extended(f.LoanAmount));

@@ -61,6 +61,15 @@ bool ReadLoanInputs(const LoanTexts& texts, TLoanInputs& inputs, const std::stri
 // 64-bit integer holds).
 TLoanFigures ComputeLoanFigures(const TLoanInputs& inputs);
 
+// The start every calculation shares: the checks and the parse of the four
+// boxes, then the common figures. A notice or an error ends it.
+struct LoanReading {
+    std::optional<std::string> notice;
+    std::optional<std::string> error;
+    TLoanFigures figures;
+};
+LoanReading readLoan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& decimalSeparator);
+
 // One result box's new text; box is the number of the edit box (5 to 18).
 struct BoxText {
     int box;

@@ -179,22 +179,6 @@ double Schedule::totalInterest() const
     return mode_ == ScheduleMode::Exact ? exactInterest_ : static_cast<double>(interestCents_) / 100;
 }
 
-LoanReading readLoan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& sep)
-{
-    LoanReading out;
-    try {
-        std::string notice;
-        if (!ReadLoanInputs(texts, inputs, sep, notice)) {
-            out.notice = notice;
-            return out;
-        }
-        out.figures = ComputeLoanFigures(inputs);
-    } catch (const CalcError& e) {
-        out.error = e.message();
-    }
-    return out;
-}
-
 std::string formatCents(std::int64_t cents, const std::string& sep)
 {
     const bool negative = cents < 0;

@@ -113,16 +113,6 @@ struct ScheduleOutcome {
 
 ScheduleOutcome buildSchedule(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures);
 
-// What the schedule window reads before it shows anything: the checks and
-// the parse of the four boxes, then the common figures, exactly as the two
-// buttons do. A notice or an error ends it, and nothing is shown.
-struct LoanReading {
-    std::optional<std::string> notice;
-    std::optional<std::string> error;
-    TLoanFigures figures;
-};
-LoanReading readLoan(const LoanTexts& texts, TLoanInputs& inputs, const std::string& decimalSeparator);
-
 // Cents as the table shows them: "-1234.05" with the locale's separator.
 std::string formatCents(std::int64_t cents, const std::string& decimalSeparator);
 

@@ -4,7 +4,6 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
-#include "calc/schedule.h"
 #include "gui/ABOUTU.h"
 #include "gui/schedulewindow.h"
 #include "gui/shell/dialogs.h"
