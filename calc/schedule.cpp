@@ -40,6 +40,9 @@ struct ScheduleBuilder {
             equalInstalment(s, inputs, figures);
         else
             decreasing(s, inputs, figures);
+        // 还款合计 in cents: beyond 64 bits it is the overflow error.
+        if (mode == ScheduleMode::WholeCents)
+            s.paymentsCents_ = checkedAdd(s.loanCents_, s.interestCents_);
         return s;
     }
 
@@ -170,8 +173,7 @@ std::array<std::string, 3> Schedule::totalTexts(const std::string& sep) const
         return {FormatAmount(Extended(loan_) + Extended(exactInterest_), sep), FormatAmount(loan_, sep),
                 FormatAmount(exactInterest_, sep)};
     }
-    return {formatCents(loanCents_ + interestCents_, sep), formatCents(loanCents_, sep),
-            formatCents(interestCents_, sep)};
+    return {formatCents(paymentsCents_, sep), formatCents(loanCents_, sep), formatCents(interestCents_, sep)};
 }
 
 double Schedule::totalInterest() const

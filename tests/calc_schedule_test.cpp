@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/errors.h"
 #include "calc/loan.h"
 #include "calc/schedule.h"
 
@@ -189,6 +190,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScheduleFailureTest, testing::Values(
     FailureCase{Equal, "169351", calc::kOverflow},
     FailureCase{Decreasing, "0", calc::kDivisionByZero}));
 // clang-format on
+
+// A pasted loan so large that its whole-cent totals pass 64 bits ends in the
+// overflow error, not in a wrapped sum (found by the fuzzer).
+TEST(HugeLoan, CentsTotalsBeyond64BitsOverflow)
+{
+    const Loan l = loan({"5000111111111111.", "009", "7", "07000"});
+    const calc::ScheduleOutcome cents = calc::buildSchedule(Equal, Cents, l.inputs, l.figures);
+    EXPECT_EQ(cents.error, calc::kOverflow);
+    EXPECT_TRUE(calc::buildSchedule(Equal, Exact, l.inputs, l.figures).schedule);
+}
 
 // The decreasing plan has no period limit: past a million periods nothing is
 // tabulated, but the exact totals stand.
