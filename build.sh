@@ -55,6 +55,15 @@ windows_variants() {
   WINEPREFIX=$(mktemp -d)
   export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+  # The tests run in parallel: with a fresh prefix, each would set it up and
+  # start a server of its own, and one lost its server's folder to the other
+  # (seen in CI). So the prefix is set up first and one server stays up, its
+  # background processes started here: started by a test, they would hold
+  # CTest's output pipe open after the test ends.
+  wineboot --init >/dev/null 2>&1
+  wineserver --wait
+  wineserver --persistent
+  wine cmd /c exit >/dev/null 2>&1 </dev/null
   for arch in x86_64 i686; do
     local options=(-DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-$arch.cmake "${calc_only[@]}" -DQIRELO_GTEST_FROM_SOURCE=ON)
     if [ $arch = x86_64 ] || ./tools/runs-32bit-code.sh; then
