@@ -18,6 +18,13 @@ double equalPayment(Extended loan, double growth, Extended rate)
     return storeDouble((loan * rate) * divide(g, g - 1));
 }
 
+double equalPaymentAt(Extended loan, std::int32_t periods, double rate)
+{
+    if (rate == 0)
+        return storeDouble(divide(loan, Extended(periods)));
+    return equalPayment(loan, equalGrowth(periods, rate), rate);
+}
+
 double equalTotalRepayment(const TLoanInputs& in, const TLoanFigures& f, double payment)
 {
     return storeDouble(Extended(in.Periods) * Extended(payment) + f.DownPayment());
@@ -33,15 +40,14 @@ double decreasingPrincipal(Extended loan, std::int32_t periods)
     return storeDouble(divide(loan, Extended(periods)));
 }
 
-double decreasingPayment(Extended loan, std::int32_t periods, double principal, std::int64_t k)
+double decreasingPayment(Extended loan, std::int32_t periods, double principal, std::int64_t k, Extended rate)
 {
-    return storeDouble(divide(loan, Extended(periods)) +
-                       (loan - Extended(k - 1) * Extended(principal)) * Extended(MonthlyRate));
+    return storeDouble(divide(loan, Extended(periods)) + (loan - Extended(k - 1) * Extended(principal)) * rate);
 }
 
-double decreasingInterest(Extended loan, double principal, std::int64_t k)
+double decreasingInterest(Extended loan, double principal, std::int64_t k, Extended rate)
 {
-    return storeDouble((loan - Extended(k - 1) * Extended(principal)) * Extended(MonthlyRate));
+    return storeDouble((loan - Extended(k - 1) * Extended(principal)) * rate);
 }
 
 double decreasingBalance(Extended loan, double principal, std::int64_t k)

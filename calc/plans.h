@@ -19,6 +19,9 @@ inline namespace CALC_ABI {
 double equalGrowth(std::int32_t periods, Extended rate = MonthlyRate);
 // Payment = (loan × rate) × (Growth ÷ (Growth − 1)): Edit8.
 double equalPayment(Extended loan, double growth, Extended rate = MonthlyRate);
+// The payment over periods at a monthly rate: equalPayment of that growth, or
+// at a rate of 0 (no growth) loan ÷ periods.
+double equalPaymentAt(Extended loan, std::int32_t periods, double rate);
 // Periods × Payment + the down payment: Edit10.
 double equalTotalRepayment(const TLoanInputs& inputs, const TLoanFigures& figures, double payment);
 // All payments less the loan: Edit9.
@@ -29,9 +32,10 @@ double equalTotalInterest(const TLoanFigures& figures, double totalRepayment);
 double decreasingPrincipal(Extended loan, std::int32_t periods);
 // Payment of period k: loan ÷ Periods + (loan − (k − 1) × Principal) × rate
 // (Edit16 for k = 1, Edit17 for k = Periods).
-double decreasingPayment(Extended loan, std::int32_t periods, double principal, std::int64_t k);
+double decreasingPayment(Extended loan, std::int32_t periods, double principal, std::int64_t k,
+                         Extended rate = MonthlyRate);
 // Interest of period k: (loan − (k − 1) × Principal) × rate.
-double decreasingInterest(Extended loan, double principal, std::int64_t k);
+double decreasingInterest(Extended loan, double principal, std::int64_t k, Extended rate = MonthlyRate);
 // Balance after period k: loan − k × Principal.
 double decreasingBalance(Extended loan, double principal, std::int64_t k);
 // (FirstPayment − Principal) ÷ Periods: Edit18.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/schedule.h"
 
+#include <algorithm>
+
 #include "calc/errors.h"
 #include "calc/format.h"
 #include "calc/plans.h"
@@ -27,11 +29,13 @@ std::int64_t interestCents(std::int64_t balanceCents, double rate)
 }  // namespace
 
 struct ScheduleBuilder {
-    static Schedule build(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures)
+    static Schedule build(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures,
+                          double rate)
     {
         Schedule s;
         s.plan_ = plan;
         s.mode_ = mode;
+        s.rate_ = rate;
         s.periods_ = inputs.Periods;
         s.loan_ = static_cast<double>(figures.LoanAmount);
         if (mode == ScheduleMode::WholeCents)
@@ -49,7 +53,7 @@ struct ScheduleBuilder {
     static void equalInstalment(Schedule& s, const TLoanInputs& in, const TLoanFigures& f)
     {
         const Extended loan = Extended(f.LoanAmount);
-        s.payment_ = equalPayment(loan, equalGrowth(in.Periods, s.rate_), s.rate_);
+        s.payment_ = equalPaymentAt(loan, in.Periods, s.rate_);
         s.exactInterest_ = equalTotalInterest(f, equalTotalRepayment(in, f, s.payment_));
         if (!s.tabulated())
             return;
@@ -78,7 +82,7 @@ struct ScheduleBuilder {
     static void decreasing(Schedule& s, const TLoanInputs& in, const TLoanFigures& f)
     {
         const Extended loan = Extended(f.LoanAmount);
-        const double firstPayment = decreasingPayment(loan, in.Periods, 0.0, 1);
+        const double firstPayment = decreasingPayment(loan, in.Periods, 0.0, 1, s.rate_);
         s.principal_ = decreasingPrincipal(loan, in.Periods);
         s.exactInterest_ =
             decreasingTotalInterest(in.Periods, decreasingDecrease(firstPayment, s.principal_, in.Periods));
@@ -90,11 +94,12 @@ struct ScheduleBuilder {
     }
 };
 
-ScheduleOutcome buildSchedule(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures)
+ScheduleOutcome buildSchedule(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures,
+                              double monthlyRate)
 {
     ScheduleOutcome out;
     try {
-        out.schedule = ScheduleBuilder::build(plan, mode, inputs, figures);
+        out.schedule = ScheduleBuilder::build(plan, mode, inputs, figures, monthlyRate);
     } catch (const CalcError& e) {
         out.error = e.message();
     }
@@ -103,6 +108,8 @@ ScheduleOutcome buildSchedule(Plan plan, ScheduleMode mode, const TLoanInputs& i
 
 ScheduleRow Schedule::row(std::int64_t k) const
 {
+    if (whole_ && mode_ == ScheduleMode::Exact)
+        return rows_[static_cast<std::size_t>(k - 1)];
     ScheduleRow r;
     r.period = k;
     if (mode_ == ScheduleMode::Exact) {
@@ -115,9 +122,9 @@ ScheduleRow Schedule::row(std::int64_t k) const
         } else {
             const Extended loan = Extended(loan_);
             const auto n = static_cast<std::int32_t>(periods_);
-            r.payment = decreasingPayment(loan, n, principal_, k);
+            r.payment = decreasingPayment(loan, n, principal_, k, rate_);
             r.principal = principal_;
-            r.interest = decreasingInterest(loan, principal_, k);
+            r.interest = decreasingInterest(loan, principal_, k, rate_);
             r.balance = decreasingBalance(loan, principal_, k);
         }
         // What is left after the last period is a rounding residue.
@@ -130,11 +137,14 @@ ScheduleRow Schedule::row(std::int64_t k) const
     r.principal = static_cast<double>(c.principal) / 100;
     r.interest = static_cast<double>(c.interest) / 100;
     r.balance = static_cast<double>(c.balance) / 100;
+    r.prepayment = static_cast<double>(c.prepayment) / 100;
     return r;
 }
 
 Schedule::CentsRow Schedule::centsRow(std::int64_t k) const
 {
+    if (whole_)
+        return centsRows_[static_cast<std::size_t>(k - 1)];
     CentsRow c;
     if (plan_ == Plan::EqualInstalment) {
         const auto i = static_cast<std::size_t>(k);
@@ -142,9 +152,11 @@ Schedule::CentsRow Schedule::centsRow(std::int64_t k) const
         c.principal = balanceCents_[i - 1] - balanceCents_[i];
         c.balance = balanceCents_[i];
     } else {
-        const std::int64_t before = loanCents_ - (k - 1) * principalCents_;
+        std::int64_t before = loanCents_ - (k - 1) * principalCents_;
+        if (loanCents_ > 0)
+            before = std::max<std::int64_t>(0, before);
         c.interest = interestCents(before, rate_);
-        c.principal = k == periods_ ? before : principalCents_;
+        c.principal = k == periods_ || (loanCents_ > 0 && principalCents_ > before) ? before : principalCents_;
         c.balance = before - c.principal;
     }
     c.payment = c.principal + c.interest;
@@ -165,6 +177,13 @@ std::array<std::string, 5> Schedule::rowTexts(std::int64_t k, const std::string&
     else  // the cents themselves: exact whatever their size
         fill(centsRow(k), [&sep](std::int64_t cents) { return formatCents(cents, sep); });
     return texts;
+}
+
+std::string Schedule::prepaymentText(std::int64_t k, const std::string& sep) const
+{
+    if (mode_ == ScheduleMode::Exact)
+        return FormatAmount(row(k).prepayment, sep);
+    return formatCents(centsRow(k).prepayment, sep);
 }
 
 std::array<std::string, 3> Schedule::totalTexts(const std::string& sep) const

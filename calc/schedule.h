@@ -5,6 +5,11 @@
 // when it is asked for, and only what a row cannot be computed without
 // (the equal-instalment balances) is kept, so a table asks for row k alone.
 //
+// The rate is MonthlyRate unless the schedule window's 方案 sets another; at
+// a rate of 0 the 等额法 payment is LoanAmount ÷ Periods (no growth to divide
+// by). Schedules with a combined loan or prepayments are built row by row
+// by calc/scenario.h and kept whole.
+//
 // Exact mode: the main window's figures, period by period, each stored as
 // double as the plans store values.
 //   等额法: Payment as Edit8. Balance₀ = LoanAmount; for k = 1…Periods
@@ -25,7 +30,9 @@
 //     payment − Interestₖ; the last period repays the whole remaining
 //     balance, its payment is that principal plus its interest.
 //   递减法: Principal = LoanAmount ÷ Periods rounded to the cent, but in the
-//     last period the remaining balance; Paymentₖ = Principal + Interestₖ.
+//     last period the remaining balance, and never more than a positive
+//     balance (a principal rounded up would otherwise drive a long schedule
+//     below zero); Paymentₖ = Principal + Interestₖ.
 
 #include <array>
 #include <cstdint>
@@ -52,35 +59,47 @@ struct ScheduleRow {
     double payment = 0;
     double principal = 0;
     double interest = 0;
-    double balance = 0;
+    double balance = 0;  // after the payment and any prepayment
+    double prepayment = 0;  // extra principal paid after this period
 };
 
 class Schedule {
 public:
     Plan plan() const { return plan_; }
     ScheduleMode mode() const { return mode_; }
+    // The periods with a payment: fewer than the loan's term when prepayments
+    // end it early.
     std::int64_t periods() const { return periods_; }
     bool tabulated() const { return periods_ <= kMaxTabulatedPeriods; }
+    double monthlyRate() const { return rate_; }
+    // Whether any row has a prepayment: then the table shows a 提前还款 column.
+    bool hasPrepayments() const { return hasPrepayments_; }
 
     // Row k, 1 ≤ k ≤ periods(); only for a tabulated schedule.
     ScheduleRow row(std::int64_t k) const;
     // 期数, 月供, 本金, 利息, 剩余本金 as the table shows them.
     std::array<std::string, 5> rowTexts(std::int64_t k, const std::string& decimalSeparator) const;
+    // 提前还款 of row k as the table shows it.
+    std::string prepaymentText(std::int64_t k, const std::string& decimalSeparator) const;
 
     // 还款合计, 本金合计, 利息合计.
     std::array<std::string, 3> totalTexts(const std::string& decimalSeparator) const;
     // 利息合计 in yuan; in whole-cent mode exact to the cent.
     double totalInterest() const;
-    // The main window's 利息合计 (Edit9 or Edit14), in either mode.
+    // The main window's 利息合计 (Edit9 or Edit14), in either mode; for a
+    // schedule kept whole, its exact-mode interest.
     double mainWindowInterest() const { return exactInterest_; }
+    // 利息合计 in cents, whole-cent mode only.
+    std::int64_t totalInterestCents() const { return interestCents_; }
     // Whole-cent mode: whether its totals were formed (not beyond the
     // tabulated length); exact mode always has them.
     bool hasTotals() const { return mode_ == ScheduleMode::Exact || tabulated(); }
 
 private:
     friend struct ScheduleBuilder;
+    friend struct ScenarioBuilder;
     struct CentsRow {
-        std::int64_t payment = 0, principal = 0, interest = 0, balance = 0;
+        std::int64_t payment = 0, principal = 0, interest = 0, balance = 0, prepayment = 0;
     };
     CentsRow centsRow(std::int64_t k) const;
 
@@ -98,6 +117,11 @@ private:
     std::int64_t paymentCents_ = 0;  // 等额法
     std::int64_t principalCents_ = 0;  // 递减法, all but the last period
     std::vector<std::int64_t> balanceCents_;  // 等额法: Balance₀…Balanceₙ
+    // A schedule kept whole (calc/scenario.h): every row, in its mode.
+    bool whole_ = false;
+    bool hasPrepayments_ = false;
+    std::vector<ScheduleRow> rows_;
+    std::vector<CentsRow> centsRows_;
     // Totals.
     double exactInterest_ = 0;
     std::int64_t paymentsCents_ = 0;
@@ -111,7 +135,8 @@ struct ScheduleOutcome {
     std::optional<std::string> error;
 };
 
-ScheduleOutcome buildSchedule(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures);
+ScheduleOutcome buildSchedule(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures,
+                              double monthlyRate = MonthlyRate);
 
 // Cents as the table shows them: "-1234.05" with the locale's separator.
 std::string formatCents(std::int64_t cents, const std::string& decimalSeparator);

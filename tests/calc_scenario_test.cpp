@@ -1,0 +1,457 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <cmath>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "calc/loan.h"
+#include "calc/scenario.h"
+#include "calc/schedule.h"
+
+namespace {
+
+using calc::Plan;
+using calc::PrepaymentEffect;
+using calc::ScheduleMode;
+
+constexpr Plan Equal = Plan::EqualInstalment;
+constexpr Plan Decreasing = Plan::Decreasing;
+constexpr ScheduleMode Exact = ScheduleMode::Exact;
+constexpr ScheduleMode Cents = ScheduleMode::WholeCents;
+constexpr PrepaymentEffect Shorten = PrepaymentEffect::ShortenTerm;
+constexpr PrepaymentEffect Lower = PrepaymentEffect::LowerPayment;
+
+struct Loan {
+    calc::TLoanInputs inputs;
+    calc::TLoanFigures figures;
+};
+
+Loan loan(const calc::LoanTexts& texts)
+{
+    Loan l;
+    const calc::LoanReading reading = calc::readLoan(texts, l.inputs, ".");
+    EXPECT_FALSE(reading.notice);
+    EXPECT_FALSE(reading.error);
+    l.figures = reading.figures;
+    return l;
+}
+
+// 120,000 yuan over 12 months: small enough to check by hand.
+const calc::LoanTexts kSmall{"2000", "100", "6", "12"};
+const calc::LoanTexts kUsual{"5000", "100", "7", "240"};
+
+calc::ScenarioTerms terms(const calc::ScenarioTexts& texts, const Loan& l)
+{
+    calc::ScenarioTerms t;
+    std::string notice;
+    EXPECT_TRUE(calc::readScenarioTerms(texts, l.inputs, l.figures, ".", t, notice)) << notice;
+    return t;
+}
+
+calc::ScenarioTexts annual(const std::string& percent)
+{
+    calc::ScenarioTexts t;
+    t.rateKind = calc::RateKind::Annual;
+    t.annualRate = percent;
+    return t;
+}
+
+calc::Scenario scenario(Plan plan, ScheduleMode mode, const Loan& l, const calc::ScenarioTexts& texts)
+{
+    calc::ScenarioOutcome out = calc::buildScenario(plan, mode, l.inputs, l.figures, terms(texts, l), ".");
+    EXPECT_FALSE(out.notice) << *out.notice;
+    EXPECT_FALSE(out.error) << *out.error;
+    return std::move(*out.scenario);
+}
+
+// The double nearest to a decimal written out to 40 digits: an independent
+// rounding of the quotient.
+double nearest(const char* decimal)
+{
+    return std::strtod(decimal, nullptr);
+}
+
+// The monthly rate is the double nearest to the annual per cent ÷ 1200.
+struct RateCase {
+    calc::RateKind kind;
+    const char* first;  // 年利率 or LPR
+    const char* basisPoints;
+    double monthly;
+};
+
+class MonthlyRateTest : public testing::TestWithParam<RateCase> {};
+
+TEST_P(MonthlyRateTest, NearestDouble)
+{
+    const RateCase& c = GetParam();
+    calc::ScenarioTexts texts;
+    texts.rateKind = c.kind;
+    texts.annualRate = texts.lpr = c.first;
+    texts.basisPoints = c.basisPoints;
+    EXPECT_EQ(terms(texts, loan(kUsual)).monthlyRate, c.monthly);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rates, MonthlyRateTest, testing::Values(
+    RateCase{calc::RateKind::Default, "",     "",    calc::MonthlyRate},
+    RateCase{calc::RateKind::Annual,  "5.04", "",    calc::MonthlyRate},
+    RateCase{calc::RateKind::Annual,  "4.9",  "",    nearest("0.004083333333333333333333333333333333333333")},
+    RateCase{calc::RateKind::Annual,  "3.1",  "",    nearest("0.002583333333333333333333333333333333333333")},
+    RateCase{calc::RateKind::Annual,  "0",    "",    0.0},
+    RateCase{calc::RateKind::Annual,  "36",   "",    0.03},
+    RateCase{calc::RateKind::Lpr,     "3.95", "-30", nearest("0.003041666666666666666666666666666666666666")},
+    RateCase{calc::RateKind::Lpr,     "4.2",  "84",  calc::MonthlyRate},
+    RateCase{calc::RateKind::Lpr,     "3.5",  "2.5", nearest("0.002937500000000000000000000000000000000000")}));
+// clang-format on
+
+// 年利率 5.04 is the default rate: every row and total is the plain schedule's.
+class DefaultRateTest : public testing::TestWithParam<std::tuple<calc::LoanTexts, Plan, ScheduleMode>> {};
+
+TEST_P(DefaultRateTest, SameRowsAsThePlainSchedule)
+{
+    const auto& [texts, plan, mode] = GetParam();
+    const Loan l = loan(texts);
+    const calc::Schedule plain = *calc::buildSchedule(plan, mode, l.inputs, l.figures).schedule;
+    const calc::ScenarioOutcome out =
+        calc::buildScenario(plan, mode, l.inputs, l.figures, terms(annual("5.04"), l), ".");
+    ASSERT_TRUE(out.scenario);
+    const calc::Schedule& s = out.scenario->schedule;
+    ASSERT_EQ(s.periods(), plain.periods());
+    for (std::int64_t k = 1; k <= s.periods(); ++k)
+        ASSERT_EQ(s.rowTexts(k, "."), plain.rowTexts(k, ".")) << k;
+    if (mode == Cents) {
+        EXPECT_EQ(s.totalTexts("."), plain.totalTexts("."));
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Loans, DefaultRateTest, testing::Combine(
+    testing::Values(kUsual, kSmall, calc::LoanTexts{"8888.88", "89.5", "7", "360"},
+                    calc::LoanTexts{"5000", "100", "0", "12"}, calc::LoanTexts{"5000", "100", "-5", "24"}),
+    testing::Values(Equal, Decreasing), testing::Values(Exact, Cents)));
+// clang-format on
+
+// At 0 % there is no interest and the payment is the loan in equal parts.
+TEST(ZeroRate, EqualPartsNoInterest)
+{
+    const Loan l = loan(kUsual);
+    for (Plan plan : {Equal, Decreasing}) {
+        const calc::ScheduleOutcome exact = calc::buildSchedule(plan, Exact, l.inputs, l.figures, 0.0);
+        ASSERT_TRUE(exact.schedule) << *exact.error;
+        EXPECT_EQ(exact.schedule->rowTexts(1, "."),
+                  (std::array<std::string, 5>{"1", "1458.33", "1458.33", "0.00", "348541.67"}));
+        EXPECT_EQ(exact.schedule->totalTexts(".")[2], "0.00");
+        const calc::Schedule cents = *calc::buildSchedule(plan, Cents, l.inputs, l.figures, 0.0).schedule;
+        // 239 × 1458.33 = 348540.87: the last month repays 1459.13.
+        EXPECT_EQ(cents.rowTexts(240, "."), (std::array<std::string, 5>{"240", "1459.13", "1459.13", "0.00", "0.00"}));
+        EXPECT_EQ(cents.totalTexts("."), (std::array<std::string, 3>{"350000.00", "350000.00", "0.00"}));
+        // And with a prepayment, through the 方案.
+        calc::ScenarioTexts texts = annual("0");
+        texts.prepayments = {{"120", "100000"}};
+        const calc::Scenario s = scenario(plan, Cents, l, texts);
+        EXPECT_EQ(s.schedule.totalTexts(".")[2], "0.00");
+        // 350000 − 120 × 1458.33 − 100000 = 75000.40 at 1458.33 a month: 52 more months.
+        EXPECT_EQ(s.schedule.periods(), 172);
+    }
+}
+
+// A combined loan: each part is the plain schedule of its amount at its
+// rate, and the rows are their sums.
+TEST(CombinedLoan, PartsAddUp)
+{
+    const Loan l = loan(kUsual);
+    calc::ScenarioTexts texts = annual("4.9");
+    texts.combined = true;
+    texts.providentAmount = "100000";
+    texts.providentRate = "3.1";
+    const calc::ScenarioTerms t = terms(texts, l);
+    for (Plan plan : {Equal, Decreasing}) {
+        const calc::Scenario s = scenario(plan, Cents, l, texts);
+        ASSERT_TRUE(s.commercial && s.provident);
+        calc::TLoanFigures commercialLoan{250000, 250000};
+        calc::TLoanFigures providentLoan{100000, 100000};
+        const calc::Schedule commercial =
+            *calc::buildSchedule(plan, Cents, l.inputs, commercialLoan, t.monthlyRate).schedule;
+        const calc::Schedule provident =
+            *calc::buildSchedule(plan, Cents, l.inputs, providentLoan, t.providentRate).schedule;
+        for (std::int64_t k = 1; k <= 240; ++k) {
+            ASSERT_EQ(s.commercial->rowTexts(k, "."), commercial.rowTexts(k, ".")) << k;
+            ASSERT_EQ(s.provident->rowTexts(k, "."), provident.rowTexts(k, ".")) << k;
+            const calc::ScheduleRow a = commercial.row(k), b = provident.row(k), sum = s.schedule.row(k);
+            ASSERT_EQ(std::llround(sum.payment * 100), std::llround(a.payment * 100) + std::llround(b.payment * 100));
+            ASSERT_EQ(std::llround(sum.balance * 100), std::llround(a.balance * 100) + std::llround(b.balance * 100));
+        }
+        EXPECT_EQ(s.schedule.totalInterestCents(), commercial.totalInterestCents() + provident.totalInterestCents());
+    }
+}
+
+// One prepayment of 30,000 after month 2 of 120,000 over 12 months at 12 %
+// a year (1 % a month). 递减法 by hand: principal 10,000 a month, interest
+// 1 % of the balance, 7,800 in all without the prepayment.
+//   缩短年限: 70,000 left at 10,000 a month ends in month 9; interest
+//     1,200 + 1,100 + 700 + 600 + … + 100 = 5,100.
+//   减少月供: 70,000 over 10 months is 7,000 a month; interest
+//     1,200 + 1,100 + 70 × (10 + 9 + … + 1) = 6,150; month 3 pays 7,700.
+struct PrepaymentCase {
+    Plan plan;
+    PrepaymentEffect effect;
+    std::int64_t periods;
+    const char* interestSaved;
+    const char* paymentAfter;  // month 3's payment
+};
+
+class DecreasingPrepaymentTest : public testing::TestWithParam<std::tuple<PrepaymentCase, ScheduleMode>> {};
+
+TEST_P(DecreasingPrepaymentTest, ByHand)
+{
+    const auto& [c, mode] = GetParam();
+    calc::ScenarioTexts texts = annual("12");
+    texts.prepayments = {{"2", "30000"}};
+    texts.effect = c.effect;
+    const calc::Scenario s = scenario(c.plan, mode, loan(kSmall), texts);
+    EXPECT_EQ(s.schedule.periods(), c.periods);
+    EXPECT_EQ(s.baselinePeriods, 12);
+    EXPECT_EQ(s.baselineInterestText, "7800.00");
+    EXPECT_EQ(s.interestSavedText, c.interestSaved);
+    EXPECT_EQ(s.schedule.prepaymentText(2, "."), "30000.00");
+    EXPECT_EQ(s.schedule.rowTexts(2, ".")[4], "70000.00");
+    EXPECT_EQ(s.schedule.rowTexts(s.schedule.periods(), ".")[4], "0.00");
+    EXPECT_EQ(s.paymentText, c.paymentAfter);
+    EXPECT_EQ(s.baselinePaymentText, "11000.00");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Loan120000, DecreasingPrepaymentTest, testing::Combine(testing::Values(
+    PrepaymentCase{Decreasing, Shorten, 9,  "2700.00", "10700.00"},
+    PrepaymentCase{Decreasing, Lower,   12, "1650.00", "7700.00"}),
+    testing::Values(Exact, Cents)));
+// clang-format on
+
+// 等额法 in whole cents against a plain re-computation: the annuity from
+// the closed formula, the balance month by month.
+struct Reference {
+    std::int64_t periods = 0;
+    std::int64_t interest = 0;
+    std::int64_t paymentAfter = 0;
+};
+
+std::int64_t annuityCents(std::int64_t balance, int months, double rate)
+{
+    return std::llround(balance * rate / (1 - std::pow(1 + rate, -months)));
+}
+
+Reference referenceEqual(std::int64_t loan, int n, double rate, int after, std::int64_t extra, PrepaymentEffect effect)
+{
+    Reference r;
+    std::int64_t payment = annuityCents(loan, n, rate);
+    std::int64_t balance = loan;
+    bool shortened = false;
+    for (int k = 1; k <= n && balance > 0; ++k) {
+        const std::int64_t interest = std::llround(balance * rate);
+        std::int64_t principal = payment - interest;
+        if (k == n || (shortened && principal >= balance))
+            principal = balance;
+        if (k == after + 1)
+            r.paymentAfter = principal + interest;
+        balance -= principal;
+        r.interest += interest;
+        r.periods = k;
+        if (k == after) {
+            balance -= extra;
+            if (effect == Lower)
+                payment = annuityCents(balance, n - k, rate);
+            else
+                shortened = true;
+        }
+    }
+    return r;
+}
+
+TEST(EqualPrepayment, AgainstAPlainRecomputation)
+{
+    const Loan l = loan(kUsual);
+    for (PrepaymentEffect effect : {Shorten, Lower}) {
+        calc::ScenarioTexts texts = annual("4.9");
+        texts.prepayments = {{"36", "50000"}};
+        texts.effect = effect;
+        const calc::Scenario s = scenario(Equal, Cents, l, texts);
+        const double rate = terms(texts, l).monthlyRate;
+        const Reference with = referenceEqual(35'000'000, 240, rate, 36, 5'000'000, effect);
+        const Reference without = referenceEqual(35'000'000, 240, rate, 0, 0, effect);
+        EXPECT_EQ(s.schedule.periods(), with.periods);
+        EXPECT_EQ(s.baselinePeriods, 240);
+        EXPECT_EQ(s.schedule.totalInterestCents(), with.interest);
+        EXPECT_EQ(s.interestSavedText, calc::formatCents(without.interest - with.interest, "."));
+        EXPECT_EQ(s.paymentText, calc::formatCents(with.paymentAfter, "."));
+        if (effect == Shorten)
+            EXPECT_EQ(s.paymentText, s.baselinePaymentText);
+        else
+            EXPECT_LT(with.paymentAfter, without.paymentAfter);
+    }
+}
+
+// A prepayment of the whole balance ends the loan in that month.
+TEST(WholeBalance, EndsTheLoan)
+{
+    for (Plan plan : {Equal, Decreasing}) {
+        for (ScheduleMode mode : {Exact, Cents}) {
+            const Loan l = loan(kSmall);
+            calc::ScenarioTexts texts = annual("12");
+            const calc::Scenario plain = scenario(plan, mode, l, texts);
+            texts.prepayments = {{"2", plain.schedule.rowTexts(2, ".")[4]}};
+            const calc::Scenario s = scenario(plan, mode, l, texts);
+            EXPECT_EQ(s.schedule.periods(), 2);
+            EXPECT_EQ(s.schedule.rowTexts(2, ".")[4], "0.00");
+            EXPECT_EQ(s.schedule.prepaymentText(2, "."), plain.schedule.rowTexts(2, ".")[4]);
+            EXPECT_EQ(s.paymentPeriod, 0);
+        }
+    }
+}
+
+// In whole cents every scenario adds up: the balance ends at 0.00, the
+// principal and the prepayments repay the loan to the cent, each payment is
+// its principal plus its interest.
+class ScenarioInvariantsTest : public testing::TestWithParam<std::tuple<Plan, PrepaymentEffect, bool>> {};
+
+TEST_P(ScenarioInvariantsTest, AddUpExactly)
+{
+    const auto& [plan, effect, combined] = GetParam();
+    const Loan l = loan({"8888.88", "89.5", "7", "360"});
+    calc::ScenarioTexts texts;
+    texts.rateKind = calc::RateKind::Lpr;
+    texts.lpr = "3.45";
+    texts.basisPoints = "-20";
+    texts.combined = combined;
+    texts.providentAmount = "123456.78";
+    texts.providentRate = "2.85";
+    texts.prepayments = {{"100", "50000"}, {"12", "20000.01"}, {"100", "3333.33"}};
+    texts.effect = effect;
+    const calc::Scenario s = scenario(plan, Cents, l, texts);
+    std::vector<const calc::Schedule*> all{&s.schedule};
+    if (combined)
+        all.insert(all.end(), {&*s.commercial, &*s.provident});
+    for (const calc::Schedule* schedule : all) {
+        std::int64_t balance = std::llround(schedule->row(1).balance * 100) +
+                               std::llround(schedule->row(1).principal * 100) +
+                               std::llround(schedule->row(1).prepayment * 100);
+        const std::int64_t loanCents = balance;
+        std::int64_t repaid = 0, interest = 0;
+        for (std::int64_t k = 1; k <= schedule->periods(); ++k) {
+            const calc::ScheduleRow r = schedule->row(k);
+            const std::int64_t principal = std::llround(r.principal * 100), prepaid = std::llround(r.prepayment * 100);
+            ASSERT_EQ(std::llround(r.payment * 100), principal + std::llround(r.interest * 100)) << k;
+            balance -= principal + prepaid;
+            ASSERT_EQ(std::llround(r.balance * 100), balance) << k;
+            repaid += principal + prepaid;
+            interest += std::llround(r.interest * 100);
+        }
+        EXPECT_EQ(balance, 0);
+        EXPECT_EQ(repaid, loanCents);
+        EXPECT_EQ(interest, schedule->totalInterestCents());
+    }
+    EXPECT_LT(s.schedule.totalInterestCents(), std::llround(std::stod(s.baselineInterestText) * 100));
+    // The prepayments go to the commercial part: in a combined loan only it
+    // ends earlier.
+    const calc::Schedule& prepaid = combined ? *s.commercial : s.schedule;
+    EXPECT_EQ(prepaid.periods() < 360, effect == Shorten);
+    EXPECT_EQ(s.schedule.periods(), combined ? 360 : prepaid.periods());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioInvariantsTest,
+                         testing::Combine(testing::Values(Equal, Decreasing), testing::Values(Shorten, Lower),
+                                          testing::Bool()));
+
+// Every field that fails names itself, and nothing is read from it.
+struct NoticeCase {
+    calc::ScenarioTexts texts;
+    const char* notice;
+};
+
+calc::ScenarioTexts with(void (*edit)(calc::ScenarioTexts&))
+{
+    calc::ScenarioTexts t;
+    edit(t);
+    return t;
+}
+
+class ScenarioNoticeTest : public testing::TestWithParam<NoticeCase> {};
+
+TEST_P(ScenarioNoticeTest, NamesTheField)
+{
+    const Loan l = loan(kUsual);
+    calc::ScenarioTerms t;
+    t.monthlyRate = 0.5;
+    std::string notice;
+    EXPECT_FALSE(calc::readScenarioTerms(GetParam().texts, l.inputs, l.figures, ".", t, notice));
+    EXPECT_EQ(notice, GetParam().notice);
+    EXPECT_EQ(t.monthlyRate, 0.5);
+}
+
+using T = calc::ScenarioTexts;
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Fields, ScenarioNoticeTest, testing::Values(
+    NoticeCase{annual(""),       "没有输入年利率"},
+    NoticeCase{annual("4,9"),    "年利率“4,9”不是有效的数"},
+    NoticeCase{annual("1e1"),    "年利率“1e1”不是有效的数"},
+    NoticeCase{annual("36.01"),  "年利率必须在0%到36%之间"},
+    NoticeCase{annual("-0.5"),   "年利率必须在0%到36%之间"},
+    NoticeCase{with([](T& t) { t.rateKind = calc::RateKind::Lpr; t.lpr = "3.45"; }), "没有输入基点"},
+    NoticeCase{with([](T& t) { t.rateKind = calc::RateKind::Lpr; t.lpr = "3.45"; t.basisPoints = "-400"; }),
+               "LPR加基点必须在0%到36%之间"},
+    NoticeCase{with([](T& t) { t.combined = true; t.providentRate = "3.1"; }), "没有输入公积金贷款金额"},
+    NoticeCase{with([](T& t) { t.combined = true; t.providentAmount = "十万"; }), "公积金贷款金额“十万”不是有效的数"},
+    NoticeCase{with([](T& t) { t.combined = true; t.providentAmount = "350000.01"; }),
+               "公积金贷款金额必须大于0且不超过贷款总额350000.00元"},
+    NoticeCase{with([](T& t) { t.combined = true; t.providentAmount = "0"; }),
+               "公积金贷款金额必须大于0且不超过贷款总额350000.00元"},
+    NoticeCase{with([](T& t) { t.combined = true; t.providentAmount = "1"; }), "没有输入公积金贷款年利率"},
+    NoticeCase{with([](T& t) { t.combined = true; t.providentAmount = "1"; t.providentRate = "40"; }),
+               "公积金贷款年利率必须在0%到36%之间"},
+    NoticeCase{with([](T& t) { t.prepayments = {{"", "1"}}; }),       "没有输入第1笔提前还款的期数"},
+    NoticeCase{with([](T& t) { t.prepayments = {{"12", "1"}, {"1.5", "1"}}; }),
+               "第2笔提前还款的期数“1.5”不是有效的整数"},
+    NoticeCase{with([](T& t) { t.prepayments = {{"0", "1"}}; }),      "第1笔提前还款的期数必须在1到239之间"},
+    NoticeCase{with([](T& t) { t.prepayments = {{"240", "1"}}; }),    "第1笔提前还款的期数必须在1到239之间"},
+    NoticeCase{with([](T& t) { t.prepayments = {{"12", ""}}; }),      "没有输入第1笔提前还款的金额"},
+    NoticeCase{with([](T& t) { t.prepayments = {{"12", "-100"}}; }),  "第1笔提前还款的金额必须大于0"}));
+// clang-format on
+
+// An amount above the balance at that point is refused, naming the plan and
+// the balance; the decreasing plan owes less, so it refuses first.
+TEST(PrepaymentAboveBalance, Refused)
+{
+    const Loan l = loan(kSmall);
+    calc::ScenarioTexts texts = annual("12");
+    texts.prepayments = {{"2", "100000.01"}};
+    const calc::ScenarioTerms t = terms(texts, l);
+    for (ScheduleMode mode : {Exact, Cents}) {
+        const calc::ScenarioOutcome d = calc::buildScenario(Decreasing, mode, l.inputs, l.figures, t, ".");
+        EXPECT_FALSE(d.scenario);
+        EXPECT_EQ(d.notice, "递减法：第1笔提前还款的金额100000.01元大于第2期后的剩余本金100000.00元");
+        EXPECT_TRUE(calc::buildScenario(Equal, mode, l.inputs, l.figures, t, ".").scenario);
+    }
+}
+
+struct MonthCase {
+    int year, month;
+    std::int64_t k;
+    const char* text;
+};
+
+class PaymentMonthTest : public testing::TestWithParam<MonthCase> {};
+
+TEST_P(PaymentMonthTest, YearMonth)
+{
+    const MonthCase& c = GetParam();
+    EXPECT_EQ(calc::paymentMonth(c.year, c.month, c.k), c.text);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Months, PaymentMonthTest, testing::Values(
+    MonthCase{2027, 1,  1,   "2027-01"},
+    MonthCase{2027, 11, 3,   "2028-01"},
+    MonthCase{2026, 12, 13,  "2027-12"},
+    MonthCase{2027, 1,  360, "2056-12"}));
+// clang-format on
+
+}  // namespace
