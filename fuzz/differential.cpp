@@ -6,7 +6,8 @@
 // sanitizers it is built with.
 //
 // Input: the first line is the decimal separator (empty or longer than four
-// bytes: "."), the next four lines are the texts of Edit1 to Edit4.
+// bytes: "."), the next four lines are the texts of Edit1 to Edit4, the rest
+// the schedule window's 方案 panel (see side.h).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,19 +18,22 @@
 
 namespace {
 
+constexpr std::size_t kLines = 5 + kPanelLines;
+
 FuzzInput decode(const std::uint8_t* data, std::size_t size)
 {
     std::vector<std::string> lines(1);
     for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == '\n' && lines.size() < 5)
+        if (data[i] == '\n' && lines.size() < kLines)
             lines.emplace_back();
         else
             lines.back() += static_cast<char>(data[i]);
     }
-    lines.resize(5);
+    lines.resize(kLines);
     FuzzInput in;
     in.separator = lines[0].empty() || lines[0].size() > 4 ? "." : lines[0];
-    in.texts.assign(lines.begin() + 1, lines.end());
+    in.texts.assign(lines.begin() + 1, lines.begin() + 5);
+    in.panel.assign(lines.begin() + 5, lines.end());
     // The raw bytes of each text, read as a double, exercise FormatAmount
     // across the whole range.
     for (const std::string& text : in.texts) {

@@ -2,8 +2,13 @@
 // Compiled once per number type; FUZZ_SIDE names the entry point.
 #include "fuzz/side.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
 #include "calc/format.h"
 #include "calc/loan.h"
+#include "calc/scenario.h"
 #include "calc/schedule.h"
 
 namespace {
@@ -54,6 +59,91 @@ void describeSchedules(std::string& out, const calc::LoanTexts& texts, const std
     }
 }
 
+// Scenarios keep every row and run twice (with and without prepayments).
+constexpr std::int32_t kMaxScenarioPeriods = 2000;
+
+calc::ScenarioTexts panelTexts(const std::vector<std::string>& panel)
+{
+    calc::ScenarioTexts t;
+    const std::string& flags = panel[0];
+    const auto flag = [&flags](std::size_t i) { return i < flags.size() ? flags[i] : '0'; };
+    t.rateKind = flag(0) == '1'   ? calc::RateKind::Annual
+                 : flag(0) == '2' ? calc::RateKind::Lpr
+                                  : calc::RateKind::Default;
+    t.annualRate = t.lpr = panel[1];
+    t.basisPoints = panel[2];
+    t.combined = flag(1) == '1';
+    t.providentAmount = panel[3];
+    t.providentRate = panel[4];
+    t.effect = flag(2) == '1' ? calc::PrepaymentEffect::LowerPayment : calc::PrepaymentEffect::ShortenTerm;
+    for (std::size_t i = 5; i < panel.size(); ++i) {
+        const std::size_t split = panel[i].find(';');
+        if (split != std::string::npos)
+            t.prepayments.push_back({panel[i].substr(0, split), panel[i].substr(split + 1)});
+    }
+    return t;
+}
+
+void describeRows(std::string& out, const calc::Schedule& s, const std::string& sep)
+{
+    const std::int64_t n = s.periods();
+    for (std::int64_t k = 1; k <= n; ++k) {
+        if (n > kWholeRows && k != 1 && k != n / 2 && k != n)
+            continue;
+        for (const std::string& text : s.rowTexts(k, sep))
+            out += " " + text;
+        out += " " + s.prepaymentText(k, sep);
+    }
+    for (const std::string& text : s.totalTexts(sep))
+        out += " " + text;
+}
+
+void describeScenarios(std::string& out, const calc::LoanTexts& texts, const std::vector<std::string>& panel,
+                       const std::string& sep)
+{
+    calc::TLoanInputs inputs;
+    const calc::LoanReading reading = calc::readLoan(texts, inputs, sep);
+    if (reading.notice || reading.error || inputs.Periods > kMaxScenarioPeriods)
+        return;
+    calc::ScenarioTerms terms;
+    std::string notice;
+    if (!calc::readScenarioTerms(panelTexts(panel), inputs, reading.figures, sep, terms, notice)) {
+        out += "panel notice=" + notice + "\n";
+        return;
+    }
+    char rates[80];
+    std::snprintf(rates, sizeof rates, "rates=%a %a\n", terms.monthlyRate, terms.providentRate);
+    out += rates;
+    for (calc::Plan plan : {calc::Plan::EqualInstalment, calc::Plan::Decreasing}) {
+        for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents}) {
+            const calc::ScenarioOutcome s = calc::buildScenario(plan, mode, inputs, reading.figures, terms, sep);
+            out += "scenario";
+            if (s.notice)
+                out += " notice=" + *s.notice;
+            if (s.error)
+                out += " error=" + *s.error;
+            if (s.scenario) {
+                describeRows(out, s.scenario->schedule, sep);
+                out += " saved=" + s.scenario->interestSavedText + " payment=" + s.scenario->paymentText;
+                // With the default terms the rows are the plain schedule's.
+                const calc::ScheduleOutcome plain = calc::buildSchedule(plan, mode, inputs, reading.figures);
+                if (terms.isDefault() && plain.schedule) {
+                    const calc::Schedule& a = *plain.schedule;
+                    const calc::Schedule& b = s.scenario->schedule;
+                    bool same = std::max<std::int64_t>(a.periods(), 0) == b.periods();
+                    for (std::int64_t k = 1; same && k <= a.periods(); ++k)
+                        same = a.rowTexts(k, sep) == b.rowTexts(k, sep);
+                    if (!same) {
+                        std::fprintf(stderr, "the default 方案 differs from the plain schedule\n");
+                        std::abort();
+                    }
+                }
+            }
+            out += "\n";
+        }
+    }
+}
+
 }  // namespace
 
 std::string FUZZ_SIDE(const FuzzInput& in)
@@ -64,6 +154,7 @@ std::string FUZZ_SIDE(const FuzzInput& in)
     describe(out, "equal", calc::equalInstalmentPlan(texts, inputs, in.separator));
     describe(out, "decreasing", calc::decreasingPlan(texts, inputs, in.separator));
     describeSchedules(out, texts, in.separator);
+    describeScenarios(out, texts, in.panel, in.separator);
     for (double value : in.amounts)
         out += calc::FormatAmount(value, in.separator) + "\n";
     return out;

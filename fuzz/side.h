@@ -7,8 +7,14 @@
 #include <string>
 #include <vector>
 
+// The 方案 panel's lines: flags (rate kind 0/1/2, combined 1, 减少月供 1),
+// the annual rate or LPR, the basis points, the provident amount and rate,
+// then up to three prepayments "period;amount".
+inline constexpr std::size_t kPanelLines = 8;
+
 struct FuzzInput {
     std::vector<std::string> texts;  // Edit1 to Edit4
+    std::vector<std::string> panel;
     std::string separator;
     std::vector<double> amounts;  // fed to FormatAmount directly
 };
