@@ -62,7 +62,7 @@ void writeCsv(benchmark::State& state)
                                                   calc::ComputeLoanFigures(kLong))
                                   .schedule;
     QTemporaryDir dir;
-    const ScheduleDocument doc{QStringLiteral("还款明细"), QString(), &s, "."};
+    const ScheduleDocument doc{QStringLiteral("还款明细"), QString(), &s, ".", {}};
     for (auto _ : state) {
         QString error;
         benchmark::DoNotOptimize(writeScheduleCsv(dir.filePath(QStringLiteral("s.csv")), doc, {}, error));

@@ -93,7 +93,7 @@ struct Prepayment {
 // The panel's values once read.
 struct ScenarioTerms {
     double monthlyRate = MonthlyRate;  // the loan's, or its commercial part's
-    std::string rateText = "月利率 4.2‰";  // as the summary names it
+    std::string rateText = "月利率 4.2‰，年利率 5.04%";  // as the summary names it
     bool combined = false;
     double providentAmount = 0;
     double providentRate = 0;

@@ -195,6 +195,23 @@ std::array<std::string, 3> Schedule::totalTexts(const std::string& sep) const
     return {formatCents(paymentsCents_, sep), formatCents(loanCents_, sep), formatCents(interestCents_, sep)};
 }
 
+std::array<std::string, 3> Schedule::prepaymentTotalTexts(const std::string& sep) const
+{
+    if (mode_ == ScheduleMode::Exact) {
+        Extended prepaid = 0;
+        for (const ScheduleRow& r : rows_)
+            prepaid += Extended(r.prepayment);
+        const double total = storeDouble(prepaid);
+        return {FormatAmount(Extended(loan_) + Extended(exactInterest_) - Extended(total), sep),
+                FormatAmount(Extended(loan_) - Extended(total), sep), FormatAmount(total, sep)};
+    }
+    std::int64_t prepaid = 0;
+    for (const CentsRow& r : centsRows_)
+        prepaid += r.prepayment;
+    return {formatCents(paymentsCents_ - prepaid, sep), formatCents(loanCents_ - prepaid, sep),
+            formatCents(prepaid, sep)};
+}
+
 double Schedule::totalInterest() const
 {
     return mode_ == ScheduleMode::Exact ? exactInterest_ : static_cast<double>(interestCents_) / 100;

@@ -84,6 +84,9 @@ public:
 
     // 还款合计, 本金合计, 利息合计.
     std::array<std::string, 3> totalTexts(const std::string& decimalSeparator) const;
+    // With prepayments: the totals of the 月供, 本金 and 提前还款 columns
+    // (the regular payments and principal, and the prepayments).
+    std::array<std::string, 3> prepaymentTotalTexts(const std::string& decimalSeparator) const;
     // 利息合计 in yuan; in whole-cent mode exact to the cent.
     double totalInterest() const;
     // The main window's 利息合计 (Edit9 or Edit14), in either mode; for a

@@ -7,12 +7,16 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -67,6 +71,12 @@ protected:
         return t->model()->index(row, column).data().toString();
     }
     QLabel* label(const char* name) const { return child<QLabel>(window(), QString::fromLatin1(name)); }
+    // The space bar on a check box, as a keyboard user toggles it.
+    static void press(QAbstractButton* button)
+    {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    }
 
     FakePlatform os;
     TForm1 form{os};
@@ -236,6 +246,32 @@ TEST_F(ScheduleExportTest, CsvReadsBackByteForByte)
     EXPECT_FALSE(bytes.contains("\n\n"));
 }
 
+TEST_F(ScheduleExportTest, CsvHasTheDateAndPrepaymentColumns)
+{
+    type({"2000", "100", "6", "12"});
+    EXPECT_FALSE(chooseSchedule());
+    QTest::mouseClick(child<QPushButton>(window(), QStringLiteral("AddPrepaymentButton")), Qt::LeftButton);
+    child<QLineEdit>(window(), QStringLiteral("PrepaymentPeriod"))->setText(QStringLiteral("2"));
+    child<QLineEdit>(window(), QStringLiteral("PrepaymentAmount"))->setText(QStringLiteral("30000"));
+    press(child<QCheckBox>(window(), QStringLiteral("FirstMonthCheck")));
+    child<QDateEdit>(window(), QStringLiteral("FirstMonthEdit"))->setDate(QDate(2027, 11, 1));
+    EXPECT_FALSE(withModal(
+        [&] { QTest::mouseClick(child<QPushButton>(window(), QStringLiteral("ApplyButton")), Qt::LeftButton); }));
+    const QString path = dir.filePath(QStringLiteral("schedule.csv"));
+    exportTo("ExportCsvButton", path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("期数,还款日期,月供,本金,利息,提前还款,剩余本金\r\n")))
+        << text.left(80).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n2,2027-12,"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(",30000.00,"))) << text.toStdString();
+    // The totals under their columns; the regular principal and the
+    // prepayment add up to the loan.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\r\n合计,,[0-9.]+,[0-9.]+,[0-9.]+,30000\\.00,\r\n$"))))
+        << text.right(80).toStdString();
+}
+
 // A write that fails (a read-only folder, a full disk) leaves the old file as
 // it was and says why.
 enum class Obstacle { ReadOnlyFolder, FullDisk };
@@ -305,6 +341,172 @@ TEST_F(ScheduleExportTest, PdfHoldsTheTextsAsText)
     EXPECT_TRUE(out.contains(QStringLiteral("349152.41")));
     EXPECT_TRUE(out.contains(QStringLiteral("206220.64")));
     EXPECT_TRUE(out.contains(QStringLiteral("第 1 页")));
+}
+
+// The 方案 panel, driven as a user does: keys into its fields, clicks on its
+// buttons; Enter in a field applies it as 应用 does.
+class SchemeTest : public ScheduleTest {
+protected:
+    QLineEdit* field(const char* name) const { return child<QLineEdit>(window(), QString::fromLatin1(name)); }
+    template <typename W = QAbstractButton>
+    W* control(const char* name) const
+    {
+        return child<W>(window(), QString::fromLatin1(name));
+    }
+    void typeInto(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void chooseRate(int index)
+    {
+        auto* combo = control<QComboBox>("RateKindCombo");
+        combo->setFocus();
+        while (combo->currentIndex() < index)
+            QTest::keyClick(combo, Qt::Key_Down);
+        while (combo->currentIndex() > index)
+            QTest::keyClick(combo, Qt::Key_Up);
+    }
+    void addPrepayment(const QString& period, const QString& amount)
+    {
+        QTest::mouseClick(control("AddPrepaymentButton"), Qt::LeftButton);
+        const auto periods = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentPeriod"));
+        const auto amounts = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentAmount"));
+        typeInto(periods.back(), period);
+        typeInto(amounts.back(), amount);
+    }
+    // Applies the panel; the notice it showed, if any.
+    std::optional<SeenDialog> apply()
+    {
+        return withModal([&] { QTest::mouseClick(control("ApplyButton"), Qt::LeftButton); });
+    }
+    QString summary() const { return label("Summary")->text(); }
+};
+
+TEST_F(SchemeTest, AChangedRateRefreshesTheTable)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    EXPECT_FALSE(field("AnnualRateEdit")->isVisible());
+    chooseRate(1);
+    ASSERT_TRUE(field("AnnualRateEdit")->isVisible());
+    typeInto(field("AnnualRateEdit"), QStringLiteral("4.9"));
+    EXPECT_FALSE(withModal([&] { QTest::keyClick(field("AnnualRateEdit"), Qt::Key_Return); }));
+    // 350000 × 4.9 % ÷ 12 = 1429.17 interest in the first month.
+    EXPECT_EQ(cell("EqualTable", 0, 3), QStringLiteral("1429.17"));
+    EXPECT_EQ(cell("DecreasingTable", 0, 1), QStringLiteral("2887.50"));
+    EXPECT_TRUE(summary().contains(QStringLiteral("年利率 4.9%。"))) << summary().toStdString();
+    // 5.04 % is the default rate: the default figures again.
+    typeInto(field("AnnualRateEdit"), QStringLiteral("5.04"));
+    EXPECT_FALSE(apply());
+    EXPECT_EQ(cell("EqualTable", 0, 1), QStringLiteral("2317.59"));
+    EXPECT_EQ(cell("EqualTable", 239, 2), QStringLiteral("2307.89"));
+    // LPR 3.45 % + 30 基点 is 3.75 %: 350000 × 3.75 % ÷ 12 = 1093.75.
+    chooseRate(2);
+    typeInto(field("LprEdit"), QStringLiteral("3.45"));
+    typeInto(field("BasisPointsEdit"), QStringLiteral("30"));
+    EXPECT_FALSE(apply());
+    EXPECT_EQ(cell("EqualTable", 0, 3), QStringLiteral("1093.75"));
+    EXPECT_TRUE(summary().contains(QStringLiteral("LPR 3.45% + 30基点"))) << summary().toStdString();
+}
+
+TEST_F(SchemeTest, ANoticeNamesTheFieldAndChangesNothing)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    chooseRate(1);
+    typeInto(field("AnnualRateEdit"), QStringLiteral("abc"));
+    const auto seen = apply();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->caption, QStringLiteral("Confirm"));
+    EXPECT_EQ(seen->text, QStringLiteral("年利率“abc”不是有效的数"));
+    EXPECT_EQ(cell("EqualTable", 0, 1), QStringLiteral("2317.59"));
+    typeInto(field("AnnualRateEdit"), QStringLiteral("5"));
+    addPrepayment(QStringLiteral("240"), QStringLiteral("1000"));
+    const auto period = apply();
+    ASSERT_TRUE(period);
+    EXPECT_EQ(period->text, QStringLiteral("第1笔提前还款的期数必须在1到239之间"));
+    EXPECT_EQ(cell("EqualTable", 0, 1), QStringLiteral("2317.59"));
+}
+
+// 120,000 over 12 months at 12 % a year, 30,000 repaid after month 2: the
+// figures worked by hand in the loan library's tests.
+TEST_F(SchemeTest, APrepaymentIsComparedWithTheLoanWithout)
+{
+    type({"2000", "100", "6", "12"});
+    EXPECT_FALSE(chooseSchedule());
+    chooseRate(1);
+    typeInto(field("AnnualRateEdit"), QStringLiteral("12"));
+    addPrepayment(QStringLiteral("2"), QStringLiteral("30000"));
+    QTest::mouseClick(control("LowerRadio"), Qt::LeftButton);
+    EXPECT_FALSE(apply());
+    EXPECT_TRUE(summary().contains(
+        QStringLiteral("递减法节省利息1650.00元，第3期月供由11000.00元减为7700.00元，最后一期为第12期")))
+        << summary().toStdString();
+    auto* tabs = child<QTabWidget>(window(), QStringLiteral("PlanTabs"));
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(table("DecreasingTable")->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("提前还款"));
+    EXPECT_EQ(cell("DecreasingTable", 1, 4), QStringLiteral("30000.00"));
+    EXPECT_EQ(cell("DecreasingTable", 1, 5), QStringLiteral("70000.00"));
+    EXPECT_TRUE(label("DecreasingTotals")->text().contains(QStringLiteral("提前还款合计：30000.00")));
+    // 缩短年限: 10,000 a month ends in month 9.
+    QTest::mouseClick(control("ShortenRadio"), Qt::LeftButton);
+    EXPECT_FALSE(apply());
+    EXPECT_TRUE(summary().contains(QStringLiteral("递减法节省利息2700.00元，缩短3期，最后一期为第9期")))
+        << summary().toStdString();
+    EXPECT_EQ(table("DecreasingTable")->model()->rowCount(), 9);
+}
+
+TEST_F(SchemeTest, ACombinedLoanShowsEachPart)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    EXPECT_FALSE(control("CommercialPartRadio")->isVisible());
+    press(control<QCheckBox>("CombinedCheck"));
+    typeInto(field("ProvidentAmountEdit"), QStringLiteral("100000"));
+    typeInto(field("ProvidentRateEdit"), QStringLiteral("0"));
+    EXPECT_FALSE(apply());
+    EXPECT_TRUE(summary().contains(QStringLiteral("商业贷款 250000.00 元，月利率 4.2‰，年利率 5.04%；公积金贷款 "
+                                                  "100000.00 元，公积金年利率 0%。")))
+        << summary().toStdString();
+    // At 0 % the provident part is 100000 ÷ 240 = 416.67 a month, no interest.
+    EXPECT_EQ(cell("EqualTable", 0, 3), QStringLiteral("1050.00"));  // 250000 × 4.2‰
+    ASSERT_TRUE(control("ProvidentPartRadio")->isVisible());
+    QTest::mouseClick(control("ProvidentPartRadio"), Qt::LeftButton);
+    EXPECT_EQ(cell("EqualTable", 0, 1), QStringLiteral("416.67"));
+    EXPECT_EQ(cell("EqualTable", 0, 3), QStringLiteral("0.00"));
+    QTest::mouseClick(control("CommercialPartRadio"), Qt::LeftButton);
+    // 250000 × 4.2‰ ÷ (1 − 1.0042^−240) = 1655.42 a month, 605.42 of it principal.
+    EXPECT_EQ(cell("EqualTable", 0, 4), QStringLiteral("249394.58"));
+}
+
+TEST_F(SchemeTest, TheFirstPaymentMonthDatesTheRowsAndTheFile)
+{
+    type({"5000", "100", "7", "12"});
+    EXPECT_FALSE(chooseSchedule());
+    press(control<QCheckBox>("FirstMonthCheck"));
+    child<QDateEdit>(window(), QStringLiteral("FirstMonthEdit"))->setDate(QDate(2027, 3, 1));
+    EXPECT_FALSE(apply());
+    EXPECT_EQ(table("EqualTable")->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("还款日期"));
+    EXPECT_EQ(cell("EqualTable", 0, 1), QStringLiteral("2027-03"));
+    EXPECT_EQ(cell("EqualTable", 11, 1), QStringLiteral("2028-02"));
+}
+
+TEST_F(SchemeTest, EveryFieldIsNamed)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    addPrepayment(QStringLiteral("1"), QStringLiteral("1"));
+    for (QWidget* w : child<QWidget>(window(), QStringLiteral("SchemePanel"))->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w)) {
+            if (!qobject_cast<QLineEdit*>(w->parentWidget()) && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+                !qobject_cast<QDateEdit*>(w->parentWidget())) {
+                EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(field("PrepaymentAmount")->accessibleName(), QStringLiteral("第1笔提前还款的金额"));
 }
 
 TEST_F(ScheduleTest, PrintGoesThroughThePreview)

@@ -1,18 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/schedule/SCHEDULEU.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QToolButton>
 
 #include "calc/format.h"
 #include "gui/schedule/schedulechart.h"
@@ -44,15 +52,19 @@ TscheduleF::TscheduleF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::mak
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    plans_[0] = {calc::Plan::EqualInstalment,
-                 QStringLiteral("等额法"),
-                 nullptr,
-                 ui->EqualTable,
-                 ui->EqualMessage,
-                 ui->EqualTotals,
-                 std::nullopt};
-    plans_[1] = {calc::Plan::Decreasing, QStringLiteral("递减法"), nullptr,     ui->DecreasingTable,
-                 ui->DecreasingMessage,  ui->DecreasingTotals,     std::nullopt};
+    const auto planView = [](calc::Plan plan, const QString& name, QTableView* table, QLabel* message, QLabel* totals) {
+        PlanView view;
+        view.plan = plan;
+        view.name = name;
+        view.table = table;
+        view.message = message;
+        view.totals = totals;
+        return view;
+    };
+    plans_[0] = planView(calc::Plan::EqualInstalment, QStringLiteral("等额法"), ui->EqualTable, ui->EqualMessage,
+                         ui->EqualTotals);
+    plans_[1] = planView(calc::Plan::Decreasing, QStringLiteral("递减法"), ui->DecreasingTable, ui->DecreasingMessage,
+                         ui->DecreasingTotals);
     for (PlanView& view : plans_) {
         view.model = new ScheduleModel(this);
         view.table->setModel(view.model);
@@ -76,6 +88,25 @@ TscheduleF::TscheduleF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::mak
     connect(ui->PrintButton, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
     connect(ui->CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->PlanTabs, &QTabWidget::currentChanged, this, [this] { enableExports(); });
+
+    connect(ui->ApplyButton, &QPushButton::clicked, this, [this] { ApplyButtonClick(); });
+    connect(ui->AddPrepaymentButton, &QPushButton::clicked, this, [this] { AddPrepaymentButtonClick(); });
+    connect(ui->RateKindCombo, &QComboBox::currentIndexChanged, this, [this] { updatePanel(); });
+    connect(ui->CombinedCheck, &QCheckBox::toggled, this, [this] { updatePanel(); });
+    connect(ui->FirstMonthCheck, &QCheckBox::toggled, this, [this] { updatePanel(); });
+    for (QLineEdit* edit :
+         {ui->AnnualRateEdit, ui->LprEdit, ui->BasisPointsEdit, ui->ProvidentAmountEdit, ui->ProvidentRateEdit})
+        connect(edit, &QLineEdit::returnPressed, this, [this] { ApplyButtonClick(); });
+    for (QRadioButton* radio : {ui->TotalPartRadio, ui->CommercialPartRadio, ui->ProvidentPartRadio})
+        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                showPart();
+        });
+    ui->BasisPointsEdit->setText(QStringLiteral("0"));
+    const QDate next = QDate::currentDate().addMonths(1);
+    ui->FirstMonthEdit->setDate(QDate(next.year(), next.month(), 1));
+    ui->FirstMonthEdit->setMinimumDate(QDate(1900, 1, 1));
+    updatePanel();
 }
 
 TscheduleF::~TscheduleF() = default;
@@ -86,8 +117,14 @@ void TscheduleF::showLoan(const calc::TLoanInputs& inputs, const std::string& de
     // The main window read these inputs with the same figures: they cannot fail here.
     figures_ = calc::ComputeLoanFigures(inputs);
     separator_ = decimalSeparator;
-    refresh();
-    show();
+    // The panel applies to the new loan too; where it no longer fits (a
+    // prepayment after the new last period, say) its notice is shown and
+    // the plain schedules are.
+    if (!applyPanel()) {
+        terms_ = {};
+        refresh();
+    }
+    QWidget::show();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
@@ -98,15 +135,114 @@ void TscheduleF::CentsCheckClick()
     refresh();
 }
 
+calc::ScheduleMode TscheduleF::mode() const
+{
+    return ui->CentsCheck->isChecked() ? calc::ScheduleMode::WholeCents : calc::ScheduleMode::Exact;
+}
+
+TscheduleF::Computed TscheduleF::compute(const calc::ScenarioTerms& terms) const
+{
+    Computed c;
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
+        const calc::Plan plan = plans_[i].plan;
+        PlanResult& r = c.plans[i];
+        if (!terms.combined && terms.prepayments.empty()) {
+            calc::ScheduleOutcome out = calc::buildSchedule(plan, mode(), inputs_, figures_, terms.monthlyRate);
+            r.schedule = std::move(out.schedule);
+            r.error = std::move(out.error);
+            continue;
+        }
+        calc::ScenarioOutcome out = calc::buildScenario(plan, mode(), inputs_, figures_, terms, separator_);
+        if (out.notice) {
+            c.notice = out.notice;
+            return c;
+        }
+        r.scenario = std::move(out.scenario);
+        r.error = std::move(out.error);
+    }
+    return c;
+}
+
+bool TscheduleF::applyPanel()
+{
+    calc::ScenarioTerms terms;
+    std::string notice;
+    const calc::ScenarioTexts texts = panelTexts();
+    if (!calc::readScenarioTerms(texts, inputs_, figures_, separator_, terms, notice)) {
+        showNotice(this, QString::fromStdString(notice));
+        return false;
+    }
+    Computed computed = compute(terms);
+    if (computed.notice) {
+        showNotice(this, QString::fromStdString(*computed.notice));
+        return false;
+    }
+    terms_ = std::move(terms);
+    dates_ = {};
+    dates_.dates = texts.hasFirstMonth;
+    dates_.firstYear = texts.firstYear;
+    dates_.firstMonth = texts.firstMonth;
+    show(std::move(computed));
+    return true;
+}
+
+void TscheduleF::ApplyButtonClick()
+{
+    applyPanel();
+}
+
 void TscheduleF::refresh()
 {
-    const calc::ScheduleMode mode =
-        ui->CentsCheck->isChecked() ? calc::ScheduleMode::WholeCents : calc::ScheduleMode::Exact;
+    Computed computed = compute(terms_);
+    if (computed.notice) {  // the other mode's balance is a cent short of the prepayment
+        showNotice(this, QString::fromStdString(*computed.notice));
+        terms_ = {};
+        computed = compute(terms_);
+    }
+    show(std::move(computed));
+}
+
+void TscheduleF::show(Computed computed)
+{
+    for (std::size_t i = 0; i < plans_.size(); ++i)
+        showPlan(plans_[i], std::move(computed.plans[i]));
+    ui->PartSelector->setVisible(terms_.combined);
+    if (!terms_.combined)
+        ui->TotalPartRadio->setChecked(true);
+    showPart();
+}
+
+TscheduleF::Part TscheduleF::part() const
+{
+    if (terms_.combined && ui->CommercialPartRadio->isChecked())
+        return Part::Commercial;
+    if (terms_.combined && ui->ProvidentPartRadio->isChecked())
+        return Part::Provident;
+    return Part::Whole;
+}
+
+const calc::Schedule* TscheduleF::shownSchedule(const PlanView& view) const
+{
+    if (view.scenario) {
+        const calc::Scenario& s = *view.scenario;
+        if (part() == Part::Commercial && s.commercial)
+            return &*s.commercial;
+        if (part() == Part::Provident && s.provident)
+            return &*s.provident;
+        return &s.schedule;
+    }
+    return view.schedule ? &*view.schedule : nullptr;
+}
+
+void TscheduleF::showPart()
+{
     for (PlanView& view : plans_)
-        showPlan(view, calc::buildSchedule(view.plan, mode, inputs_, figures_));
-    const auto& equal = plans_[0].model->schedule();
-    const auto& decreasing = plans_[1].model->schedule();
-    chart_->setSchedules(equal ? &*equal : nullptr, decreasing ? &*decreasing : nullptr);
+        fillPlanView(view);
+    const auto chartOf = [this](const PlanView& view) {
+        const calc::Schedule* s = view.model->schedule() ? &*view.model->schedule() : nullptr;
+        return s && s->tabulated() ? s : nullptr;
+    };
+    chart_->setSchedules(chartOf(plans_[0]), chartOf(plans_[1]));
     ui->Summary->setText(summaryText());
     enableExports();
 }
@@ -119,25 +255,42 @@ void TscheduleF::enableExports()
         button->setEnabled(rows);
 }
 
-void TscheduleF::showPlan(PlanView& view, calc::ScheduleOutcome outcome)
+void TscheduleF::showPlan(PlanView& view, PlanResult result)
 {
-    view.error = outcome.error;
+    view.error = std::move(result.error);
+    view.schedule = std::move(result.schedule);
+    view.scenario = std::move(result.scenario);
+}
+
+void TscheduleF::fillPlanView(PlanView& view)
+{
+    const calc::Schedule* shown = shownSchedule(view);
     QString message;
-    if (outcome.error) {
-        message = errorReportText(QString::fromStdString(*outcome.error));
-    } else if (outcome.schedule->periods() < 1) {
+    if (view.error) {
+        message = errorReportText(QString::fromStdString(*view.error));
+    } else if (!shown || shown->periods() < 1) {
         message = QStringLiteral("按揭期数小于1，没有逐期明细。");
-    } else if (!outcome.schedule->tabulated()) {
+    } else if (!shown->tabulated()) {
         message = QStringLiteral("超过%1期的还款明细不逐期列出；合计见上方摘要。").arg(calc::kMaxTabulatedPeriods);
     }
-    if (outcome.schedule && outcome.schedule->hasTotals()) {
-        const auto totals = outcome.schedule->totalTexts(separator_);
-        view.totals->setText(QStringLiteral("还款合计：%1　　利息合计：%2")
-                                 .arg(QString::fromStdString(totals[0]), QString::fromStdString(totals[2])));
+    ScheduleColumns columns = dates_;
+    if (shown && shown->hasTotals()) {
+        const auto totals = shown->totalTexts(separator_);
+        QString text = QStringLiteral("还款合计：%1　　利息合计：%2")
+                           .arg(QString::fromStdString(totals[0]), QString::fromStdString(totals[2]));
+        if (shown->hasPrepayments())
+            text += QStringLiteral("　　提前还款合计：%1")
+                        .arg(QString::fromStdString(shown->prepaymentTotalTexts(separator_)[2]));
+        view.totals->setText(text);
     } else {
         view.totals->clear();
     }
-    view.model->setSchedule(std::move(outcome.schedule), separator_);
+    if (shown) {
+        columns.prepayments = shown->hasPrepayments();
+        view.model->setSchedule(*shown, separator_, columns);
+    } else {
+        view.model->setSchedule(std::nullopt, separator_, columns);
+    }
     view.message->setText(message);
     view.message->setVisible(!message.isEmpty());
     view.table->setVisible(view.model->rowCount() > 0);
@@ -146,13 +299,26 @@ void TscheduleF::showPlan(PlanView& view, calc::ScheduleOutcome outcome)
 
 QString TscheduleF::summaryText() const
 {
-    QString text = QStringLiteral("单价 %1 元/平方米，面积 %2 平方米，按揭 %3 成，%4 期；贷款总额 %5 元；"
-                                  "月利率 4.2‰，年利率 5.04%。")
+    QString text = QStringLiteral("单价 %1 元/平方米，面积 %2 平方米，按揭 %3 成，%4 期；贷款总额 %5 元；")
                        .arg(shortest(inputs_.UnitPrice, separator_), shortest(inputs_.Area, separator_))
                        .arg(inputs_.Ratio)
                        .arg(inputs_.Periods)
                        .arg(amount(static_cast<double>(figures_.LoanAmount), separator_));
-    if (!ui->CentsCheck->isChecked())
+    const calc::Scenario* combined = nullptr;
+    for (const PlanView& view : plans_)
+        if (!combined && view.scenario && view.scenario->commercial)
+            combined = &*view.scenario;
+    if (terms_.combined && combined) {
+        text += QStringLiteral("商业贷款 %1 元，%2；公积金贷款 %3 元，%4。")
+                    .arg(QString::fromStdString(combined->commercial->totalTexts(separator_)[1]),
+                         QString::fromStdString(terms_.rateText),
+                         QString::fromStdString(combined->provident->totalTexts(separator_)[1]),
+                         QString::fromStdString(terms_.providentRateText));
+    } else {
+        text += QString::fromStdString(terms_.rateText) + QStringLiteral("。");
+    }
+    text += comparisonText();
+    if (!ui->CentsCheck->isChecked() || !terms_.isDefault())
         return text;
     // Whole cents: how far each plan's interest lies from the main window's.
     QStringList differences;
@@ -169,6 +335,128 @@ QString TscheduleF::summaryText() const
     return text;
 }
 
+QString TscheduleF::comparisonText() const
+{
+    if (terms_.prepayments.empty())
+        return {};
+    QStringList plans;
+    for (const PlanView& view : plans_) {
+        if (!view.scenario)
+            continue;
+        const calc::Scenario& s = *view.scenario;
+        const std::int64_t last = s.schedule.periods();
+        QString lastText = QStringLiteral("最后一期为第%1期").arg(last);
+        if (dates_.dates)
+            lastText += QStringLiteral("（%1）").arg(
+                QString::fromStdString(calc::paymentMonth(dates_.firstYear, dates_.firstMonth, last)));
+        QString change;
+        if (terms_.effect == calc::PrepaymentEffect::ShortenTerm)
+            change = QStringLiteral("缩短%1期").arg(s.baselinePeriods - last);
+        else if (s.paymentPeriod > 0)
+            change = QStringLiteral("第%1期月供由%2元减为%3元")
+                         .arg(s.paymentPeriod)
+                         .arg(QString::fromStdString(s.baselinePaymentText), QString::fromStdString(s.paymentText));
+        QStringList parts{QStringLiteral("%1节省利息%2元").arg(view.name, QString::fromStdString(s.interestSavedText))};
+        if (!change.isEmpty())
+            parts << change;
+        parts << lastText;
+        plans << parts.join(QStringLiteral("，"));
+    }
+    if (plans.isEmpty())
+        return {};
+    return QStringLiteral("与不提前还款相比：") + plans.join(QStringLiteral("；")) + QStringLiteral("。");
+}
+
+calc::ScenarioTexts TscheduleF::panelTexts() const
+{
+    calc::ScenarioTexts t;
+    const int kind = ui->RateKindCombo->currentIndex();
+    t.rateKind = kind == 1 ? calc::RateKind::Annual : kind == 2 ? calc::RateKind::Lpr : calc::RateKind::Default;
+    t.annualRate = ui->AnnualRateEdit->text().trimmed().toStdString();
+    t.lpr = ui->LprEdit->text().trimmed().toStdString();
+    t.basisPoints = ui->BasisPointsEdit->text().trimmed().toStdString();
+    t.combined = ui->CombinedCheck->isChecked();
+    t.providentAmount = ui->ProvidentAmountEdit->text().trimmed().toStdString();
+    t.providentRate = ui->ProvidentRateEdit->text().trimmed().toStdString();
+    for (const PrepaymentRow& row : prepaymentRows_)
+        t.prepayments.push_back(
+            {row.period->text().trimmed().toStdString(), row.amount->text().trimmed().toStdString()});
+    t.effect = ui->LowerRadio->isChecked() ? calc::PrepaymentEffect::LowerPayment : calc::PrepaymentEffect::ShortenTerm;
+    t.hasFirstMonth = ui->FirstMonthCheck->isChecked();
+    t.firstYear = ui->FirstMonthEdit->date().year();
+    t.firstMonth = ui->FirstMonthEdit->date().month();
+    return t;
+}
+
+void TscheduleF::updatePanel()
+{
+    const int kind = ui->RateKindCombo->currentIndex();
+    for (QWidget* w : {static_cast<QWidget*>(ui->AnnualRateLabel), static_cast<QWidget*>(ui->AnnualRateEdit),
+                       static_cast<QWidget*>(ui->AnnualRateUnit)})
+        w->setVisible(kind == 1);
+    for (QWidget* w : {static_cast<QWidget*>(ui->LprLabel), static_cast<QWidget*>(ui->LprEdit),
+                       static_cast<QWidget*>(ui->LprUnit), static_cast<QWidget*>(ui->BasisPointsLabel),
+                       static_cast<QWidget*>(ui->BasisPointsEdit), static_cast<QWidget*>(ui->BasisPointsUnit)})
+        w->setVisible(kind == 2);
+    const bool combined = ui->CombinedCheck->isChecked();
+    for (QWidget* w :
+         {ui->ProvidentAmountLabel, ui->ProvidentAmountUnit, ui->ProvidentRateLabel, ui->ProvidentRateUnit})
+        w->setEnabled(combined);
+    ui->ProvidentAmountEdit->setEnabled(combined);
+    ui->ProvidentRateEdit->setEnabled(combined);
+    ui->FirstMonthEdit->setEnabled(ui->FirstMonthCheck->isChecked());
+}
+
+void TscheduleF::AddPrepaymentButtonClick()
+{
+    auto* row = new QWidget(ui->SchemePanel);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PrepaymentRow r{row, new QLabel(row), new QLineEdit(row), new QLineEdit(row), new QToolButton(row)};
+    r.period->setObjectName(QStringLiteral("PrepaymentPeriod"));
+    r.amount->setObjectName(QStringLiteral("PrepaymentAmount"));
+    r.remove->setObjectName(QStringLiteral("RemovePrepayment"));
+    r.period->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+    r.remove->setText(QStringLiteral("删除"));
+    auto* middle = new QLabel(QStringLiteral("期后 还"), row);
+    auto* unit = new QLabel(QStringLiteral("元"), row);
+    for (QWidget* w : {static_cast<QWidget*>(r.number), static_cast<QWidget*>(r.period), static_cast<QWidget*>(middle),
+                       static_cast<QWidget*>(r.amount), static_cast<QWidget*>(unit), static_cast<QWidget*>(r.remove)})
+        layout->addWidget(w);
+    for (QLineEdit* edit : {r.period, r.amount})
+        connect(edit, &QLineEdit::returnPressed, this, [this] { ApplyButtonClick(); });
+    connect(r.remove, &QToolButton::clicked, this, [this, row] { removePrepaymentRow(row); });
+    ui->PrepaymentRows->addWidget(row);
+    prepaymentRows_.push_back(r);
+    numberPrepaymentRows();
+    r.period->setFocus();
+}
+
+void TscheduleF::removePrepaymentRow(QWidget* row)
+{
+    const auto it = std::find_if(prepaymentRows_.begin(), prepaymentRows_.end(),
+                                 [row](const PrepaymentRow& r) { return r.row == row; });
+    if (it == prepaymentRows_.end())
+        return;
+    prepaymentRows_.erase(it);
+    row->deleteLater();
+    numberPrepaymentRows();
+    ui->AddPrepaymentButton->setFocus();
+}
+
+void TscheduleF::numberPrepaymentRows()
+{
+    // The names a screen reader reads are the ones the notices use.
+    for (std::size_t i = 0; i < prepaymentRows_.size(); ++i) {
+        const PrepaymentRow& r = prepaymentRows_[i];
+        const QString n = QString::number(i + 1);
+        r.number->setText(QStringLiteral("%1. 第").arg(n));
+        r.period->setAccessibleName(QStringLiteral("第%1笔提前还款的期数").arg(n));
+        r.amount->setAccessibleName(QStringLiteral("第%1笔提前还款的金额").arg(n));
+        r.remove->setAccessibleName(QStringLiteral("删除第%1笔提前还款").arg(n));
+    }
+}
+
 const TscheduleF::PlanView* TscheduleF::visiblePlan() const
 {
     const PlanView& view = plans_[static_cast<std::size_t>(std::max(0, ui->PlanTabs->currentIndex()))];
@@ -177,7 +465,12 @@ const TscheduleF::PlanView* TscheduleF::visiblePlan() const
 
 ScheduleDocument TscheduleF::document(const PlanView& view) const
 {
-    return {QStringLiteral("还款明细 — %1").arg(view.name), summaryText(), &*view.model->schedule(), separator_};
+    QString title = QStringLiteral("还款明细 — %1").arg(view.name);
+    if (part() == Part::Commercial)
+        title += QStringLiteral("（商业贷款）");
+    else if (part() == Part::Provident)
+        title += QStringLiteral("（公积金贷款）");
+    return {title, summaryText(), &*view.model->schedule(), separator_, view.model->columns()};
 }
 
 QString TscheduleF::chooseFile(const QString& title, const QString& fileName, const QString& filter)

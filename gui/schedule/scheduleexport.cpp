@@ -77,14 +77,14 @@ bool writeScheduleCsv(const QString& path, const ScheduleDocument& doc, const Ex
         return false;
     QByteArray out("\xEF\xBB\xBF");
     QList<QByteArray> header;
-    for (const QString& title : ScheduleModel::columnTitles())
+    for (const QString& title : doc.columns.titles())
         header << title.toUtf8();
     out += csvLine(header);
     const calc::Schedule& s = *doc.schedule;
     for (std::int64_t k = 1; k <= s.periods(); ++k) {
         QList<QByteArray> fields;
-        for (const std::string& text : s.rowTexts(k, doc.decimalSeparator))
-            fields << csvField(text);
+        for (const QString& text : doc.columns.rowCells(s, k, doc.decimalSeparator))
+            fields << csvField(text.toStdString());
         out += csvLine(fields);
         if (k % kProgressStep == 0) {
             if (!writeAll(file, out, error))
@@ -96,8 +96,10 @@ bool writeScheduleCsv(const QString& path, const ScheduleDocument& doc, const Ex
             }
         }
     }
-    const auto totals = s.totalTexts(doc.decimalSeparator);
-    out += csvLine({QByteArrayLiteral("合计"), csvField(totals[0]), csvField(totals[1]), csvField(totals[2]), {}});
+    QList<QByteArray> totals;
+    for (const QString& text : doc.columns.totalCells(s, doc.decimalSeparator))
+        totals << csvField(text.toStdString());
+    out += csvLine(totals);
     if (!writeAll(file, out, error))
         return false;
     if (!file.commit()) {
@@ -126,7 +128,7 @@ bool paintSchedule(QPagedPaintDevice& device, const ScheduleDocument& doc, const
     painter.setFont(font);
     const QFontMetrics metrics(font, &device);
     const int line = metrics.height() * 13 / 10;
-    const int columns = 5;
+    const int columns = static_cast<int>(doc.columns.titles().size());
     const int columnWidth = page.width() / columns;
     const calc::Schedule& s = *doc.schedule;
 
@@ -143,7 +145,7 @@ bool paintSchedule(QPagedPaintDevice& device, const ScheduleDocument& doc, const
     const std::int64_t rows = s.periods() + 1;  // and the totals
     const std::int64_t pages = rows <= firstRows ? 1 : 1 + (rows - firstRows + otherRows - 1) / otherRows;
 
-    const QStringList titles = ScheduleModel::columnTitles();
+    const QStringList titles = doc.columns.titles();
     const auto drawRow = [&](int y, const QStringList& cells, bool bold) {
         QFont f = font;
         f.setBold(bold);
@@ -171,20 +173,13 @@ bool paintSchedule(QPagedPaintDevice& device, const ScheduleDocument& doc, const
         painter.drawLine(0, y, page.width(), y);
         const int capacity = p == 1 ? firstRows : otherRows;
         for (int r = 0; r < capacity && k <= s.periods(); ++r, ++k, y += line) {
-            QStringList cells;
-            for (const std::string& text : s.rowTexts(k, doc.decimalSeparator))
-                cells << QString::fromStdString(text);
-            drawRow(y, cells, false);
+            drawRow(y, doc.columns.rowCells(s, k, doc.decimalSeparator), false);
             if (k % kProgressStep == 0 && !report(progress, k))
                 return false;
         }
         if (p == pages) {
             painter.drawLine(0, y, page.width(), y);
-            const auto totals = s.totalTexts(doc.decimalSeparator);
-            drawRow(y,
-                    {QStringLiteral("合计"), QString::fromStdString(totals[0]), QString::fromStdString(totals[1]),
-                     QString::fromStdString(totals[2]), QString()},
-                    true);
+            drawRow(y, doc.columns.totalCells(s, doc.decimalSeparator), true);
         }
         painter.setFont(font);
         painter.drawText(QRect(0, page.height() - line, page.width(), line), Qt::AlignCenter,

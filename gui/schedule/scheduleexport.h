@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "calc/schedule.h"
+#include "gui/schedule/schedulemodel.h"
 
 class QPagedPaintDevice;
 
@@ -20,6 +21,7 @@ struct ScheduleDocument {
     QString summary;  // the window's summary line
     const calc::Schedule* schedule = nullptr;
     std::string decimalSeparator = ".";
+    ScheduleColumns columns;  // as the table shows them
 };
 
 // Told how many rows are done; returns false to cancel.

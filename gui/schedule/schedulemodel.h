@@ -8,8 +8,25 @@
 #include <string>
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 #include "calc/schedule.h"
+
+// The columns beyond the five every schedule has: 还款日期 when a first
+// payment month is given, 提前还款 when the schedule has prepayments. The
+// table, the CSV file and the pages use the same.
+struct ScheduleColumns {
+    bool dates = false;
+    int firstYear = 0;
+    int firstMonth = 1;
+    bool prepayments = false;
+
+    // 期数, [还款日期], 月供, 本金, 利息, [提前还款], 剩余本金.
+    QStringList titles() const;
+    QStringList rowCells(const calc::Schedule& schedule, std::int64_t k, const std::string& decimalSeparator) const;
+    // "合计" under 期数, each total under its column.
+    QStringList totalCells(const calc::Schedule& schedule, const std::string& decimalSeparator) const;
+};
 
 class ScheduleModel : public QAbstractTableModel {
     Q_OBJECT
@@ -17,22 +34,23 @@ public:
     explicit ScheduleModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
     // A schedule to show, or none (the plan failed, or is too long).
-    void setSchedule(std::optional<calc::Schedule> schedule, const std::string& decimalSeparator);
+    void setSchedule(std::optional<calc::Schedule> schedule, const std::string& decimalSeparator,
+                     ScheduleColumns columns = {});
     const std::optional<calc::Schedule>& schedule() const { return schedule_; }
+    const ScheduleColumns& columns() const { return columns_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // 期数, 月供, 本金, 利息, 剩余本金.
-    static QStringList columnTitles();
-
 private:
     std::optional<calc::Schedule> schedule_;
     std::string separator_ = ".";
+    ScheduleColumns columns_;
+    QStringList titles_ = columns_.titles();
     // The texts of the row asked for last: a view asks for a row's cells one
     // after the other.
     mutable std::int64_t cachedRow_ = 0;
-    mutable std::array<std::string, 5> cachedTexts_;
+    mutable QStringList cachedCells_;
 };
