@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "calc/loan.h"
+#include "calc/scenario.h"
 #include "calc/schedule.h"
 
 namespace {
@@ -41,7 +42,30 @@ void scheduleTexts(benchmark::State& state)
     }
 }
 
+// A 方案 of 360 months at LPR 3.45 % − 20 基点 with three prepayments, the
+// comparison with the loan without them included.
+template <calc::Plan Plan, calc::ScheduleMode Mode, calc::PrepaymentEffect Effect>
+void scenario(benchmark::State& state)
+{
+    const calc::TLoanInputs inputs{5000, 100, 7, 360};
+    const calc::TLoanFigures figures = calc::ComputeLoanFigures(inputs);
+    calc::ScenarioTexts texts;
+    texts.rateKind = calc::RateKind::Lpr;
+    texts.lpr = "3.45";
+    texts.basisPoints = "-20";
+    texts.prepayments = {{"12", "50000"}, {"60", "30000"}, {"120", "20000"}};
+    texts.effect = Effect;
+    calc::ScenarioTerms terms;
+    std::string notice;
+    calc::readScenarioTerms(texts, inputs, figures, ".", terms, notice);
+    for (auto _ : state) {
+        const calc::ScenarioOutcome out = calc::buildScenario(Plan, Mode, inputs, figures, terms, ".");
+        benchmark::DoNotOptimize(out);
+    }
+}
+
 using calc::Plan;
+using calc::PrepaymentEffect;
 using calc::ScheduleMode;
 
 }  // namespace
@@ -81,5 +105,18 @@ BENCHMARK(scheduleTexts<Plan::Decreasing, ScheduleMode::WholeCents>)
     ->Name("RowTexts/Decreasing/Cents")
     ->Arg(169350)
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(scenario<Plan::EqualInstalment, ScheduleMode::Exact, PrepaymentEffect::ShortenTerm>)
+    ->Name("Scenario360/Equal/Exact/Shorten")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(scenario<Plan::EqualInstalment, ScheduleMode::WholeCents, PrepaymentEffect::LowerPayment>)
+    ->Name("Scenario360/Equal/Cents/Lower")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(scenario<Plan::Decreasing, ScheduleMode::Exact, PrepaymentEffect::LowerPayment>)
+    ->Name("Scenario360/Decreasing/Exact/Lower")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(scenario<Plan::Decreasing, ScheduleMode::WholeCents, PrepaymentEffect::ShortenTerm>)
+    ->Name("Scenario360/Decreasing/Cents/Shorten")
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
