@@ -32,31 +32,42 @@ std::int64_t toCents(double yuan)
     return roundHalfAway(Extended(yuan) * 100);
 }
 
-using Int128 = __int128;
-
-Int128 powerOfTen(int n)
+std::int64_t powerOfTen(int n)
 {
-    Int128 p = 1;
+    std::int64_t p = 1;
     while (n-- > 0)
         p *= 10;
     return p;
 }
 
-// The exact annual rate a + b as numerator ÷ 10^scale.
+// Past this a rate field is out of range whatever is added to it; below it
+// every sum fits 64 bits.
+constexpr std::int64_t kMaxFieldPercent = 10'000;
+
+bool fieldInBounds(DecimalRate r)
+{
+    const std::int64_t magnitude = r.mantissa < 0 ? -r.mantissa : r.mantissa;
+    return magnitude / powerOfTen(r.scale) < kMaxFieldPercent;
+}
+
+// The exact annual rate a + b as numerator ÷ 10^scale; both within bounds.
 struct RateSum {
-    Int128 numerator = 0;
+    std::int64_t numerator = 0;
     int scale = 0;
 };
 
 RateSum rateSum(DecimalRate a, DecimalRate b)
 {
     const int scale = std::max(a.scale, b.scale);
-    return {Int128(a.mantissa) * powerOfTen(scale - a.scale) + Int128(b.mantissa) * powerOfTen(scale - b.scale), scale};
+    return {a.mantissa * powerOfTen(scale - a.scale) + b.mantissa * powerOfTen(scale - b.scale), scale};
 }
 
-bool rateInRange(const RateSum& sum)
+bool rateInRange(DecimalRate a, DecimalRate b)
 {
-    return sum.numerator >= 0 && sum.numerator <= Int128(kMaxAnnualPercent) * powerOfTen(sum.scale);
+    if (!fieldInBounds(a) || !fieldInBounds(b))
+        return false;
+    const RateSum sum = rateSum(a, b);
+    return sum.numerator >= 0 && sum.numerator <= kMaxAnnualPercent * powerOfTen(sum.scale);
 }
 
 // Basis points as per cent: the same digits, two places further right.
@@ -310,25 +321,37 @@ std::optional<DecimalRate> parseRate(const std::string& text, const std::string&
 
 double monthlyRateOf(DecimalRate annual, DecimalRate added)
 {
-    const RateSum sum = rateSum(annual, added);
-    if (sum.numerator <= 0)
+    if (!rateInRange(annual, added))
         return 0;
-    // The quotient numerator ÷ (1200 × 10^scale), to 54 bits and a sticky
-    // remainder, then rounded to 53 bits, ties to even.
-    using U128 = unsigned __int128;
-    const U128 numerator = static_cast<U128>(sum.numerator);
-    const U128 denominator = static_cast<U128>(powerOfTen(sum.scale)) * 1200;
-    int shift = 0;
-    while ((numerator << shift) / denominator < (U128(1) << 53))
-        ++shift;
-    const U128 scaled = numerator << shift;
-    const U128 quotient = scaled / denominator;
-    const bool sticky = scaled % denominator != 0;
-    std::uint64_t mantissa = static_cast<std::uint64_t>(quotient >> 1);
-    const bool half = (quotient & 1) != 0;
-    if (half && (sticky || (mantissa & 1)))
+    const RateSum sum = rateSum(annual, added);
+    if (sum.numerator == 0)
+        return 0;
+    // numerator ÷ (1200 × 10^scale) < 1, by long division in binary: 54
+    // significant bits and a sticky remainder, then rounded to 53 bits, ties
+    // to even. The remainder stays below the divisor (< 2^57), so doubling it
+    // fits 64 bits.
+    const auto divisor = static_cast<std::uint64_t>(powerOfTen(sum.scale)) * 1200;
+    auto remainder = static_cast<std::uint64_t>(sum.numerator);
+    std::uint64_t quotient = 0;
+    int bits = 0;
+    int exponent = 0;
+    while (bits < 54) {
+        remainder <<= 1;
+        --exponent;
+        std::uint64_t bit = 0;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            bit = 1;
+        }
+        if (quotient == 0 && bit == 0)
+            continue;
+        quotient = quotient << 1 | bit;
+        ++bits;
+    }
+    std::uint64_t mantissa = quotient >> 1;
+    if ((quotient & 1) != 0 && (remainder != 0 || (mantissa & 1) != 0))
         ++mantissa;
-    return std::ldexp(static_cast<double>(mantissa), 1 - shift);
+    return std::ldexp(static_cast<double>(mantissa), exponent + 1);
 }
 
 namespace {
@@ -357,7 +380,7 @@ struct FieldReader {
 
     bool rateRange(const std::string& name, DecimalRate a, DecimalRate b = {})
     {
-        if (!rateInRange(rateSum(a, b)))
+        if (!rateInRange(a, b))
             return fail(name + "必须在0%到" + std::to_string(kMaxAnnualPercent) + "%之间");
         return true;
     }

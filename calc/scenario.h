@@ -116,7 +116,8 @@ struct DecimalRate {
 // Digits with at most one decimal separator, an optional sign; at most 12
 // digits in all. Nothing else (no exponent, no blanks inside).
 std::optional<DecimalRate> parseRate(const std::string& text, const std::string& decimalSeparator);
-// The double nearest to (a + b) ÷ 1200 per cent, rounded once.
+// The double nearest to (a + b) ÷ 1200 per cent, rounded once; 0 outside
+// 0 % to 36 %.
 double monthlyRateOf(DecimalRate annual, DecimalRate added = {});
 
 // Reads and checks the panel's fields for a loan of this amount and term: on
