@@ -481,6 +481,40 @@ TEST_F(SchemeTest, ACombinedLoanShowsEachPart)
     EXPECT_EQ(cell("EqualTable", 0, 4), QStringLiteral("249394.58"));
 }
 
+// A combined loan's prepayment goes to the commercial part: the summary says
+// that part ends earlier, not that the loan's 240 months are unchanged.
+TEST_F(SchemeTest, ACombinedLoanSaysWhichPartEndsEarlier)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    press(control<QCheckBox>("CombinedCheck"));
+    typeInto(field("ProvidentAmountEdit"), QStringLiteral("100000"));
+    typeInto(field("ProvidentRateEdit"), QStringLiteral("3.1"));
+    addPrepayment(QStringLiteral("12"), QStringLiteral("100000"));
+    EXPECT_FALSE(apply());
+    EXPECT_TRUE(summary().contains(QStringLiteral("商业贷款缩短"))) << summary().toStdString();
+    EXPECT_TRUE(summary().contains(QStringLiteral("最后一期为第240期"))) << summary().toStdString();
+    EXPECT_FALSE(summary().contains(QStringLiteral("，缩短0期"))) << summary().toStdString();
+}
+
+// The main window's next calculation re-applies the panel to its inputs; a
+// prepayment the new term cannot hold gives its notice and the plain schedule.
+TEST_F(SchemeTest, ANewTermThatCannotHoldThePanelShowsThePlainSchedule)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    addPrepayment(QStringLiteral("200"), QStringLiteral("10000"));
+    EXPECT_FALSE(apply());
+    EXPECT_EQ(cell("EqualTable", 199, 4), QStringLiteral("10000.00"));
+    type({"5000", "100", "7", "120"});
+    const auto seen =
+        withModal([&] { QTest::mouseClick(child<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton); });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->text, QStringLiteral("第1笔提前还款的期数必须在1到119之间"));
+    EXPECT_EQ(table("EqualTable")->model()->rowCount(), 120);
+    EXPECT_EQ(table("EqualTable")->model()->columnCount(), 5);
+}
+
 TEST_F(SchemeTest, TheFirstPaymentMonthDatesTheRowsAndTheFile)
 {
     type({"5000", "100", "7", "12"});

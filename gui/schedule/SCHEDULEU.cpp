@@ -350,9 +350,17 @@ QString TscheduleF::comparisonText() const
             lastText += QStringLiteral("（%1）").arg(
                 QString::fromStdString(calc::paymentMonth(dates_.firstYear, dates_.firstMonth, last)));
         QString change;
-        if (terms_.effect == calc::PrepaymentEffect::ShortenTerm)
+        if (terms_.effect == calc::PrepaymentEffect::ShortenTerm && s.commercial) {
+            // The prepayments go to the commercial part; the provident part
+            // runs its term, so the loan's own end may not move.
+            change = QStringLiteral("商业贷款缩短%1期，于第%2期还清")
+                         .arg(s.baselinePeriods - s.commercial->periods())
+                         .arg(s.commercial->periods());
+            if (s.provident->periods() < s.baselinePeriods)
+                change += QStringLiteral("，公积金贷款缩短%1期").arg(s.baselinePeriods - s.provident->periods());
+        } else if (terms_.effect == calc::PrepaymentEffect::ShortenTerm) {
             change = QStringLiteral("缩短%1期").arg(s.baselinePeriods - last);
-        else if (s.paymentPeriod > 0)
+        } else if (s.paymentPeriod > 0)
             change = QStringLiteral("第%1期月供由%2元减为%3元")
                          .arg(s.paymentPeriod)
                          .arg(QString::fromStdString(s.baselinePaymentText), QString::fromStdString(s.paymentText));
@@ -417,6 +425,7 @@ void TscheduleF::AddPrepaymentButtonClick()
     r.amount->setObjectName(QStringLiteral("PrepaymentAmount"));
     r.remove->setObjectName(QStringLiteral("RemovePrepayment"));
     r.period->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+    r.amount->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000000.00")));
     r.remove->setText(QStringLiteral("删除"));
     auto* middle = new QLabel(QStringLiteral("期后 还"), row);
     auto* unit = new QLabel(QStringLiteral("元"), row);
