@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "gui/Unit1.h"
 #include "gui/schedule/SCHEDULEU.h"
@@ -513,6 +514,34 @@ TEST_F(SchemeTest, ANewTermThatCannotHoldThePanelShowsThePlainSchedule)
     EXPECT_EQ(seen->text, QStringLiteral("第1笔提前还款的期数必须在1到119之间"));
     EXPECT_EQ(table("EqualTable")->model()->rowCount(), 120);
     EXPECT_EQ(table("EqualTable")->model()->columnCount(), 5);
+}
+
+// A keyboard user reaches a new prepayment's fields in their place.
+TEST_F(SchemeTest, TabWalksThePrepaymentsInTheirPlace)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    addPrepayment(QStringLiteral("12"), QStringLiteral("1000"));
+    addPrepayment(QStringLiteral("24"), QStringLiteral("1000"));
+    const auto periods = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentPeriod"));
+    const auto amounts = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentAmount"));
+    const auto removes = window()->findChildren<QToolButton*>(QStringLiteral("RemovePrepayment"));
+    ASSERT_EQ(periods.size(), 2);
+    QApplication::setActiveWindow(window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    periods[0]->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), periods[0]);
+    const QList<QWidget*> expected{amounts[0], removes[0], periods[1],
+                                   amounts[1], removes[1], control("AddPrepaymentButton")};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
+    }
+    // Removing the first renumbers the second.
+    QTest::mouseClick(removes[0], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(field("PrepaymentAmount")->accessibleName(), QStringLiteral("第1笔提前还款的金额"));
+    EXPECT_EQ(field("PrepaymentPeriod")->text(), QStringLiteral("24"));
 }
 
 TEST_F(SchemeTest, TheFirstPaymentMonthDatesTheRowsAndTheFile)

@@ -436,6 +436,13 @@ void TscheduleF::AddPrepaymentButtonClick()
         connect(edit, &QLineEdit::returnPressed, this, [this] { ApplyButtonClick(); });
     connect(r.remove, &QToolButton::clicked, this, [this, row] { removePrepaymentRow(row); });
     ui->PrepaymentRows->addWidget(row);
+    // Tab walks the rows in their places, between the fields above and 添加提前还款.
+    QWidget* before = prepaymentRows_.empty() ? static_cast<QWidget*>(ui->ProvidentRateEdit)
+                                              : static_cast<QWidget*>(prepaymentRows_.back().remove);
+    QWidget::setTabOrder(before, r.period);
+    QWidget::setTabOrder(r.period, r.amount);
+    QWidget::setTabOrder(r.amount, r.remove);
+    QWidget::setTabOrder(r.remove, ui->AddPrepaymentButton);
     prepaymentRows_.push_back(r);
     numberPrepaymentRows();
     r.period->setFocus();
