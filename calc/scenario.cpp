@@ -90,7 +90,7 @@ struct PartResult {
     std::vector<Amount> left;  // what exceeded the part, for the next part
 };
 
-struct PartSpec {
+struct LoanPart {
     Plan plan;
     std::int32_t periods;
     double rate;
@@ -109,7 +109,7 @@ PartResult<Amount> newResult(std::size_t count)
 }
 
 // Exact mode: every amount extended, stored as double.
-PartResult<double> exactPart(const PartSpec& p, const std::vector<PartPayment<double>>& pays,
+PartResult<double> exactPart(const LoanPart& p, const std::vector<PartPayment<double>>& pays,
                              std::vector<ScheduleRow>& rows)
 {
     PartResult<double> result = newResult<double>(pays.size());
@@ -213,7 +213,7 @@ std::int64_t interestOn(std::int64_t balanceCents, double rate)
 }
 
 // Whole-cent mode: every amount integer cents.
-PartResult<std::int64_t> centsPart(const PartSpec& p, const std::vector<PartPayment<std::int64_t>>& pays,
+PartResult<std::int64_t> centsPart(const LoanPart& p, const std::vector<PartPayment<std::int64_t>>& pays,
                                    std::vector<CentsRowData>& rows)
 {
     PartResult<std::int64_t> result = newResult<std::int64_t>(pays.size());
@@ -571,7 +571,7 @@ struct ScenarioBuilder {
 
         Built b;
         std::vector<Row> commercialRows;
-        const PartSpec commercial{plan, in.Periods, t.monthlyRate, commercialLoan, commercialCents, t.effect};
+        const LoanPart commercial{plan, in.Periods, t.monthlyRate, commercialLoan, commercialCents, t.effect};
         PartResult<Amount> first = runPart(commercial, pays, commercialRows);
         std::vector<Amount> available = first.available;
         std::vector<Amount> left = first.left;
@@ -582,7 +582,7 @@ struct ScenarioBuilder {
             for (std::size_t i = 0; i < rest.size(); ++i)
                 rest[i].amount = left[i];
             std::vector<Row> providentRows;
-            const PartSpec provident{plan, in.Periods, t.providentRate, providentLoan, providentCents, t.effect};
+            const LoanPart provident{plan, in.Periods, t.providentRate, providentLoan, providentCents, t.effect};
             const PartResult<Amount> second = runPart(provident, rest, providentRows);
             for (std::size_t i = 0; i < rest.size(); ++i) {
                 available[i] += second.available[i];
