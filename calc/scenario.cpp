@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/cents.h"
 #include "calc/errors.h"
 #include "calc/format.h"
 #include "calc/parse.h"
@@ -18,19 +19,6 @@ constexpr double kHalfCent = 0.005;
 // The highest annual rate the panel takes, in per cent.
 constexpr int kMaxAnnualPercent = 36;
 constexpr int kMaxRateDigits = 12;
-
-std::int64_t checkedAdd(std::int64_t a, std::int64_t b)
-{
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        throw CalcError(kOverflow);
-    return sum;
-}
-
-std::int64_t toCents(double yuan)
-{
-    return roundHalfAway(Extended(yuan) * 100);
-}
 
 std::int64_t powerOfTen(int n)
 {
@@ -207,11 +195,6 @@ struct CentsRowData {
     std::int64_t period = 0, payment = 0, principal = 0, interest = 0, balance = 0, prepayment = 0;
 };
 
-std::int64_t interestOn(std::int64_t balanceCents, double rate)
-{
-    return roundHalfAway(Extended(balanceCents) * Extended(rate));
-}
-
 // Whole-cent mode: every amount integer cents.
 PartResult<std::int64_t> centsPart(const LoanPart& p, const std::vector<PartPayment<std::int64_t>>& pays,
                                    std::vector<CentsRowData>& rows)
@@ -224,14 +207,14 @@ PartResult<std::int64_t> centsPart(const LoanPart& p, const std::vector<PartPaym
     std::int64_t payment = 0;
     std::int64_t principal = 0;
     if (p.plan == Plan::EqualInstalment)
-        payment = roundHalfAway(Extended(equalPaymentAt(Extended(p.loan), p.periods, p.rate)) * 100);
+        payment = toCents(equalPaymentAt(Extended(p.loan), p.periods, p.rate));
     else
         principal = roundHalfAway(divide(Extended(p.loanCents), Extended(n)));
     std::size_t next = 0;
     for (std::int64_t k = 1; k <= n && !ended; ++k) {
         CentsRowData row;
         row.period = k;
-        row.interest = interestOn(balance, p.rate);
+        row.interest = interestCents(balance, p.rate);
         const std::int64_t regular = p.plan == Plan::EqualInstalment ? payment - row.interest : principal;
         // The last period repays what is left; a principal that would go
         // past the balance repays just the balance (递减法, and 缩短年限).

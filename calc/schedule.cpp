@@ -3,30 +3,13 @@
 
 #include <algorithm>
 
+#include "calc/cents.h"
 #include "calc/errors.h"
 #include "calc/format.h"
 #include "calc/plans.h"
 
 namespace calc {
 inline namespace CALC_ABI {
-
-namespace {
-
-std::int64_t checkedAdd(std::int64_t a, std::int64_t b)
-{
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        throw CalcError(kOverflow);
-    return sum;
-}
-
-// Interest on a balance in cents, to the cent.
-std::int64_t interestCents(std::int64_t balanceCents, double rate)
-{
-    return roundHalfAway(Extended(balanceCents) * Extended(rate));
-}
-
-}  // namespace
 
 struct ScheduleBuilder {
     static Schedule build(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures,
@@ -39,7 +22,7 @@ struct ScheduleBuilder {
         s.periods_ = inputs.Periods;
         s.loan_ = static_cast<double>(figures.LoanAmount);
         if (mode == ScheduleMode::WholeCents)
-            s.loanCents_ = roundHalfAway(Extended(figures.LoanAmount) * 100);
+            s.loanCents_ = toCents(Extended(figures.LoanAmount));
         if (plan == Plan::EqualInstalment)
             equalInstalment(s, inputs, figures);
         else
@@ -68,7 +51,7 @@ struct ScheduleBuilder {
             }
             return;
         }
-        s.paymentCents_ = roundHalfAway(Extended(s.payment_) * 100);
+        s.paymentCents_ = toCents(s.payment_);
         s.balanceCents_.resize(n + 1);
         s.balanceCents_[0] = s.loanCents_;
         for (std::size_t k = 1; k <= n; ++k) {
