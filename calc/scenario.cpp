@@ -191,13 +191,11 @@ PartResult<double> exactPart(const LoanPart& p, const std::vector<PartPayment<do
     return result;
 }
 
-struct CentsRowData {
-    std::int64_t period = 0, payment = 0, principal = 0, interest = 0, balance = 0, prepayment = 0;
-};
+using CentsRow = Schedule::CentsRow;
 
 // Whole-cent mode: every amount integer cents.
 PartResult<std::int64_t> centsPart(const LoanPart& p, const std::vector<PartPayment<std::int64_t>>& pays,
-                                   std::vector<CentsRowData>& rows)
+                                   std::vector<CentsRow>& rows)
 {
     PartResult<std::int64_t> result = newResult<std::int64_t>(pays.size());
     const std::int64_t n = p.periods;
@@ -212,8 +210,7 @@ PartResult<std::int64_t> centsPart(const LoanPart& p, const std::vector<PartPaym
         principal = roundHalfAway(divide(Extended(p.loanCents), Extended(n)));
     std::size_t next = 0;
     for (std::int64_t k = 1; k <= n && !ended; ++k) {
-        CentsRowData row;
-        row.period = k;
+        CentsRow row;
         row.interest = interestCents(balance, p.rate);
         const std::int64_t regular = p.plan == Plan::EqualInstalment ? payment - row.interest : principal;
         // The last period repays what is left; a principal that would go
@@ -476,7 +473,7 @@ struct ScenarioBuilder {
         return s;
     }
 
-    static Schedule fromExact(Schedule s, std::vector<ScheduleRow> rows)
+    static Schedule fromRows(Schedule s, std::vector<ScheduleRow> rows)
     {
         Extended interest = 0;
         for (const ScheduleRow& r : rows) {
@@ -489,11 +486,10 @@ struct ScenarioBuilder {
         return s;
     }
 
-    static Schedule fromCents(Schedule s, const std::vector<CentsRowData>& rows)
+    static Schedule fromRows(Schedule s, std::vector<CentsRow> rows)
     {
         Extended exact = 0;
-        for (const CentsRowData& r : rows) {
-            s.centsRows_.push_back({r.payment, r.principal, r.interest, r.balance, r.prepayment});
+        for (const CentsRow& r : rows) {
             s.interestCents_ = checkedAdd(s.interestCents_, r.interest);
             s.hasPrepayments_ = s.hasPrepayments_ || r.prepayment != 0;
             exact += Extended(r.interest);
@@ -501,6 +497,7 @@ struct ScenarioBuilder {
         s.exactInterest_ = storeDouble(exact / 100);
         s.paymentsCents_ = checkedAdd(s.loanCents_, s.interestCents_);
         s.periods_ = static_cast<std::int64_t>(rows.size());
+        s.centsRows_ = std::move(rows);
         return s;
     }
 
@@ -518,14 +515,14 @@ struct ScenarioBuilder {
         return out;
     }
 
-    static std::vector<CentsRowData> sum(const std::vector<CentsRowData>& a, const std::vector<CentsRowData>& b)
+    static std::vector<CentsRow> sum(const std::vector<CentsRow>& a, const std::vector<CentsRow>& b)
     {
-        std::vector<CentsRowData> out(std::max(a.size(), b.size()));
+        std::vector<CentsRow> out(std::max(a.size(), b.size()));
         for (std::size_t i = 0; i < out.size(); ++i) {
-            const CentsRowData x = i < a.size() ? a[i] : CentsRowData{};
-            const CentsRowData y = i < b.size() ? b[i] : CentsRowData{};
-            out[i] = {static_cast<std::int64_t>(i + 1), x.payment + y.payment, x.principal + y.principal,
-                      x.interest + y.interest,          x.balance + y.balance, x.prepayment + y.prepayment};
+            const CentsRow x = i < a.size() ? a[i] : CentsRow{};
+            const CentsRow y = i < b.size() ? b[i] : CentsRow{};
+            out[i] = {x.payment + y.payment, x.principal + y.principal, x.interest + y.interest, x.balance + y.balance,
+                      x.prepayment + y.prepayment};
         }
         return out;
     }
@@ -536,10 +533,9 @@ struct ScenarioBuilder {
         std::optional<std::string> notice;
     };
 
-    template <typename Amount, typename Row, typename RunPart, typename ToAmount, typename Finish, typename Format>
+    template <typename Amount, typename Row, typename RunPart, typename ToAmount, typename Format>
     static Built run(Plan plan, ScheduleMode mode, const TLoanInputs& in, const TLoanFigures& f, const ScenarioTerms& t,
-                     const std::vector<Prepayment>& prepayments, RunPart runPart, ToAmount toAmount, Finish finish,
-                     Format format)
+                     const std::vector<Prepayment>& prepayments, RunPart runPart, ToAmount toAmount, Format format)
     {
         const std::vector<std::size_t> paidOrder = order(prepayments);
         std::vector<PartPayment<Amount>> pays;
@@ -556,10 +552,10 @@ struct ScenarioBuilder {
         std::vector<Row> commercialRows;
         const LoanPart commercial{plan, in.Periods, t.monthlyRate, commercialLoan, commercialCents, t.effect};
         PartResult<Amount> first = runPart(commercial, pays, commercialRows);
-        std::vector<Amount> available = first.available;
-        std::vector<Amount> left = first.left;
+        std::vector<Amount> available = std::move(first.available);
+        std::vector<Amount> left = std::move(first.left);
         if (!t.combined) {
-            b.schedule = finish(wholeSchedule(plan, mode, loan, loanCents, t.monthlyRate), commercialRows);
+            b.schedule = fromRows(wholeSchedule(plan, mode, loan, loanCents, t.monthlyRate), std::move(commercialRows));
         } else {
             std::vector<PartPayment<Amount>> rest = pays;
             for (std::size_t i = 0; i < rest.size(); ++i)
@@ -572,11 +568,11 @@ struct ScenarioBuilder {
                 left[i] = second.left[i];
             }
             b.schedule =
-                finish(wholeSchedule(plan, mode, loan, loanCents, t.monthlyRate), sum(commercialRows, providentRows));
-            b.commercial =
-                finish(wholeSchedule(plan, mode, commercialLoan, commercialCents, t.monthlyRate), commercialRows);
-            b.provident =
-                finish(wholeSchedule(plan, mode, providentLoan, providentCents, t.providentRate), providentRows);
+                fromRows(wholeSchedule(plan, mode, loan, loanCents, t.monthlyRate), sum(commercialRows, providentRows));
+            b.commercial = fromRows(wholeSchedule(plan, mode, commercialLoan, commercialCents, t.monthlyRate),
+                                    std::move(commercialRows));
+            b.provident = fromRows(wholeSchedule(plan, mode, providentLoan, providentCents, t.providentRate),
+                                   std::move(providentRows));
         }
         for (std::size_t i = 0; i < pays.size(); ++i) {
             if (left[i] >= (mode == ScheduleMode::Exact ? Amount(kHalfCent) : Amount(1))) {
@@ -596,13 +592,10 @@ struct ScenarioBuilder {
         if (mode == ScheduleMode::Exact) {
             return run<double, ScheduleRow>(
                 plan, mode, in, f, t, prepayments, exactPart, [](double yuan) { return yuan; },
-                [](Schedule s, const std::vector<ScheduleRow>& rows) { return fromExact(std::move(s), rows); },
                 [&sep](double yuan) { return FormatAmount(yuan, sep); });
         }
-        return run<std::int64_t, CentsRowData>(
-            plan, mode, in, f, t, prepayments, centsPart, toCents,
-            [](Schedule s, const std::vector<CentsRowData>& rows) { return fromCents(std::move(s), rows); },
-            [&sep](std::int64_t cents) { return formatCents(cents, sep); });
+        return run<std::int64_t, CentsRow>(plan, mode, in, f, t, prepayments, centsPart, toCents,
+                                           [&sep](std::int64_t cents) { return formatCents(cents, sep); });
     }
 };
 

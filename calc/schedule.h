@@ -98,12 +98,14 @@ public:
     // tabulated length); exact mode always has them.
     bool hasTotals() const { return mode_ == ScheduleMode::Exact || tabulated(); }
 
-private:
-    friend struct ScheduleBuilder;
-    friend struct ScenarioBuilder;
+    // A whole-cent row, as the 方案 builds them.
     struct CentsRow {
         std::int64_t payment = 0, principal = 0, interest = 0, balance = 0, prepayment = 0;
     };
+
+private:
+    friend struct ScheduleBuilder;
+    friend struct ScenarioBuilder;
     CentsRow centsRow(std::int64_t k) const;
 
     Plan plan_ = Plan::EqualInstalment;
