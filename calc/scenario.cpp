@@ -442,8 +442,6 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         t.prepayments.push_back(p);
     }
     t.effect = texts.effect;
-    if (!t.isDefault() && (t.combined || !t.prepayments.empty()) && inputs.Periods > kMaxScenarioPeriods)
-        return read.fail("组合贷款和提前还款最多计算" + std::to_string(kMaxScenarioPeriods) + "期");
     terms = std::move(t);
     return true;
 }

@@ -143,7 +143,7 @@ struct Scenario {
 
 struct ScenarioOutcome {
     std::optional<Scenario> scenario;
-    std::optional<std::string> notice;  // a prepayment above the balance
+    std::optional<std::string> notice;  // a prepayment above the balance, a term too long
     std::optional<std::string> error;  // as buildSchedule's
 };
 

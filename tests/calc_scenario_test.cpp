@@ -7,6 +7,7 @@
 #include "calc/loan.h"
 #include "calc/scenario.h"
 #include "calc/schedule.h"
+#include "calc_support.h"
 
 namespace {
 
@@ -20,21 +21,6 @@ constexpr ScheduleMode Exact = ScheduleMode::Exact;
 constexpr ScheduleMode Cents = ScheduleMode::WholeCents;
 constexpr PrepaymentEffect Shorten = PrepaymentEffect::ShortenTerm;
 constexpr PrepaymentEffect Lower = PrepaymentEffect::LowerPayment;
-
-struct Loan {
-    calc::TLoanInputs inputs;
-    calc::TLoanFigures figures;
-};
-
-Loan loan(const calc::LoanTexts& texts)
-{
-    Loan l;
-    const calc::LoanReading reading = calc::readLoan(texts, l.inputs, ".");
-    EXPECT_FALSE(reading.notice);
-    EXPECT_FALSE(reading.error);
-    l.figures = reading.figures;
-    return l;
-}
 
 // 120,000 yuan over 12 months: small enough to check by hand.
 const calc::LoanTexts kSmall{"2000", "100", "6", "12"};
@@ -430,6 +416,17 @@ TEST(PrepaymentAboveBalance, Refused)
         EXPECT_EQ(d.notice, "递减法：第1笔提前还款的金额100000.01元大于第2期后的剩余本金100000.00元");
         EXPECT_TRUE(calc::buildScenario(Equal, mode, l.inputs, l.figures, t, ".").scenario);
     }
+}
+
+// A 方案 kept whole stops at its longest term with a notice, not a vast table.
+TEST(ScenarioTerm, TooLongIsRefused)
+{
+    const Loan l = loan({"5000", "100", "7", "100001"});
+    calc::ScenarioTexts texts = annual("4.9");
+    texts.prepayments = {{"12", "1000"}};
+    const calc::ScenarioOutcome out = calc::buildScenario(Equal, Cents, l.inputs, l.figures, terms(texts, l), ".");
+    EXPECT_FALSE(out.scenario);
+    EXPECT_EQ(out.notice, "组合贷款和提前还款最多计算100000期");
 }
 
 struct MonthCase {

@@ -6,26 +6,12 @@
 #include "calc/errors.h"
 #include "calc/loan.h"
 #include "calc/schedule.h"
+#include "calc_support.h"
 
 namespace {
 
 using calc::Plan;
 using calc::ScheduleMode;
-
-struct Loan {
-    calc::TLoanInputs inputs;
-    calc::TLoanFigures figures;
-};
-
-Loan loan(const calc::LoanTexts& texts)
-{
-    Loan l;
-    const calc::LoanReading reading = calc::readLoan(texts, l.inputs, ".");
-    EXPECT_FALSE(reading.notice);
-    EXPECT_FALSE(reading.error);
-    l.figures = reading.figures;
-    return l;
-}
 
 calc::Schedule schedule(Plan plan, ScheduleMode mode, const calc::LoanTexts& texts)
 {
