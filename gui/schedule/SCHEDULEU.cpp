@@ -204,8 +204,11 @@ void TscheduleF::refresh()
 
 void TscheduleF::show(Computed computed)
 {
-    for (std::size_t i = 0; i < plans_.size(); ++i)
-        showPlan(plans_[i], std::move(computed.plans[i]));
+    for (std::size_t i = 0; i < plans_.size(); ++i) {
+        // The table lets go of the old schedule before it goes.
+        plans_[i].model->setSchedule(nullptr, separator_);
+        plans_[i].result = std::move(computed.plans[i]);
+    }
     ui->PartSelector->setVisible(terms_.combined);
     if (!terms_.combined)
         ui->TotalPartRadio->setChecked(true);
@@ -223,15 +226,15 @@ TscheduleF::Part TscheduleF::part() const
 
 const calc::Schedule* TscheduleF::shownSchedule(const PlanView& view) const
 {
-    if (view.scenario) {
-        const calc::Scenario& s = *view.scenario;
+    if (view.result.scenario) {
+        const calc::Scenario& s = *view.result.scenario;
         if (part() == Part::Commercial && s.commercial)
             return &*s.commercial;
         if (part() == Part::Provident && s.provident)
             return &*s.provident;
         return &s.schedule;
     }
-    return view.schedule ? &*view.schedule : nullptr;
+    return view.result.schedule ? &*view.result.schedule : nullptr;
 }
 
 void TscheduleF::showPart()
@@ -239,7 +242,7 @@ void TscheduleF::showPart()
     for (PlanView& view : plans_)
         fillPlanView(view);
     const auto chartOf = [this](const PlanView& view) {
-        const calc::Schedule* s = view.model->schedule() ? &*view.model->schedule() : nullptr;
+        const calc::Schedule* s = view.model->schedule();
         return s && s->tabulated() ? s : nullptr;
     };
     chart_->setSchedules(chartOf(plans_[0]), chartOf(plans_[1]));
@@ -255,19 +258,12 @@ void TscheduleF::enableExports()
         button->setEnabled(rows);
 }
 
-void TscheduleF::showPlan(PlanView& view, PlanResult result)
-{
-    view.error = std::move(result.error);
-    view.schedule = std::move(result.schedule);
-    view.scenario = std::move(result.scenario);
-}
-
 void TscheduleF::fillPlanView(PlanView& view)
 {
     const calc::Schedule* shown = shownSchedule(view);
     QString message;
-    if (view.error) {
-        message = errorReportText(QString::fromStdString(*view.error));
+    if (view.result.error) {
+        message = errorReportText(QString::fromStdString(*view.result.error));
     } else if (!shown || shown->periods() < 1) {
         message = QStringLiteral("按揭期数小于1，没有逐期明细。");
     } else if (!shown->tabulated()) {
@@ -285,12 +281,8 @@ void TscheduleF::fillPlanView(PlanView& view)
     } else {
         view.totals->clear();
     }
-    if (shown) {
-        columns.prepayments = shown->hasPrepayments();
-        view.model->setSchedule(*shown, separator_, columns);
-    } else {
-        view.model->setSchedule(std::nullopt, separator_, columns);
-    }
+    columns.prepayments = shown && shown->hasPrepayments();
+    view.model->setSchedule(shown, separator_, columns);
     view.message->setText(message);
     view.message->setVisible(!message.isEmpty());
     view.table->setVisible(view.model->rowCount() > 0);
@@ -306,8 +298,8 @@ QString TscheduleF::summaryText() const
                        .arg(amount(static_cast<double>(figures_.LoanAmount), separator_));
     const calc::Scenario* combined = nullptr;
     for (const PlanView& view : plans_)
-        if (!combined && view.scenario && view.scenario->commercial)
-            combined = &*view.scenario;
+        if (!combined && view.result.scenario && view.result.scenario->commercial)
+            combined = &*view.result.scenario;
     if (terms_.combined && combined) {
         text += QStringLiteral("商业贷款 %1 元，%2；公积金贷款 %3 元，%4。")
                     .arg(QString::fromStdString(combined->commercial->totalTexts(separator_)[1]),
@@ -323,7 +315,7 @@ QString TscheduleF::summaryText() const
     // Whole cents: how far each plan's interest lies from the main window's.
     QStringList differences;
     for (const PlanView& view : plans_) {
-        const auto& s = view.model->schedule();
+        const calc::Schedule* s = view.model->schedule();
         if (!s || !s->hasTotals())
             continue;
         differences << QStringLiteral("%1利息合计 %2（主窗口 %3）")
@@ -341,9 +333,9 @@ QString TscheduleF::comparisonText() const
         return {};
     QStringList plans;
     for (const PlanView& view : plans_) {
-        if (!view.scenario)
+        if (!view.result.scenario)
             continue;
-        const calc::Scenario& s = *view.scenario;
+        const calc::Scenario& s = *view.result.scenario;
         const std::int64_t last = s.schedule.periods();
         QString lastText = QStringLiteral("最后一期为第%1期").arg(last);
         if (dates_.dates)
@@ -486,7 +478,7 @@ ScheduleDocument TscheduleF::document(const PlanView& view) const
         title += QStringLiteral("（商业贷款）");
     else if (part() == Part::Provident)
         title += QStringLiteral("（公积金贷款）");
-    return {title, summaryText(), &*view.model->schedule(), separator_, view.model->columns()};
+    return {title, summaryText(), view.model->schedule(), separator_, view.model->columns()};
 }
 
 QString TscheduleF::chooseFile(const QString& title, const QString& fileName, const QString& filter)

@@ -48,6 +48,12 @@ public:
 
 private:
     enum class Part { Whole, Commercial, Provident };
+    // One plan's figures under a 方案.
+    struct PlanResult {
+        std::optional<calc::Schedule> schedule;  // a rate alone, or the default
+        std::optional<calc::Scenario> scenario;  // a combined loan or prepayments
+        std::optional<std::string> error;
+    };
     struct PlanView {
         calc::Plan plan;
         QString name;
@@ -55,15 +61,7 @@ private:
         QTableView* table = nullptr;
         QLabel* message = nullptr;
         QLabel* totals = nullptr;
-        std::optional<std::string> error;
-        std::optional<calc::Scenario> scenario;  // under a 方案 with a combined loan or prepayments
-        std::optional<calc::Schedule> schedule;  // otherwise
-    };
-    // One plan's figures under a 方案.
-    struct PlanResult {
-        std::optional<calc::Schedule> schedule;
-        std::optional<calc::Scenario> scenario;
-        std::optional<std::string> error;
+        PlanResult result;
     };
     struct Computed {
         std::array<PlanResult, 2> plans;
@@ -86,7 +84,6 @@ private:
     void refresh();
     void showPart();
     void enableExports();
-    void showPlan(PlanView& view, PlanResult result);
     void fillPlanView(PlanView& view);
     Part part() const;
     const calc::Schedule* shownSchedule(const PlanView& view) const;

@@ -56,11 +56,11 @@ QStringList ScheduleColumns::totalCells(const calc::Schedule& s, const std::stri
     return cells << QString();
 }
 
-void ScheduleModel::setSchedule(std::optional<calc::Schedule> schedule, const std::string& decimalSeparator,
+void ScheduleModel::setSchedule(const calc::Schedule* schedule, const std::string& decimalSeparator,
                                 ScheduleColumns columns)
 {
     beginResetModel();
-    schedule_ = std::move(schedule);
+    schedule_ = schedule;
     separator_ = decimalSeparator;
     columns_ = columns;
     titles_ = columns_.titles();

@@ -4,7 +4,6 @@
 // each row's texts come from calc/ when asked, so a schedule of 169,350
 // periods costs no more to show than one of 12.
 
-#include <optional>
 #include <string>
 
 #include <QAbstractTableModel>
@@ -33,10 +32,10 @@ class ScheduleModel : public QAbstractTableModel {
 public:
     explicit ScheduleModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
-    // A schedule to show, or none (the plan failed, or is too long).
-    void setSchedule(std::optional<calc::Schedule> schedule, const std::string& decimalSeparator,
-                     ScheduleColumns columns = {});
-    const std::optional<calc::Schedule>& schedule() const { return schedule_; }
+    // A schedule to show, or none (the plan failed). The window keeps it; it
+    // must outlive its use here, up to the next setSchedule.
+    void setSchedule(const calc::Schedule* schedule, const std::string& decimalSeparator, ScheduleColumns columns = {});
+    const calc::Schedule* schedule() const { return schedule_; }
     const ScheduleColumns& columns() const { return columns_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -45,7 +44,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    std::optional<calc::Schedule> schedule_;
+    const calc::Schedule* schedule_ = nullptr;
     std::string separator_ = ".";
     ScheduleColumns columns_;
     QStringList titles_ = columns_.titles();
