@@ -30,6 +30,22 @@ void describe(std::string& out, const char* name, const calc::PlanOutcome& plan)
 constexpr std::int64_t kWholeRows = 400;
 constexpr std::int32_t kMaxPeriods = 20000;
 
+void describeRows(std::string& out, const calc::Schedule& s, const std::string& sep)
+{
+    const std::int64_t n = s.periods();
+    for (std::int64_t k = 1; k <= n; ++k) {
+        if (n > kWholeRows && k != 1 && k != n / 2 && k != n)
+            continue;
+        for (const std::string& text : s.rowTexts(k, sep))
+            out += " " + text;
+        if (s.hasPrepayments())
+            out += " " + s.prepaymentText(k, sep);
+    }
+    if (s.hasTotals())
+        for (const std::string& text : s.totalTexts(sep))
+            out += " " + text;
+}
+
 void describeSchedules(std::string& out, const calc::LoanTexts& texts, const std::string& sep)
 {
     calc::TLoanInputs inputs;
@@ -44,16 +60,7 @@ void describeSchedules(std::string& out, const calc::LoanTexts& texts, const std
                 out += " error=" + *s.error + "\n";
                 continue;
             }
-            const std::int64_t n = s.schedule->periods();
-            for (std::int64_t k = 1; k <= n; ++k) {
-                if (n > kWholeRows && k != 1 && k != n / 2 && k != n)
-                    continue;
-                for (const std::string& text : s.schedule->rowTexts(k, sep))
-                    out += " " + text;
-            }
-            if (s.schedule->hasTotals())
-                for (const std::string& text : s.schedule->totalTexts(sep))
-                    out += " " + text;
+            describeRows(out, *s.schedule, sep);
             out += "\n";
         }
     }
@@ -82,20 +89,6 @@ calc::ScenarioTexts panelTexts(const std::vector<std::string>& panel)
             t.prepayments.push_back({panel[i].substr(0, split), panel[i].substr(split + 1)});
     }
     return t;
-}
-
-void describeRows(std::string& out, const calc::Schedule& s, const std::string& sep)
-{
-    const std::int64_t n = s.periods();
-    for (std::int64_t k = 1; k <= n; ++k) {
-        if (n > kWholeRows && k != 1 && k != n / 2 && k != n)
-            continue;
-        for (const std::string& text : s.rowTexts(k, sep))
-            out += " " + text;
-        out += " " + s.prepaymentText(k, sep);
-    }
-    for (const std::string& text : s.totalTexts(sep))
-        out += " " + text;
 }
 
 void describeScenarios(std::string& out, const calc::LoanTexts& texts, const std::vector<std::string>& panel,
