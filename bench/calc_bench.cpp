@@ -59,7 +59,7 @@ void scenario(benchmark::State& state)
     std::string notice;
     calc::readScenarioTerms(texts, inputs, figures, ".", terms, notice);
     for (auto _ : state) {
-        const calc::ScenarioOutcome out = calc::buildScenario(Plan, Mode, inputs, figures, terms, ".");
+        const calc::ScenarioOutcome out = calc::buildPlan(Plan, Mode, inputs, figures, terms, ".");
         benchmark::DoNotOptimize(out);
     }
 }

@@ -44,7 +44,7 @@ void openWindow(benchmark::State& state)
     ScheduleWindowFactory* factory = findScheduleWindowFactory(error);
     for (auto _ : state) {
         ScheduleWindow* window = factory->createScheduleWindow(&form);
-        window->showLoan(kLong, ".");
+        window->showLoan(kLong, calc::ComputeLoanFigures(kLong), ".");
         window->widget()->findChild<QTableView*>(QStringLiteral("EqualTable"))->scrollToBottom();
         window->widget()->repaint();
         QCoreApplication::processEvents();

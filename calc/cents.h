@@ -4,6 +4,7 @@
 // cent, interest on a balance to the cent, sums that fail rather than wrap.
 
 #include <cstdint>
+#include <limits>
 
 #include "calc/errors.h"
 #include "calc/extended.h"
@@ -26,10 +27,10 @@ inline std::int64_t interestCents(std::int64_t balanceCents, double rate)
 // A sum of cents; beyond 64 bits the overflow error.
 inline std::int64_t checkedAdd(std::int64_t a, std::int64_t b)
 {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
+    if ((b > 0 && a > std::numeric_limits<std::int64_t>::max() - b) ||
+        (b < 0 && a < std::numeric_limits<std::int64_t>::min() - b))
         throw CalcError(kOverflow);
-    return sum;
+    return a + b;
 }
 
 }  // namespace CALC_ABI

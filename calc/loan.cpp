@@ -75,6 +75,7 @@ PlanOutcome runPlan(const LoanTexts& texts, TLoanInputs& inputs, const std::stri
         return out;
     try {
         const TLoanFigures& f = reading.figures;
+        out.figures = f;
         const auto write = [&](int box, Extended value) { out.boxes.push_back({box, FormatAmount(value, sep)}); };
         write(firstBox, f.TotalPrice);
         write(firstBox + 1, Extended(f.LoanAmount));
@@ -103,8 +104,8 @@ PlanOutcome decreasingPlan(const LoanTexts& texts, TLoanInputs& inputs, const st
 {
     return runPlan(texts, inputs, sep, 11, [](const TLoanInputs& in, const TLoanFigures& f, auto write) {
         const Extended loan = Extended(f.LoanAmount);
-        // The first payment divides before the principal is stored: a zero
-        // period count fails there, as it always has.
+        // The first payment divides before the principal is stored, so a
+        // zero period count fails on the first payment's box.
         const double firstPayment = decreasingPayment(loan, in.Periods, 0.0, 1);
         const double principal = decreasingPrincipal(loan, in.Periods);
         write(16, firstPayment);

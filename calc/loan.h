@@ -11,21 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/extended.h"
+#include "calc/inputs.h"
 
 namespace calc {
 inline namespace CALC_ABI {
-
-// The interest rate per monthly period.
-inline constexpr double MonthlyRate = 0.0042;
-
-// The inputs of the last calculation that got past the checks.
-struct TLoanInputs {
-    double UnitPrice = 0;  // yuan per square metre
-    double Area = 0;  // square metres
-    std::int32_t Ratio = 0;  // borrowed share in tenths of the price
-    std::int32_t Periods = 0;  // monthly periods
-};
 
 // The texts of the four input boxes, Edit1 to Edit4.
 struct LoanTexts {
@@ -33,14 +22,6 @@ struct LoanTexts {
     std::string area;
     std::string ratio;
     std::string periods;
-};
-
-struct TLoanFigures {
-    double TotalPrice = 0;
-    // Whole thousands of yuan. 64 bits, so that huge pasted inputs give the
-    // true multiple of 1000 rather than a wrapped one.
-    std::int64_t LoanAmount = 0;
-    Extended DownPayment() const { return Extended(TotalPrice) - Extended(LoanAmount); }
 };
 
 // The notice texts of the checks, in the order they run.
@@ -81,6 +62,9 @@ struct BoxText {
 // in writing order, followed by the error that stopped the run, if any.
 struct PlanOutcome {
     std::optional<std::string> notice;
+    // The common figures, once past the checks and computed: what the
+    // schedule window is handed, so the boxes are read once.
+    std::optional<TLoanFigures> figures;
     std::vector<BoxText> boxes;
     std::optional<std::string> error;
 };

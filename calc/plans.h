@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "calc/extended.h"
-#include "calc/loan.h"
+#include "calc/inputs.h"
 
 namespace calc {
 inline namespace CALC_ABI {

@@ -7,10 +7,12 @@
 // is integer cents and interest is the balance times the rate rounded to the
 // cent, halves away from zero.
 //
-// Rate. An annual rate in per cent is read exactly from its decimal text
-// (LPR + 基点 ÷ 100); the monthly rate is the double nearest to it ÷ 1200,
-// rounded once from the exact quotient (ties to even), so 5.04 gives
-// MonthlyRate.
+// One entry, buildPlan, gives everything a plan shows under a 方案: its
+// schedule, each part's, and the comparison with the loan without
+// prepayments, as numbers; calc/summary.h states them.
+//
+// Rate: calc/rate.h. A 方案 with only another rate is the plain schedule at
+// that rate, computed lazily like buildSchedule's, at any term.
 //
 // Combined loan (组合贷款). The provident part (公积金) is its amount, the
 // commercial part LoanAmount less it (exact: one extended subtraction stored;
@@ -51,12 +53,15 @@
 // With the default rate, no provident part and no prepayment, every row is
 // that of buildSchedule (tested, and checked by the differential fuzzer).
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "calc/loan.h"
+#include "calc/calendar.h"
+#include "calc/inputs.h"
+#include "calc/rate.h"
 #include "calc/schedule.h"
 
 namespace calc {
@@ -80,9 +85,7 @@ struct ScenarioTexts {
     std::string providentRate;  // per cent a year
     std::vector<PrepaymentTexts> prepayments;
     PrepaymentEffect effect = PrepaymentEffect::ShortenTerm;
-    bool hasFirstMonth = false;
-    int firstYear = 0;
-    int firstMonth = 1;  // 1…12
+    std::optional<YearMonth> firstMonth;  // 首次还款年月, when given
 };
 
 struct Prepayment {
@@ -100,59 +103,73 @@ struct ScenarioTerms {
     std::string providentRateText;
     std::vector<Prepayment> prepayments;
     PrepaymentEffect effect = PrepaymentEffect::ShortenTerm;
+
+    // A combined loan or prepayments: the rows are built one by one and kept.
+    bool keptWhole() const { return combined || !prepayments.empty(); }
     // The default: the plain schedule of buildSchedule.
-    bool isDefault() const { return monthlyRate == MonthlyRate && !combined && prepayments.empty(); }
+    bool isDefault() const { return monthlyRate == MonthlyRate && !keptWhole(); }
 };
 
-// Longest term a 方案 with a combined loan or prepayments is computed for:
-// its rows are kept whole.
+// Longest term a 方案 kept whole is computed for.
 inline constexpr std::int32_t kMaxScenarioPeriods = 100'000;
-
-// An annual rate in per cent, exactly: mantissa × 10^−scale.
-struct DecimalRate {
-    std::int64_t mantissa = 0;
-    int scale = 0;
-};
-// Digits with at most one decimal separator, an optional sign; at most 12
-// digits in all. Nothing else (no exponent, no blanks inside).
-std::optional<DecimalRate> parseRate(const std::string& text, const std::string& decimalSeparator);
-// The double nearest to (a + b) ÷ 1200 per cent, rounded once; 0 outside
-// 0 % to 36 %.
-double monthlyRateOf(DecimalRate annual, DecimalRate added = {});
 
 // Reads and checks the panel's fields for a loan of this amount and term: on
 // the first field that fails, its notice (naming the field) and false.
 bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, const TLoanFigures& figures,
                        const std::string& decimalSeparator, ScenarioTerms& terms, std::string& notice);
 
-// One plan under a 方案.
-struct Scenario {
-    Schedule schedule;  // the loan as a whole: what the table shows
-    std::optional<Schedule> commercial;  // combined loans: each part alone
-    std::optional<Schedule> provident;
-    // The same loan without prepayments, for the comparison.
+// Which part of a combined loan a table shows.
+enum class LoanShare { Whole, Commercial, Provident };
+
+// One part of a combined loan.
+struct ScenarioPart {
+    Schedule schedule;
+    Money loan;  // the part's amount
+    // With prepayments: the periods it ends before its term.
+    std::int64_t periodsSaved = 0;
+};
+
+// With prepayments: the same loan without them.
+struct Comparison {
     std::int64_t baselinePeriods = 0;
-    std::string baselineInterestText;
-    std::string interestSavedText;  // baseline less this interest
-    // 减少月供: the payment of the period after the last prepayment, before
-    // and after (0 when the loan ended with it).
+    Money baselineInterest;
+    Money interestSaved;  // baseline interest less this interest
+    std::int64_t periodsSaved = 0;  // of the whole loan
+    // The period after the last prepayment (0 when either loan ended by
+    // then) and its payment without and with the prepayments.
     std::int64_t paymentPeriod = 0;
-    std::string baselinePaymentText;
-    std::string paymentText;
+    Money baselinePayment;
+    Money payment;
 };
 
+// One plan under a 方案.
 struct ScenarioOutcome {
-    std::optional<Scenario> scenario;
-    std::optional<std::string> notice;  // a prepayment above the balance, a term too long
-    std::optional<std::string> error;  // as buildSchedule's
+    Plan plan = Plan::EqualInstalment;
+    ScheduleMode mode = ScheduleMode::Exact;
+    // The 方案 does not fit this loan (a prepayment above the balance, a
+    // term too long): nothing else is set.
+    std::optional<std::string> notice;
+    // The plan stops for these inputs, as buildSchedule's.
+    std::optional<std::string> error;
+    std::optional<Schedule> schedule;  // the loan as a whole
+    std::optional<ScenarioPart> commercial;  // a combined loan's parts
+    std::optional<ScenarioPart> provident;
+    std::optional<Comparison> comparison;
+
+    // The schedule a table shows for share (the whole loan where there are
+    // no parts); null when the plan failed.
+    const Schedule* shown(LoanShare share) const;
 };
 
-// The texts in it and in its notice use decimalSeparator.
-ScenarioOutcome buildScenario(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures,
-                              const ScenarioTerms& terms, const std::string& decimalSeparator);
+// The plan under the terms. The notice's amounts use decimalSeparator.
+ScenarioOutcome buildPlan(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures,
+                          const ScenarioTerms& terms, const std::string& decimalSeparator);
 
-// The year-month of payment k as the 还款日期 column shows it: "2027-03".
-std::string paymentMonth(int firstYear, int firstMonth, std::int64_t k);
+// The same with every row built one by one, as for a 方案 kept whole, even
+// where the terms need no more than the lazy schedule: the tests and the
+// fuzzer hold it against buildSchedule.
+ScenarioOutcome buildPlanRowByRow(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures,
+                                  const ScenarioTerms& terms, const std::string& decimalSeparator);
 
 }  // namespace CALC_ABI
 }  // namespace calc

@@ -89,6 +89,43 @@ ScheduleOutcome buildSchedule(Plan plan, ScheduleMode mode, const TLoanInputs& i
     return out;
 }
 
+Schedule Schedule::fromExactRows(Plan plan, double loan, double monthlyRate, std::vector<ScheduleRow> rows)
+{
+    Schedule s;
+    s.plan_ = plan;
+    s.mode_ = ScheduleMode::Exact;
+    s.whole_ = true;
+    s.loan_ = loan;
+    s.rate_ = monthlyRate;
+    Extended interest = 0;
+    for (const ScheduleRow& r : rows) {
+        interest += Extended(r.interest);
+        s.hasPrepayments_ = s.hasPrepayments_ || r.prepayment != 0;
+    }
+    s.exactInterest_ = storeDouble(interest);
+    s.periods_ = static_cast<std::int64_t>(rows.size());
+    s.rows_ = std::move(rows);
+    return s;
+}
+
+Schedule Schedule::fromCentsRows(Plan plan, std::int64_t loanCents, double monthlyRate, std::vector<CentsRow> rows)
+{
+    Schedule s;
+    s.plan_ = plan;
+    s.mode_ = ScheduleMode::WholeCents;
+    s.whole_ = true;
+    s.loanCents_ = loanCents;
+    s.rate_ = monthlyRate;
+    for (const CentsRow& r : rows) {
+        s.interestCents_ = checkedAdd(s.interestCents_, r.interest);
+        s.hasPrepayments_ = s.hasPrepayments_ || r.prepayment != 0;
+    }
+    s.paymentsCents_ = checkedAdd(s.loanCents_, s.interestCents_);
+    s.periods_ = static_cast<std::int64_t>(rows.size());
+    s.centsRows_ = std::move(rows);
+    return s;
+}
+
 ScheduleRow Schedule::row(std::int64_t k) const
 {
     if (whole_ && mode_ == ScheduleMode::Exact)
@@ -124,7 +161,7 @@ ScheduleRow Schedule::row(std::int64_t k) const
     return r;
 }
 
-Schedule::CentsRow Schedule::centsRow(std::int64_t k) const
+CentsRow Schedule::centsRow(std::int64_t k) const
 {
     if (whole_)
         return centsRows_[static_cast<std::size_t>(k - 1)];
@@ -198,6 +235,11 @@ std::array<std::string, 3> Schedule::prepaymentTotalTexts(const std::string& sep
 double Schedule::totalInterest() const
 {
     return mode_ == ScheduleMode::Exact ? exactInterest_ : static_cast<double>(interestCents_) / 100;
+}
+
+std::string Money::text(const std::string& sep) const
+{
+    return mode == ScheduleMode::Exact ? FormatAmount(yuan, sep) : formatCents(cents, sep);
 }
 
 std::string formatCents(std::int64_t cents, const std::string& sep)

@@ -40,7 +40,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/loan.h"
+#include "calc/inputs.h"
 
 namespace calc {
 inline namespace CALC_ABI {
@@ -52,8 +52,8 @@ enum class ScheduleMode { Exact, WholeCents };
 // exported; their totals are still given.
 inline constexpr std::int64_t kMaxTabulatedPeriods = 1'000'000;
 
-// One row's five amounts, in yuan (for the chart) and as the table shows
-// them (FormatAmount with the locale's separator).
+// One row's amounts in yuan, as the chart draws them; the table's texts come
+// from Schedule::rowTexts, exact in either mode.
 struct ScheduleRow {
     std::int64_t period = 0;
     double payment = 0;
@@ -63,8 +63,31 @@ struct ScheduleRow {
     double prepayment = 0;  // extra principal paid after this period
 };
 
+// An amount as a schedule's mode states it: exact mode's yuan in extended
+// precision (FormatAmount), whole-cent mode's integer cents.
+struct Money {
+    ScheduleMode mode = ScheduleMode::Exact;
+    Extended yuan = 0;
+    std::int64_t cents = 0;
+
+    static Money ofYuan(Extended yuan) { return {ScheduleMode::Exact, yuan, 0}; }
+    static Money ofCents(std::int64_t cents) { return {ScheduleMode::WholeCents, 0, cents}; }
+    std::string text(const std::string& decimalSeparator) const;
+};
+
+// A whole-cent row: every amount integer cents.
+struct CentsRow {
+    std::int64_t payment = 0, principal = 0, interest = 0, balance = 0, prepayment = 0;
+};
+
 class Schedule {
 public:
+    // A schedule kept whole, from its rows in paying order (the 方案 builds
+    // them): exact mode's in yuan, whole-cent mode's in cents; loan is the
+    // amount they repay.
+    static Schedule fromExactRows(Plan plan, double loan, double monthlyRate, std::vector<ScheduleRow> rows);
+    static Schedule fromCentsRows(Plan plan, std::int64_t loanCents, double monthlyRate, std::vector<CentsRow> rows);
+
     Plan plan() const { return plan_; }
     ScheduleMode mode() const { return mode_; }
     // The periods with a payment: fewer than the loan's term when prepayments
@@ -77,6 +100,8 @@ public:
 
     // Row k, 1 ≤ k ≤ periods(); only for a tabulated schedule.
     ScheduleRow row(std::int64_t k) const;
+    // The same in cents; whole-cent mode only.
+    CentsRow centsRow(std::int64_t k) const;
     // 期数, 月供, 本金, 利息, 剩余本金 as the table shows them.
     std::array<std::string, 5> rowTexts(std::int64_t k, const std::string& decimalSeparator) const;
     // 提前还款 of row k as the table shows it.
@@ -89,24 +114,20 @@ public:
     std::array<std::string, 3> prepaymentTotalTexts(const std::string& decimalSeparator) const;
     // 利息合计 in yuan; in whole-cent mode exact to the cent.
     double totalInterest() const;
-    // The main window's 利息合计 (Edit9 or Edit14), in either mode; for a
-    // schedule kept whole, its exact-mode interest.
-    double mainWindowInterest() const { return exactInterest_; }
+    // 利息合计 as the main window's formulas give it (Edit9 or Edit14 at
+    // MonthlyRate), in either mode; none for a schedule built from rows.
+    std::optional<double> mainWindowInterest() const
+    {
+        return whole_ ? std::nullopt : std::optional<double>(exactInterest_);
+    }
     // 利息合计 in cents, whole-cent mode only.
     std::int64_t totalInterestCents() const { return interestCents_; }
     // Whole-cent mode: whether its totals were formed (not beyond the
     // tabulated length); exact mode always has them.
     bool hasTotals() const { return mode_ == ScheduleMode::Exact || tabulated(); }
 
-    // A whole-cent row, as the 方案 builds them.
-    struct CentsRow {
-        std::int64_t payment = 0, principal = 0, interest = 0, balance = 0, prepayment = 0;
-    };
-
 private:
     friend struct ScheduleBuilder;
-    friend struct ScenarioBuilder;
-    CentsRow centsRow(std::int64_t k) const;
 
     Plan plan_ = Plan::EqualInstalment;
     ScheduleMode mode_ = ScheduleMode::Exact;
@@ -127,7 +148,8 @@ private:
     bool hasPrepayments_ = false;
     std::vector<ScheduleRow> rows_;
     std::vector<CentsRow> centsRows_;
-    // Totals.
+    // Totals. Exact mode's interest; for a plain schedule in either mode
+    // the main window's.
     double exactInterest_ = 0;
     std::int64_t paymentsCents_ = 0;
     std::int64_t interestCents_ = 0;

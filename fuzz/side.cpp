@@ -109,20 +109,27 @@ void describeScenarios(std::string& out, const calc::LoanTexts& texts, const std
     out += rates;
     for (calc::Plan plan : {calc::Plan::EqualInstalment, calc::Plan::Decreasing}) {
         for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents}) {
-            const calc::ScenarioOutcome s = calc::buildScenario(plan, mode, inputs, reading.figures, terms, sep);
+            // Row by row even where the lazy schedule would do, so the
+            // default is checked against it below.
+            const calc::ScenarioOutcome s = calc::buildPlanRowByRow(plan, mode, inputs, reading.figures, terms, sep);
             out += "scenario";
             if (s.notice)
                 out += " notice=" + *s.notice;
             if (s.error)
                 out += " error=" + *s.error;
-            if (s.scenario) {
-                describeRows(out, s.scenario->schedule, sep);
-                out += " saved=" + s.scenario->interestSavedText + " payment=" + s.scenario->paymentText;
+            if (s.schedule) {
+                describeRows(out, *s.schedule, sep);
+                for (const auto* part : {&s.commercial, &s.provident})
+                    if (*part)
+                        out += " part=" + (*part)->loan.text(sep) + "/" + std::to_string((*part)->periodsSaved);
+                if (s.comparison)
+                    out += " saved=" + s.comparison->interestSaved.text(sep) + "/" +
+                           std::to_string(s.comparison->periodsSaved) + " payment=" + s.comparison->payment.text(sep);
                 // With the default terms the rows are the plain schedule's.
                 const calc::ScheduleOutcome plain = calc::buildSchedule(plan, mode, inputs, reading.figures);
                 if (terms.isDefault() && plain.schedule) {
                     const calc::Schedule& a = *plain.schedule;
-                    const calc::Schedule& b = s.scenario->schedule;
+                    const calc::Schedule& b = *s.schedule;
                     bool same = std::max<std::int64_t>(a.periods(), 0) == b.periods();
                     for (std::int64_t k = 1; same && k <= a.periods(); ++k)
                         same = a.rowTexts(k, sep) == b.rowTexts(k, sep);

@@ -97,8 +97,8 @@ void TForm1::runPlan(Plan plan)
     if (out.error)
         showErrorReport(this, QString::fromStdString(*out.error));
     // An open schedule window follows every calculation past the checks.
-    if (scheduleWidget_)
-        showSchedule(false);
+    if (scheduleWidget_ && out.figures)
+        showSchedule(*out.figures);
 }
 
 void TForm1::filterKey(char16_t& key, bool allowFullStop)
@@ -151,19 +151,18 @@ void TForm1::N4Click()
 
 void TForm1::N5Click()
 {
-    showSchedule(true);
+    // The boxes are read as the buttons read them.
+    const calc::LoanReading reading = calc::readLoan(inputTexts(), loanInputs_, decimalSeparator_);
+    if (reading.notice)
+        showNotice(this, QString::fromStdString(*reading.notice));
+    else if (reading.error)
+        showErrorReport(this, QString::fromStdString(*reading.error));
+    else
+        showSchedule(reading.figures);
 }
 
-void TForm1::showSchedule(bool showMessages)
+void TForm1::showSchedule(const calc::TLoanFigures& figures)
 {
-    const calc::LoanReading reading = calc::readLoan(inputTexts(), loanInputs_, decimalSeparator_);
-    if (reading.notice || reading.error) {
-        if (showMessages && reading.notice)
-            showNotice(this, QString::fromStdString(*reading.notice));
-        else if (showMessages)
-            showErrorReport(this, QString::fromStdString(*reading.error));
-        return;
-    }
     if (!scheduleWidget_) {
         QString why;
         ScheduleWindowFactory* factory = findScheduleWindowFactory(why);
@@ -174,7 +173,7 @@ void TForm1::showSchedule(bool showMessages)
         scheduleF_ = factory->createScheduleWindow(this);
         scheduleWidget_ = scheduleF_->widget();
     }
-    scheduleF_->showLoan(loanInputs_, decimalSeparator_);
+    scheduleF_->showLoan(loanInputs_, figures, decimalSeparator_);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)

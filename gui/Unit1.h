@@ -62,9 +62,8 @@ private:
     // anything else is swallowed with a beep.
     void filterKey(char16_t& key, bool allowFullStop);
     void readLocale();
-    // Reads the boxes as the buttons do; with showMessages false a failure
-    // is left to the button that reported it already.
-    void showSchedule(bool showMessages);
+    // Opens the schedule window (once) and hands it the loan.
+    void showSchedule(const calc::TLoanFigures& figures);
 
     std::unique_ptr<Ui::TForm1> ui;
     platform::Platform& os_;

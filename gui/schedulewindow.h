@@ -17,8 +17,10 @@ class ScheduleWindow {
 public:
     virtual ~ScheduleWindow() = default;
     virtual QWidget* widget() = 0;
-    // Shows both plans' schedules for these inputs, refreshed, in front.
-    virtual void showLoan(const calc::TLoanInputs& inputs, const std::string& decimalSeparator) = 0;
+    // Shows both plans' schedules for the loan the main window has just read
+    // and computed, refreshed, in front.
+    virtual void showLoan(const calc::TLoanInputs& inputs, const calc::TLoanFigures& figures,
+                          const std::string& decimalSeparator) = 0;
 };
 
 class ScheduleWindowFactory {
@@ -28,7 +30,7 @@ public:
     virtual ScheduleWindow* createScheduleWindow(QWidget* owner) = 0;
 };
 
-#define ScheduleWindowFactory_iid "Qirelo.ScheduleWindowFactory/1"
+#define ScheduleWindowFactory_iid "Qirelo.ScheduleWindowFactory/2"
 Q_DECLARE_INTERFACE(ScheduleWindowFactory, ScheduleWindowFactory_iid)
 
 // The factory linked into the program if there is one (the tests link it),

@@ -42,12 +42,13 @@ calc::ScenarioTexts annual(const std::string& percent)
     return t;
 }
 
-calc::Scenario scenario(Plan plan, ScheduleMode mode, const Loan& l, const calc::ScenarioTexts& texts)
+calc::ScenarioOutcome scenario(Plan plan, ScheduleMode mode, const Loan& l, const calc::ScenarioTexts& texts)
 {
-    calc::ScenarioOutcome out = calc::buildScenario(plan, mode, l.inputs, l.figures, terms(texts, l), ".");
+    calc::ScenarioOutcome out = calc::buildPlan(plan, mode, l.inputs, l.figures, terms(texts, l), ".");
     EXPECT_FALSE(out.notice) << *out.notice;
     EXPECT_FALSE(out.error) << *out.error;
-    return std::move(*out.scenario);
+    EXPECT_TRUE(out.schedule);
+    return out;
 }
 
 // The double nearest to a decimal written out to 40 digits: an independent
@@ -99,9 +100,9 @@ TEST_P(DefaultRateTest, SameRowsAsThePlainSchedule)
     const Loan l = loan(texts);
     const calc::Schedule plain = *calc::buildSchedule(plan, mode, l.inputs, l.figures).schedule;
     const calc::ScenarioOutcome out =
-        calc::buildScenario(plan, mode, l.inputs, l.figures, terms(annual("5.04"), l), ".");
-    ASSERT_TRUE(out.scenario);
-    const calc::Schedule& s = out.scenario->schedule;
+        calc::buildPlanRowByRow(plan, mode, l.inputs, l.figures, terms(annual("5.04"), l), ".");
+    ASSERT_TRUE(out.schedule);
+    const calc::Schedule& s = *out.schedule;
     ASSERT_EQ(s.periods(), plain.periods());
     for (std::int64_t k = 1; k <= s.periods(); ++k)
         ASSERT_EQ(s.rowTexts(k, "."), plain.rowTexts(k, ".")) << k;
@@ -134,10 +135,10 @@ TEST(ZeroRate, EqualPartsNoInterest)
         // And with a prepayment, through the 方案.
         calc::ScenarioTexts texts = annual("0");
         texts.prepayments = {{"120", "100000"}};
-        const calc::Scenario s = scenario(plan, Cents, l, texts);
-        EXPECT_EQ(s.schedule.totalTexts(".")[2], "0.00");
+        const calc::ScenarioOutcome s = scenario(plan, Cents, l, texts);
+        EXPECT_EQ(s.schedule->totalTexts(".")[2], "0.00");
         // 350000 − 120 × 1458.33 − 100000 = 75000.40 at 1458.33 a month: 52 more months.
-        EXPECT_EQ(s.schedule.periods(), 172);
+        EXPECT_EQ(s.schedule->periods(), 172);
     }
 }
 
@@ -152,7 +153,7 @@ TEST(CombinedLoan, PartsAddUp)
     texts.providentRate = "3.1";
     const calc::ScenarioTerms t = terms(texts, l);
     for (Plan plan : {Equal, Decreasing}) {
-        const calc::Scenario s = scenario(plan, Cents, l, texts);
+        const calc::ScenarioOutcome s = scenario(plan, Cents, l, texts);
         ASSERT_TRUE(s.commercial && s.provident);
         calc::TLoanFigures commercialLoan{250000, 250000};
         calc::TLoanFigures providentLoan{100000, 100000};
@@ -161,13 +162,13 @@ TEST(CombinedLoan, PartsAddUp)
         const calc::Schedule provident =
             *calc::buildSchedule(plan, Cents, l.inputs, providentLoan, t.providentRate).schedule;
         for (std::int64_t k = 1; k <= 240; ++k) {
-            ASSERT_EQ(s.commercial->rowTexts(k, "."), commercial.rowTexts(k, ".")) << k;
-            ASSERT_EQ(s.provident->rowTexts(k, "."), provident.rowTexts(k, ".")) << k;
-            const calc::ScheduleRow a = commercial.row(k), b = provident.row(k), sum = s.schedule.row(k);
+            ASSERT_EQ(s.commercial->schedule.rowTexts(k, "."), commercial.rowTexts(k, ".")) << k;
+            ASSERT_EQ(s.provident->schedule.rowTexts(k, "."), provident.rowTexts(k, ".")) << k;
+            const calc::ScheduleRow a = commercial.row(k), b = provident.row(k), sum = s.schedule->row(k);
             ASSERT_EQ(std::llround(sum.payment * 100), std::llround(a.payment * 100) + std::llround(b.payment * 100));
             ASSERT_EQ(std::llround(sum.balance * 100), std::llround(a.balance * 100) + std::llround(b.balance * 100));
         }
-        EXPECT_EQ(s.schedule.totalInterestCents(), commercial.totalInterestCents() + provident.totalInterestCents());
+        EXPECT_EQ(s.schedule->totalInterestCents(), commercial.totalInterestCents() + provident.totalInterestCents());
     }
 }
 
@@ -194,16 +195,16 @@ TEST_P(DecreasingPrepaymentTest, ByHand)
     calc::ScenarioTexts texts = annual("12");
     texts.prepayments = {{"2", "30000"}};
     texts.effect = c.effect;
-    const calc::Scenario s = scenario(c.plan, mode, loan(kSmall), texts);
-    EXPECT_EQ(s.schedule.periods(), c.periods);
-    EXPECT_EQ(s.baselinePeriods, 12);
-    EXPECT_EQ(s.baselineInterestText, "7800.00");
-    EXPECT_EQ(s.interestSavedText, c.interestSaved);
-    EXPECT_EQ(s.schedule.prepaymentText(2, "."), "30000.00");
-    EXPECT_EQ(s.schedule.rowTexts(2, ".")[4], "70000.00");
-    EXPECT_EQ(s.schedule.rowTexts(s.schedule.periods(), ".")[4], "0.00");
-    EXPECT_EQ(s.paymentText, c.paymentAfter);
-    EXPECT_EQ(s.baselinePaymentText, "11000.00");
+    const calc::ScenarioOutcome s = scenario(c.plan, mode, loan(kSmall), texts);
+    EXPECT_EQ(s.schedule->periods(), c.periods);
+    EXPECT_EQ(s.comparison->baselinePeriods, 12);
+    EXPECT_EQ(s.comparison->baselineInterest.text("."), "7800.00");
+    EXPECT_EQ(s.comparison->interestSaved.text("."), c.interestSaved);
+    EXPECT_EQ(s.schedule->prepaymentText(2, "."), "30000.00");
+    EXPECT_EQ(s.schedule->rowTexts(2, ".")[4], "70000.00");
+    EXPECT_EQ(s.schedule->rowTexts(s.schedule->periods(), ".")[4], "0.00");
+    EXPECT_EQ(s.comparison->payment.text("."), c.paymentAfter);
+    EXPECT_EQ(s.comparison->baselinePayment.text("."), "11000.00");
 }
 
 // clang-format off
@@ -260,17 +261,17 @@ TEST(EqualPrepayment, AgainstAPlainRecomputation)
         calc::ScenarioTexts texts = annual("4.9");
         texts.prepayments = {{"36", "50000"}};
         texts.effect = effect;
-        const calc::Scenario s = scenario(Equal, Cents, l, texts);
+        const calc::ScenarioOutcome s = scenario(Equal, Cents, l, texts);
         const double rate = terms(texts, l).monthlyRate;
         const Reference with = referenceEqual(35'000'000, 240, rate, 36, 5'000'000, effect);
         const Reference without = referenceEqual(35'000'000, 240, rate, 0, 0, effect);
-        EXPECT_EQ(s.schedule.periods(), with.periods);
-        EXPECT_EQ(s.baselinePeriods, 240);
-        EXPECT_EQ(s.schedule.totalInterestCents(), with.interest);
-        EXPECT_EQ(s.interestSavedText, calc::formatCents(without.interest - with.interest, "."));
-        EXPECT_EQ(s.paymentText, calc::formatCents(with.paymentAfter, "."));
+        EXPECT_EQ(s.schedule->periods(), with.periods);
+        EXPECT_EQ(s.comparison->baselinePeriods, 240);
+        EXPECT_EQ(s.schedule->totalInterestCents(), with.interest);
+        EXPECT_EQ(s.comparison->interestSaved.text("."), calc::formatCents(without.interest - with.interest, "."));
+        EXPECT_EQ(s.comparison->payment.text("."), calc::formatCents(with.paymentAfter, "."));
         if (effect == Shorten)
-            EXPECT_EQ(s.paymentText, s.baselinePaymentText);
+            EXPECT_EQ(s.comparison->payment.text("."), s.comparison->baselinePayment.text("."));
         else
             EXPECT_LT(with.paymentAfter, without.paymentAfter);
     }
@@ -283,13 +284,13 @@ TEST(WholeBalance, EndsTheLoan)
         for (ScheduleMode mode : {Exact, Cents}) {
             const Loan l = loan(kSmall);
             calc::ScenarioTexts texts = annual("12");
-            const calc::Scenario plain = scenario(plan, mode, l, texts);
-            texts.prepayments = {{"2", plain.schedule.rowTexts(2, ".")[4]}};
-            const calc::Scenario s = scenario(plan, mode, l, texts);
-            EXPECT_EQ(s.schedule.periods(), 2);
-            EXPECT_EQ(s.schedule.rowTexts(2, ".")[4], "0.00");
-            EXPECT_EQ(s.schedule.prepaymentText(2, "."), plain.schedule.rowTexts(2, ".")[4]);
-            EXPECT_EQ(s.paymentPeriod, 0);
+            const calc::ScenarioOutcome plain = scenario(plan, mode, l, texts);
+            texts.prepayments = {{"2", plain.schedule->rowTexts(2, ".")[4]}};
+            const calc::ScenarioOutcome s = scenario(plan, mode, l, texts);
+            EXPECT_EQ(s.schedule->periods(), 2);
+            EXPECT_EQ(s.schedule->rowTexts(2, ".")[4], "0.00");
+            EXPECT_EQ(s.schedule->prepaymentText(2, "."), plain.schedule->rowTexts(2, ".")[4]);
+            EXPECT_EQ(s.comparison->paymentPeriod, 0);
         }
     }
 }
@@ -312,10 +313,10 @@ TEST_P(ScenarioInvariantsTest, AddUpExactly)
     texts.providentRate = "2.85";
     texts.prepayments = {{"100", "50000"}, {"12", "20000.01"}, {"100", "3333.33"}};
     texts.effect = effect;
-    const calc::Scenario s = scenario(plan, Cents, l, texts);
-    std::vector<const calc::Schedule*> all{&s.schedule};
+    const calc::ScenarioOutcome s = scenario(plan, Cents, l, texts);
+    std::vector<const calc::Schedule*> all{&*s.schedule};
     if (combined)
-        all.insert(all.end(), {&*s.commercial, &*s.provident});
+        all.insert(all.end(), {&s.commercial->schedule, &s.provident->schedule});
     for (const calc::Schedule* schedule : all) {
         std::int64_t balance = std::llround(schedule->row(1).balance * 100) +
                                std::llround(schedule->row(1).principal * 100) +
@@ -335,12 +336,12 @@ TEST_P(ScenarioInvariantsTest, AddUpExactly)
         EXPECT_EQ(repaid, loanCents);
         EXPECT_EQ(interest, schedule->totalInterestCents());
     }
-    EXPECT_LT(s.schedule.totalInterestCents(), std::llround(std::stod(s.baselineInterestText) * 100));
+    EXPECT_LT(s.schedule->totalInterestCents(), std::llround(s.comparison->baselineInterest.cents));
     // The prepayments go to the commercial part: in a combined loan only it
     // ends earlier.
-    const calc::Schedule& prepaid = combined ? *s.commercial : s.schedule;
+    const calc::Schedule& prepaid = combined ? s.commercial->schedule : *s.schedule;
     EXPECT_EQ(prepaid.periods() < 360, effect == Shorten);
-    EXPECT_EQ(s.schedule.periods(), combined ? 360 : prepaid.periods());
+    EXPECT_EQ(s.schedule->periods(), combined ? 360 : prepaid.periods());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioInvariantsTest,
@@ -411,10 +412,10 @@ TEST(PrepaymentAboveBalance, Refused)
     texts.prepayments = {{"2", "100000.01"}};
     const calc::ScenarioTerms t = terms(texts, l);
     for (ScheduleMode mode : {Exact, Cents}) {
-        const calc::ScenarioOutcome d = calc::buildScenario(Decreasing, mode, l.inputs, l.figures, t, ".");
-        EXPECT_FALSE(d.scenario);
+        const calc::ScenarioOutcome d = calc::buildPlan(Decreasing, mode, l.inputs, l.figures, t, ".");
+        EXPECT_FALSE(d.schedule);
         EXPECT_EQ(d.notice, "递减法：第1笔提前还款的金额100000.01元大于第2期后的剩余本金100000.00元");
-        EXPECT_TRUE(calc::buildScenario(Equal, mode, l.inputs, l.figures, t, ".").scenario);
+        EXPECT_TRUE(calc::buildPlan(Equal, mode, l.inputs, l.figures, t, ".").schedule);
     }
 }
 
@@ -424,8 +425,8 @@ TEST(ScenarioTerm, TooLongIsRefused)
     const Loan l = loan({"5000", "100", "7", "100001"});
     calc::ScenarioTexts texts = annual("4.9");
     texts.prepayments = {{"12", "1000"}};
-    const calc::ScenarioOutcome out = calc::buildScenario(Equal, Cents, l.inputs, l.figures, terms(texts, l), ".");
-    EXPECT_FALSE(out.scenario);
+    const calc::ScenarioOutcome out = calc::buildPlan(Equal, Cents, l.inputs, l.figures, terms(texts, l), ".");
+    EXPECT_FALSE(out.schedule);
     EXPECT_EQ(out.notice, "组合贷款和提前还款最多计算100000期");
 }
 
@@ -440,7 +441,7 @@ class PaymentMonthTest : public testing::TestWithParam<MonthCase> {};
 TEST_P(PaymentMonthTest, YearMonth)
 {
     const MonthCase& c = GetParam();
-    EXPECT_EQ(calc::paymentMonth(c.year, c.month, c.k), c.text);
+    EXPECT_EQ(calc::paymentMonth({c.year, c.month}, c.k), c.text);
 }
 
 // clang-format off

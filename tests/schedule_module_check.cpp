@@ -25,7 +25,8 @@ int main(int argc, char** argv)
     }
     QWidget owner;
     ScheduleWindow* window = factory->createScheduleWindow(&owner);
-    window->showLoan(calc::TLoanInputs{5000, 100, 7, 240}, ".");
+    const calc::TLoanInputs inputs{5000, 100, 7, 240};
+    window->showLoan(inputs, calc::ComputeLoanFigures(inputs), ".");
     const auto* table = window->widget()->findChild<QTableView*>(QStringLiteral("EqualTable"));
     if (!table || table->model()->rowCount() != 240) {
         std::fprintf(stderr, "the schedule window shows no schedule\n");

@@ -1,30 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The schedule window (还款明细): both plans month by month for the main
-// window's inputs, as tables with their totals, a chart, and the same as a
+// window's loan, as tables with their totals, a chart, and the same as a
 // CSV or PDF file or on paper. Modeless; the main window refreshes it.
-// Its 方案 panel sets another rate, a combined loan, prepayments and the
-// first payment month; the panel's defaults show the plain schedules.
+// Its 方案 panel (ScenarioPanel) sets another rate, a combined loan,
+// prepayments and the first payment month; calc/ computes each plan under it
+// (buildPlan) and states the summary; the window shows what it is given.
 
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include <QWidget>
 
 #include "calc/scenario.h"
-#include "calc/schedule.h"
 #include "gui/schedule/schedulemodel.h"
 #include "gui/schedulewindow.h"
 
 class QLabel;
-class QLineEdit;
-class QToolButton;
 class QTableView;
 class ScheduleChart;
-class ScheduleModel;
 struct ScheduleDocument;
 namespace Ui {
 class TscheduleF;
@@ -37,23 +33,20 @@ public:
     ~TscheduleF() override;
 
     QWidget* widget() override { return this; }
-    void showLoan(const calc::TLoanInputs& inputs, const std::string& decimalSeparator) override;
+    void showLoan(const calc::TLoanInputs& inputs, const calc::TLoanFigures& figures,
+                  const std::string& decimalSeparator) override;
 
     void ExportCsvButtonClick();
     void ExportPdfButtonClick();
     void PrintButtonClick();
     void CentsCheckClick();
     void ApplyButtonClick();
-    void AddPrepaymentButtonClick();
 
 private:
-    enum class Part { Whole, Commercial, Provident };
-    // One plan's figures under a 方案.
-    struct PlanResult {
-        std::optional<calc::Schedule> schedule;  // a rate alone, or the default
-        std::optional<calc::Scenario> scenario;  // a combined loan or prepayments
-        std::optional<std::string> error;
-    };
+    enum class ExportFormat { Csv, Pdf };
+    // Both plans' outcomes, 等额法 first.
+    using Outcomes = std::array<calc::ScenarioOutcome, 2>;
+    // One plan's tab.
     struct PlanView {
         calc::Plan plan;
         QString name;
@@ -61,52 +54,36 @@ private:
         QTableView* table = nullptr;
         QLabel* message = nullptr;
         QLabel* totals = nullptr;
-        PlanResult result;
-    };
-    struct Computed {
-        std::array<PlanResult, 2> plans;
-        std::optional<std::string> notice;
-    };
-    struct PrepaymentRow {
-        QWidget* row;
-        QLabel* number;
-        QLineEdit* period;
-        QLineEdit* amount;
-        QToolButton* remove;
     };
 
     calc::ScheduleMode mode() const;
-    Computed compute(const calc::ScenarioTerms& terms) const;
+    Outcomes compute(const calc::ScenarioTerms& terms) const;
     // Reads the panel for the current loan and computes with it; false, the
     // notice shown, when a field fails or a prepayment exceeds the balance.
     bool applyPanel();
-    void show(Computed computed);
+    // Computes the applied 方案 again (a new loan or mode).
     void refresh();
-    void showPart();
+    void display(Outcomes outcomes);
+    void showShare();
+    void fillPlanView(const PlanView& view, const calc::ScenarioOutcome& outcome);
     void enableExports();
-    void fillPlanView(PlanView& view);
-    Part part() const;
-    const calc::Schedule* shownSchedule(const PlanView& view) const;
-    calc::ScenarioTexts panelTexts() const;
-    void updatePanel();
-    void removePrepaymentRow(QWidget* row);
-    void numberPrepaymentRows();
-    QString comparisonText() const;
-    QString summaryText() const;
+    calc::LoanShare share() const;
     // The plan of the visible tab, if it has rows to export.
     const PlanView* visiblePlan() const;
     ScheduleDocument document(const PlanView& view) const;
     QString chooseFile(const QString& title, const QString& fileName, const QString& filter);
-    void exportTo(const QString& title, const QString& fileName, const QString& filter, bool pdf);
+    void exportTo(const QString& title, const QString& extension, const QString& filter, ExportFormat format);
     void showFileError(const QString& title, const QString& path, const QString& reason);
 
     std::unique_ptr<Ui::TscheduleF> ui;
     ScheduleChart* chart_ = nullptr;
     std::array<PlanView, 2> plans_;
+    Outcomes outcomes_;
     calc::TLoanInputs inputs_;
     calc::TLoanFigures figures_;
     std::string separator_ = ".";
-    calc::ScenarioTerms terms_;  // applied
-    ScheduleColumns dates_;  // the applied first payment month
-    std::vector<PrepaymentRow> prepaymentRows_;
+    // What is applied: the terms and the first payment month.
+    calc::ScenarioTerms terms_;
+    std::optional<calc::YearMonth> firstMonth_;
+    QString summary_;
 };

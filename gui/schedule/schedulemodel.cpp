@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/schedule/schedulemodel.h"
 
-#include "calc/scenario.h"
-
 namespace {
 
 QString text(const std::string& s)
@@ -15,7 +13,7 @@ QString text(const std::string& s)
 QStringList ScheduleColumns::titles() const
 {
     QStringList t{QStringLiteral("期数")};
-    if (dates)
+    if (firstMonth)
         t << QStringLiteral("还款日期");
     t << QStringLiteral("月供") << QStringLiteral("本金") << QStringLiteral("利息");
     if (prepayments)
@@ -27,8 +25,8 @@ QStringList ScheduleColumns::rowCells(const calc::Schedule& s, std::int64_t k, c
 {
     const auto texts = s.rowTexts(k, sep);
     QStringList cells{text(texts[0])};
-    if (dates)
-        cells << text(calc::paymentMonth(firstYear, firstMonth, k));
+    if (firstMonth)
+        cells << text(calc::paymentMonth(*firstMonth, k));
     cells << text(texts[1]) << text(texts[2]) << text(texts[3]);
     if (prepayments)
         cells << text(s.prepaymentText(k, sep));
@@ -48,7 +46,7 @@ QStringList ScheduleColumns::totalCells(const calc::Schedule& s, const std::stri
         prepaid = apart[2];
     }
     QStringList cells{QStringLiteral("合计")};
-    if (dates)
+    if (firstMonth)
         cells << QString();
     cells << text(totals[0]) << text(totals[1]) << text(totals[2]);
     if (prepayments)

@@ -4,20 +4,20 @@
 // each row's texts come from calc/ when asked, so a schedule of 169,350
 // periods costs no more to show than one of 12.
 
+#include <optional>
 #include <string>
 
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include "calc/calendar.h"
 #include "calc/schedule.h"
 
 // The columns beyond the five every schedule has: 还款日期 when a first
 // payment month is given, 提前还款 when the schedule has prepayments. The
 // table, the CSV file and the pages use the same.
 struct ScheduleColumns {
-    bool dates = false;
-    int firstYear = 0;
-    int firstMonth = 1;
+    std::optional<calc::YearMonth> firstMonth;  // dates the rows
     bool prepayments = false;
 
     // 期数, [还款日期], 月供, 本金, 利息, [提前还款], 剩余本金.

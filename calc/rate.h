@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Rates as typed: an annual rate in per cent is read exactly from its
+// decimal text (LPR + 基点 ÷ 100 is summed exactly too); the monthly rate is
+// the double nearest to it ÷ 1200, rounded once from the exact quotient
+// (ties to even), so 5.04 gives MonthlyRate.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "calc/errors.h"  // CALC_ABI
+
+namespace calc {
+inline namespace CALC_ABI {
+
+// The highest annual rate a 方案 takes, in per cent.
+inline constexpr int kMaxAnnualPercent = 36;
+// The most digits a rate's text may have.
+inline constexpr int kMaxRateDigits = 12;
+
+// An annual rate in per cent, exactly: mantissa × 10^−scale.
+struct DecimalRate {
+    std::int64_t mantissa = 0;
+    int scale = 0;
+};
+
+// Digits with at most one decimal separator, an optional sign; at most
+// kMaxRateDigits significant digits and as many decimals. Nothing else (no
+// exponent, no blanks inside).
+std::optional<DecimalRate> parseRate(const std::string& text, const std::string& decimalSeparator);
+
+// Basis points as per cent: the same digits, two places further right.
+DecimalRate basisPointsAsPercent(DecimalRate basisPoints);
+
+// Whether a + b lies within 0 % to kMaxAnnualPercent %, exactly.
+bool rateInRange(DecimalRate a, DecimalRate b = {});
+
+// The double nearest to (a + b) ÷ 1200 per cent, rounded once; 0 outside
+// the range.
+double monthlyRateOf(DecimalRate annual, DecimalRate added = {});
+
+}  // namespace CALC_ABI
+}  // namespace calc

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/schedule/scenariopanel.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "ui_scenariopanel.h"
+
+namespace {
+
+std::string typed(const QLineEdit* edit)
+{
+    return edit->text().trimmed().toStdString();
+}
+
+}  // namespace
+
+ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_unique<Ui::ScenarioPanel>())
+{
+    ui->setupUi(this);
+    // Each entry carries its kind, so the order of the entries is free.
+    ui->RateKindCombo->addItem(QStringLiteral("月利率 4.2‰"), QVariant::fromValue(int(calc::RateKind::Default)));
+    ui->RateKindCombo->addItem(QStringLiteral("年利率"), QVariant::fromValue(int(calc::RateKind::Annual)));
+    ui->RateKindCombo->addItem(QStringLiteral("LPR"), QVariant::fromValue(int(calc::RateKind::Lpr)));
+
+    connect(ui->ApplyButton, &QPushButton::clicked, this, &ScenarioPanel::applyRequested);
+    connect(ui->AddPrepaymentButton, &QPushButton::clicked, this, [this] { AddPrepaymentButtonClick(); });
+    connect(ui->RateKindCombo, &QComboBox::currentIndexChanged, this, [this] { updateFields(); });
+    connect(ui->CombinedCheck, &QCheckBox::toggled, this, [this] { updateFields(); });
+    connect(ui->FirstMonthCheck, &QCheckBox::toggled, this, [this] { updateFields(); });
+    for (QLineEdit* edit :
+         {ui->AnnualRateEdit, ui->LprEdit, ui->BasisPointsEdit, ui->ProvidentAmountEdit, ui->ProvidentRateEdit})
+        connect(edit, &QLineEdit::returnPressed, this, &ScenarioPanel::applyRequested);
+    ui->BasisPointsEdit->setText(QStringLiteral("0"));
+    const QDate next = QDate::currentDate().addMonths(1);
+    ui->FirstMonthEdit->setDate(QDate(next.year(), next.month(), 1));
+    ui->FirstMonthEdit->setMinimumDate(QDate(1900, 1, 1));
+    updateFields();
+}
+
+ScenarioPanel::~ScenarioPanel() = default;
+
+calc::ScenarioTexts ScenarioPanel::texts() const
+{
+    calc::ScenarioTexts t;
+    t.rateKind = static_cast<calc::RateKind>(ui->RateKindCombo->currentData().toInt());
+    t.annualRate = typed(ui->AnnualRateEdit);
+    t.lpr = typed(ui->LprEdit);
+    t.basisPoints = typed(ui->BasisPointsEdit);
+    t.combined = ui->CombinedCheck->isChecked();
+    t.providentAmount = typed(ui->ProvidentAmountEdit);
+    t.providentRate = typed(ui->ProvidentRateEdit);
+    for (const PrepaymentRow& row : prepaymentRows_)
+        t.prepayments.push_back({typed(row.period), typed(row.amount)});
+    t.effect = ui->LowerRadio->isChecked() ? calc::PrepaymentEffect::LowerPayment : calc::PrepaymentEffect::ShortenTerm;
+    if (ui->FirstMonthCheck->isChecked()) {
+        const QDate first = ui->FirstMonthEdit->date();
+        t.firstMonth = calc::YearMonth{first.year(), first.month()};
+    }
+    return t;
+}
+
+void ScenarioPanel::updateFields()
+{
+    const auto kind = static_cast<calc::RateKind>(ui->RateKindCombo->currentData().toInt());
+    for (QWidget* w : {static_cast<QWidget*>(ui->AnnualRateLabel), static_cast<QWidget*>(ui->AnnualRateEdit),
+                       static_cast<QWidget*>(ui->AnnualRateUnit)})
+        w->setVisible(kind == calc::RateKind::Annual);
+    for (QWidget* w : {static_cast<QWidget*>(ui->LprLabel), static_cast<QWidget*>(ui->LprEdit),
+                       static_cast<QWidget*>(ui->LprUnit), static_cast<QWidget*>(ui->BasisPointsLabel),
+                       static_cast<QWidget*>(ui->BasisPointsEdit), static_cast<QWidget*>(ui->BasisPointsUnit)})
+        w->setVisible(kind == calc::RateKind::Lpr);
+    const bool combined = ui->CombinedCheck->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(ui->ProvidentAmountLabel), static_cast<QWidget*>(ui->ProvidentAmountUnit),
+                       static_cast<QWidget*>(ui->ProvidentRateLabel), static_cast<QWidget*>(ui->ProvidentRateUnit),
+                       static_cast<QWidget*>(ui->ProvidentAmountEdit), static_cast<QWidget*>(ui->ProvidentRateEdit)})
+        w->setEnabled(combined);
+    ui->FirstMonthEdit->setEnabled(ui->FirstMonthCheck->isChecked());
+}
+
+void ScenarioPanel::AddPrepaymentButtonClick()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PrepaymentRow r{row, new QLabel(row), new QLineEdit(row), new QLineEdit(row), new QToolButton(row)};
+    r.period->setObjectName(QStringLiteral("PrepaymentPeriod"));
+    r.amount->setObjectName(QStringLiteral("PrepaymentAmount"));
+    r.remove->setObjectName(QStringLiteral("RemovePrepayment"));
+    r.period->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+    r.amount->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000000.00")));
+    r.remove->setText(QStringLiteral("删除"));
+    auto* middle = new QLabel(QStringLiteral("期后 还"), row);
+    auto* unit = new QLabel(QStringLiteral("元"), row);
+    for (QWidget* w : {static_cast<QWidget*>(r.number), static_cast<QWidget*>(r.period), static_cast<QWidget*>(middle),
+                       static_cast<QWidget*>(r.amount), static_cast<QWidget*>(unit), static_cast<QWidget*>(r.remove)})
+        layout->addWidget(w);
+    for (QLineEdit* edit : {r.period, r.amount})
+        connect(edit, &QLineEdit::returnPressed, this, &ScenarioPanel::applyRequested);
+    connect(r.remove, &QToolButton::clicked, this, [this, row] { removePrepaymentRow(row); });
+    ui->PrepaymentRows->addWidget(row);
+    // Tab walks the rows in their places, between the fields above and 添加提前还款.
+    QWidget* before = prepaymentRows_.empty() ? static_cast<QWidget*>(ui->ProvidentRateEdit)
+                                              : static_cast<QWidget*>(prepaymentRows_.back().remove);
+    QWidget::setTabOrder(before, r.period);
+    QWidget::setTabOrder(r.period, r.amount);
+    QWidget::setTabOrder(r.amount, r.remove);
+    QWidget::setTabOrder(r.remove, ui->AddPrepaymentButton);
+    prepaymentRows_.push_back(r);
+    numberPrepaymentRows();
+    r.period->setFocus();
+}
+
+void ScenarioPanel::removePrepaymentRow(QWidget* row)
+{
+    const auto it = std::find_if(prepaymentRows_.begin(), prepaymentRows_.end(),
+                                 [row](const PrepaymentRow& r) { return r.row == row; });
+    if (it == prepaymentRows_.end())
+        return;
+    prepaymentRows_.erase(it);
+    row->deleteLater();
+    numberPrepaymentRows();
+    ui->AddPrepaymentButton->setFocus();
+}
+
+void ScenarioPanel::numberPrepaymentRows()
+{
+    // The names a screen reader reads are the ones the notices use.
+    for (std::size_t i = 0; i < prepaymentRows_.size(); ++i) {
+        const PrepaymentRow& r = prepaymentRows_[i];
+        const QString n = QString::number(i + 1);
+        r.number->setText(QStringLiteral("%1. 第").arg(n));
+        r.period->setAccessibleName(QStringLiteral("第%1笔提前还款的期数").arg(n));
+        r.amount->setAccessibleName(QStringLiteral("第%1笔提前还款的金额").arg(n));
+        r.remove->setAccessibleName(QStringLiteral("删除第%1笔提前还款").arg(n));
+    }
+}
