@@ -77,6 +77,8 @@ windows_variants() {
 
 # The main build has the tests, the benchmarks and the tools they use.
 main_options=(-DQIRELO_BUILD_TESTS=ON -DQIRELO_BUILD_BENCH=ON)
+# The variants that build only the loan library, the platform layer and their tests.
+calc_only=(-DQIRELO_BUILD_GUI=OFF)
 
 case "${1:-}" in
   run)
@@ -93,7 +95,6 @@ case "${1:-}" in
     configure_and_build "$build_dir" "${main_options[@]}"
     echo "== main build"
     run_tests "$build_dir" -LE package
-    calc_only=(-DQIRELO_BUILD_GUI=OFF)
     variant emulated-extended "${calc_only[@]}" -DQIRELO_EMULATED_EXTENDED=ON
     if ./tools/runs-32bit-code.sh; then
       variant x86-32 "${calc_only[@]}" -DCMAKE_CXX_FLAGS=-m32 -DQIRELO_GTEST_FROM_SOURCE=ON
