@@ -95,7 +95,9 @@ double monthlyRateOf(DecimalRate annual, DecimalRate added)
     // mantissa ÷ (1200 × 10^scale) < 1, by long division in binary: 54
     // significant bits and a sticky remainder, then rounded to 53 bits, ties
     // to even. The remainder stays below the divisor (< 2^57), so doubling it
-    // fits 64 bits.
+    // fits 64 bits. An exact tie cannot come from a rate in range (the
+    // quotient would need 54 significant bits over a denominator of at most
+    // 2^16), but the rounding is written whole.
     const auto divisor = static_cast<std::uint64_t>(powerOfTen(s.scale)) * 1200;
     auto remainder = static_cast<std::uint64_t>(s.mantissa);
     std::uint64_t quotient = 0;

@@ -88,7 +88,14 @@ INSTANTIATE_TEST_SUITE_P(Rates, MonthlyRateTest, testing::Values(
     RateCase{calc::RateKind::Annual,  "36",   "",    0.03},
     RateCase{calc::RateKind::Lpr,     "3.95", "-30", nearest("0.003041666666666666666666666666666666666666")},
     RateCase{calc::RateKind::Lpr,     "4.2",  "84",  calc::MonthlyRate},
-    RateCase{calc::RateKind::Lpr,     "3.5",  "2.5", nearest("0.002937500000000000000000000000000000000000")}));
+    RateCase{calc::RateKind::Lpr,     "3.5",  "2.5", nearest("0.002937500000000000000000000000000000000000")},
+    // Twelve digits, the most a rate's text takes.
+    RateCase{calc::RateKind::Annual,  "1.23456789012", "", nearest("0.0010288065751")},
+    // A quotient that binary holds exactly (2^-16): nothing is left to round.
+    RateCase{calc::RateKind::Annual,  "0.018310546875", "", 0x1p-16},
+    // Just below and above it: the remainder rounds to the nearer double.
+    RateCase{calc::RateKind::Annual,  "0.018310546874", "", nearest("0.000015258789061666666666666666666666667")},
+    RateCase{calc::RateKind::Annual,  "0.018310546876", "", nearest("0.000015258789063333333333333333333333333")}));
 // clang-format on
 
 // 年利率 5.04 is the default rate: every row and total is the plain schedule's.
@@ -380,6 +387,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, ScenarioNoticeTest, testing::Values(
     NoticeCase{annual(""),       "没有输入年利率"},
     NoticeCase{annual("4,9"),    "年利率“4,9”不是有效的数"},
     NoticeCase{annual("1e1"),    "年利率“1e1”不是有效的数"},
+    NoticeCase{annual("1.234567890123"),  "年利率“1.234567890123”不是有效的数"},
+    NoticeCase{annual("0.0000000000001"), "年利率“0.0000000000001”不是有效的数"},
     NoticeCase{annual("36.01"),  "年利率必须在0%到36%之间"},
     NoticeCase{annual("-0.5"),   "年利率必须在0%到36%之间"},
     NoticeCase{with([](T& t) { t.rateKind = calc::RateKind::Lpr; t.lpr = "3.45"; }), "没有输入基点"},

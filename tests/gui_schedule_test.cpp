@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "calc/loan.h"
+#include "calc/schedule.h"
 #include "gui/Unit1.h"
 #include "gui/schedule/SCHEDULEU.h"
 #include "gui_support.h"
@@ -237,14 +239,22 @@ TEST_F(ScheduleExportTest, CsvReadsBackByteForByte)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    const QByteArray expectedStart = QByteArray("\xEF\xBB\xBF") +
-                                     QStringLiteral("期数,月供,本金,利息,剩余本金\r\n").toUtf8() +
-                                     "1,2317.59,847.59,1470.00,349152.41\r\n";
-    EXPECT_TRUE(bytes.startsWith(expectedStart)) << bytes.left(120).toStdString();
+    // Every line, from the schedule the loan library gives for the loan.
+    calc::TLoanInputs inputs;
+    const calc::LoanReading reading = calc::readLoan({"5000", "100", "7", "240"}, inputs, ".");
+    const calc::Schedule s =
+        *calc::buildSchedule(calc::Plan::EqualInstalment, calc::ScheduleMode::Exact, inputs, reading.figures).schedule;
+    QByteArray expected = QByteArray("\xEF\xBB\xBF") + QStringLiteral("期数,月供,本金,利息,剩余本金\r\n").toUtf8();
+    for (std::int64_t k = 1; k <= 240; ++k) {
+        const auto texts = s.rowTexts(k, ".");
+        expected += QByteArray::fromStdString(texts[0] + "," + texts[1] + "," + texts[2] + "," + texts[3] + "," +
+                                              texts[4] + "\r\n");
+    }
+    expected += QStringLiteral("合计,556220.64,350000.00,206220.64,\r\n").toUtf8();
+    EXPECT_EQ(bytes, expected);
+    // Two rows worked by hand: 350000 × 4.2‰ = 1470.00 interest in the first.
+    EXPECT_TRUE(bytes.contains("\r\n1,2317.59,847.59,1470.00,349152.41\r\n"));
     EXPECT_TRUE(bytes.contains("\r\n240,2317.59,2307.89,9.69,0.00\r\n"));
-    EXPECT_TRUE(bytes.endsWith(QStringLiteral("合计,556220.64,350000.00,206220.64,\r\n").toUtf8()));
-    EXPECT_EQ(bytes.count("\r\n"), 242);
-    EXPECT_FALSE(bytes.contains("\n\n"));
 }
 
 TEST_F(ScheduleExportTest, CsvHasTheDateAndPrepaymentColumns)
@@ -267,10 +277,19 @@ TEST_F(ScheduleExportTest, CsvHasTheDateAndPrepaymentColumns)
         << text.left(80).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\r\n2,2027-12,"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral(",30000.00,"))) << text.toStdString();
-    // The totals under their columns; the regular principal and the
-    // prepayment add up to the loan.
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\r\n合计,,[0-9.]+,[0-9.]+,[0-9.]+,30000\\.00,\r\n$"))))
-        << text.right(80).toStdString();
+    // The totals under their columns: the regular principal and the
+    // prepayment add up to the loan, the payments to principal and interest.
+    const QRegularExpressionMatch totals =
+        QRegularExpression(
+            QStringLiteral(
+                "\r\n合计,,([0-9]+)\\.([0-9]{2}),([0-9]+\\.[0-9]{2}),([0-9]+)\\.([0-9]{2}),30000\\.00,\r\n$"))
+            .match(text);
+    ASSERT_TRUE(totals.hasMatch()) << text.right(80).toStdString();
+    EXPECT_EQ(totals.captured(3), QStringLiteral("90000.00"));
+    const auto cents = [&](int whole, int fraction) {
+        return totals.captured(whole).toLongLong() * 100 + totals.captured(fraction).toLongLong();
+    };
+    EXPECT_EQ(cents(1, 2), 9'000'000 + cents(4, 5));
 }
 
 // A write that fails (a read-only folder, a full disk) leaves the old file as

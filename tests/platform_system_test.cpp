@@ -43,9 +43,17 @@ TEST(SystemPlatform, OsLineIsTheNtPatternWithItsBuild)
     EXPECT_EQ(line.back(), ')');
 }
 
-TEST(SystemPlatform, BeepReturns)
+// A refused keystroke beeps and typing goes on: the call comes back (the
+// sound plays on its own), and the system's readings are as before it.
+TEST(SystemPlatform, BeepReturnsAndChangesNothing)
 {
-    platform::systemPlatform().MessageBeep(1);
+    platform::Platform& os = platform::systemPlatform();
+    const std::string before = platform::formatOsDescription(os.osVersion());
+    const std::uint64_t memory = os.totalPhysicalMemory();
+    for (unsigned type : {1u, 0u, 0xFFFFFFFFu})  // the key filter's, the default, the simple beep
+        os.MessageBeep(type);
+    EXPECT_EQ(platform::formatOsDescription(os.osVersion()), before);
+    EXPECT_EQ(os.totalPhysicalMemory(), memory);
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <array>
+
+#include <gtest/gtest.h>
+
+#include "calc/scenario.h"
+#include "calc/summary.h"
+#include "calc_support.h"
+
+namespace {
+
+using calc::Plan;
+using calc::ScheduleMode;
+
+// A loan, a panel and a mode, and the summary the window shows for them.
+struct SummaryCase {
+    const char* name;
+    calc::LoanTexts loan;
+    calc::ScenarioTexts panel;
+    ScheduleMode mode;
+    const char* separator;
+    const char* summary;
+};
+
+calc::ScenarioTexts panel(void (*edit)(calc::ScenarioTexts&))
+{
+    calc::ScenarioTexts t;
+    edit(t);
+    return t;
+}
+
+class SummaryTest : public testing::TestWithParam<SummaryCase> {};
+
+TEST_P(SummaryTest, StatesTheOutcomes)
+{
+    const SummaryCase& c = GetParam();
+    calc::TLoanInputs inputs;
+    const calc::LoanReading reading = calc::readLoan(c.loan, inputs, c.separator);
+    ASSERT_FALSE(reading.notice || reading.error);
+    calc::ScenarioTerms terms;
+    std::string notice;
+    ASSERT_TRUE(calc::readScenarioTerms(c.panel, inputs, reading.figures, c.separator, terms, notice)) << notice;
+    std::array<calc::ScenarioOutcome, 2> plans;
+    for (Plan plan : {Plan::EqualInstalment, Plan::Decreasing})
+        plans[plan == Plan::EqualInstalment ? 0 : 1] =
+            calc::buildPlan(plan, c.mode, inputs, reading.figures, terms, c.separator);
+    EXPECT_EQ(calc::scheduleSummary(inputs, reading.figures, terms, c.panel.firstMonth, plans, c.separator), c.summary);
+}
+
+using T = calc::ScenarioTexts;
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Outcomes, SummaryTest, testing::Values(
+    SummaryCase{"Default", {"5000", "100", "7", "240"}, {}, ScheduleMode::Exact, ".",
+        "单价 5000 元/平方米，面积 100 平方米，按揭 7 成，240 期；"
+        "贷款总额 350000.00 元；月利率 4.2‰，年利率 5.04%。"},
+    SummaryCase{"WholeCentsAgainstTheMainWindow", {"5000", "100", "7", "240"}, {}, ScheduleMode::WholeCents, ".",
+        "单价 5000 元/平方米，面积 100 平方米，按揭 7 成，240 期；"
+        "贷款总额 350000.00 元；月利率 4.2‰，年利率 5.04%。"
+        "逐期取整到分：等额法利息合计 206220.04（主窗口 206220.64），递减法利息合计 177135.60（主窗口 177135.00）。"},
+    SummaryCase{"OnePlanFailed", {"5000", "100", "7", "169351"}, {}, ScheduleMode::WholeCents, ".",
+        "单价 5000 元/平方米，面积 100 平方米，按揭 7 成，169351 期；"
+        "贷款总额 350000.00 元；月利率 4.2‰，年利率 5.04%。"
+        "逐期取整到分：递减法利息合计 124276097.14（主窗口 124473720.00）。"},
+    SummaryCase{"DecimalComma", {"8888,88", "89,5", "7", "360"},
+        panel([](T& t) { t.rateKind = calc::RateKind::Annual; t.annualRate = "4,9"; }), ScheduleMode::Exact, ",",
+        "单价 8888,88 元/平方米，面积 89,5 平方米，按揭 7 成，360 期；"
+        "贷款总额 556000,00 元；年利率 4,9%。"},
+    SummaryCase{"LowerPayment", {"2000", "100", "6", "12"},
+        panel([](T& t) { t.rateKind = calc::RateKind::Annual; t.annualRate = "12"; t.prepayments = {{"2", "30000"}};
+                         t.effect = calc::PrepaymentEffect::LowerPayment; }), ScheduleMode::Exact, ".",
+        "单价 2000 元/平方米，面积 100 平方米，按揭 6 成，12 期；"
+        "贷款总额 120000.00 元；年利率 12%。"
+        "与不提前还款相比：等额法节省利息1674.62元，第3期月供由10661.85元减为7494.39元，最后一期为第12期；"
+        "递减法节省利息1650.00元，第3期月供由11000.00元减为7700.00元，最后一期为第12期。"},
+    SummaryCase{"ShortenTermWithItsMonth", {"2000", "100", "6", "12"},
+        panel([](T& t) { t.rateKind = calc::RateKind::Annual; t.annualRate = "12"; t.prepayments = {{"2", "30000"}};
+                         t.firstMonth = calc::YearMonth{2027, 11}; }), ScheduleMode::WholeCents, ".",
+        "单价 2000 元/平方米，面积 100 平方米，按揭 6 成，12 期；"
+        "贷款总额 120000.00 元；年利率 12%。"
+        "与不提前还款相比：等额法节省利息2793.27元，缩短3期，最后一期为第9期（2028-07）；"
+        "递减法节省利息2700.00元，缩短3期，最后一期为第9期（2028-07）。"},
+    SummaryCase{"CombinedLoan", {"5000", "100", "7", "240"},
+        panel([](T& t) { t.combined = true; t.providentAmount = "100000"; t.providentRate = "0"; }),
+        ScheduleMode::Exact, ".",
+        "单价 5000 元/平方米，面积 100 平方米，按揭 7 成，240 期；"
+        "贷款总额 350000.00 元；商业贷款 250000.00 元，月利率 4.2‰，年利率 5.04%；"
+        "公积金贷款 100000.00 元，公积金年利率 0%。"},
+    SummaryCase{"CombinedLoanShortened", {"5000", "100", "7", "240"},
+        panel([](T& t) { t.rateKind = calc::RateKind::Lpr; t.lpr = "3.45"; t.basisPoints = "30"; t.combined = true;
+                         t.providentAmount = "100000"; t.providentRate = "3.1"; t.prepayments = {{"12", "100000"}}; }),
+        ScheduleMode::WholeCents, ".",
+        "单价 5000 元/平方米，面积 100 平方米，按揭 7 成，240 期；"
+        "贷款总额 350000.00 元；商业贷款 250000.00 元，LPR 3.45% + 30基点；"
+        "公积金贷款 100000.00 元，公积金年利率 3.1%。"
+        "与不提前还款相比：等额法节省利息69722.80元，商业贷款缩短114期，于第126期还清，最后一期为第240期；"
+        "递减法节省利息56406.05元，商业贷款缩短96期，于第144期还清，最后一期为第240期。"}),
+    [](const testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+}  // namespace
