@@ -3,6 +3,7 @@
 #include "fuzz/side.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +11,7 @@
 #include "calc/loan.h"
 #include "calc/scenario.h"
 #include "calc/schedule.h"
+#include "calc/summary.h"
 
 namespace {
 
@@ -107,11 +109,13 @@ void describeScenarios(std::string& out, const calc::LoanTexts& texts, const std
     char rates[80];
     std::snprintf(rates, sizeof rates, "rates=%a %a\n", terms.monthlyRate, terms.providentRate);
     out += rates;
-    for (calc::Plan plan : {calc::Plan::EqualInstalment, calc::Plan::Decreasing}) {
-        for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents}) {
+    for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents}) {
+        std::array<calc::ScenarioOutcome, 2> plans;
+        for (calc::Plan plan : {calc::Plan::EqualInstalment, calc::Plan::Decreasing}) {
             // Row by row even where the lazy schedule would do, so the
             // default is checked against it below.
-            const calc::ScenarioOutcome s = calc::buildPlanRowByRow(plan, mode, inputs, reading.figures, terms, sep);
+            calc::ScenarioOutcome& s = plans[plan == calc::Plan::EqualInstalment ? 0 : 1];
+            s = calc::buildPlanRowByRow(plan, mode, inputs, reading.figures, terms, sep);
             out += "scenario";
             if (s.notice)
                 out += " notice=" + *s.notice;
@@ -141,6 +145,7 @@ void describeScenarios(std::string& out, const calc::LoanTexts& texts, const std
             }
             out += "\n";
         }
+        out += "summary " + calc::scheduleSummary(inputs, reading.figures, terms, std::nullopt, plans, sep) + "\n";
     }
 }
 
