@@ -29,7 +29,7 @@ namespace amortise {
 struct LoanPart {
     Plan plan = Plan::EqualInstalment;
     std::int32_t periods = 0;
-    double rate = 0;
+    Rate rate;
     double loan = 0;  // yuan
     std::int64_t loanCents = 0;
     PrepaymentEffect effect = PrepaymentEffect::ShortenTerm;
@@ -40,6 +40,7 @@ template <typename Amount>
 struct PartPayment {
     std::int32_t after = 0;
     Amount amount = 0;
+    bool payOff = false;  // the whole balance, whatever it is
 };
 
 // What a part did with each prepayment, in paying order.
@@ -47,6 +48,7 @@ template <typename Amount>
 struct PartResult {
     std::vector<Amount> available;  // the part's balance just before it
     std::vector<Amount> left;  // what exceeded the part, for the next part
+    std::vector<Amount> taken;  // what the part took of it
 };
 
 class ExactRule {
@@ -55,10 +57,10 @@ public:
     using Row = ScheduleRow;
     static constexpr double kHalfCent = 0.005;
 
-    explicit ExactRule(const LoanPart& p) : p_(p), rate_(p.rate), base_(p.loan)
+    explicit ExactRule(const LoanPart& p) : p_(p), rate_(p.rate.monthly), base_(p.loan)
     {
         if (p.plan == Plan::EqualInstalment) {
-            payment_ = equalPaymentAt(Extended(p.loan), p.periods, p.rate);
+            payment_ = equalPaymentAt(Extended(p.loan), p.periods, p.rate.monthly);
         } else {
             principalBase_ = divide(Extended(p.loan), Extended(p.periods));
             principal_ = storeDouble(principalBase_);
@@ -74,7 +76,7 @@ public:
     static Amount minus(Amount a, Amount b) { return storeDouble(Extended(a) - Extended(b)); }
     static Money money(Amount a) { return Money::ofYuan(a); }
     static std::string text(Amount a, const std::string& sep) { return FormatAmount(a, sep); }
-    static Schedule schedule(Plan plan, Amount loan, double rate, std::vector<Row> rows)
+    static Schedule schedule(Plan plan, Amount loan, const Rate& rate, std::vector<Row> rows)
     {
         return Schedule::fromExactRows(plan, loan, rate, std::move(rows));
     }
@@ -123,8 +125,9 @@ public:
                 balance = storeDouble(Extended(base_) - Extended(j) * Extended(principal_));
             }
         }
-        if (k == n) {  // what is left is a rounding residue
-            balance = 0;
+        if (k == n) {  // what is left is a rounding residue, or the payment never repaid it
+            if (Extended(balance) > -kHalfCent && Extended(balance) < kHalfCent)
+                balance = 0;
             ended = true;
         }
         return row;
@@ -136,7 +139,7 @@ public:
         if (p_.effect == PrepaymentEffect::LowerPayment) {
             const auto remaining = static_cast<std::int32_t>(p_.periods - k);
             if (p_.plan == Plan::EqualInstalment) {
-                payment_ = equalPaymentAt(Extended(balance), remaining, p_.rate);
+                payment_ = equalPaymentAt(Extended(balance), remaining, p_.rate.monthly);
             } else {
                 principalBase_ = divide(Extended(balance), Extended(remaining));
                 principal_ = storeDouble(principalBase_);
@@ -165,7 +168,7 @@ public:
     explicit CentsRule(const LoanPart& p) : p_(p)
     {
         if (p.plan == Plan::EqualInstalment)
-            payment_ = toCents(equalPaymentAt(Extended(p.loan), p.periods, p.rate));
+            payment_ = toCents(equalPaymentAt(Extended(p.loan), p.periods, p.rate.monthly));
         else
             principal_ = roundHalfAway(divide(Extended(p.loanCents), Extended(p.periods)));
     }
@@ -178,7 +181,7 @@ public:
     static Amount minus(Amount a, Amount b) { return a - b; }
     static Money money(Amount a) { return Money::ofCents(a); }
     static std::string text(Amount a, const std::string& sep) { return formatCents(a, sep); }
-    static Schedule schedule(Plan plan, Amount loan, double rate, std::vector<Row> rows)
+    static Schedule schedule(Plan plan, Amount loan, const Rate& rate, std::vector<Row> rows)
     {
         return Schedule::fromCentsRows(plan, loan, rate, std::move(rows));
     }
@@ -214,7 +217,7 @@ public:
         const auto remaining = static_cast<std::int32_t>(p_.periods - k);
         // The payment is computed on the balance in cents as a number.
         if (p_.plan == Plan::EqualInstalment)
-            payment_ = roundHalfAway(Extended(equalPaymentAt(Extended(balance), remaining, p_.rate)));
+            payment_ = roundHalfAway(Extended(equalPaymentAt(Extended(balance), remaining, p_.rate.monthly)));
         else
             principal_ = roundHalfAway(divide(Extended(balance), Extended(remaining)));
     }
@@ -236,6 +239,7 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
     PartResult<Amount> result;
     result.available.assign(pays.size(), 0);
     result.left.assign(pays.size(), 0);
+    result.taken.assign(pays.size(), 0);
     Rule rule(p);
     Amount balance = Rule::loanOf(p);
     bool ended = false;
@@ -247,17 +251,18 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
         for (; next < pays.size() && pays[next].after == k; ++next) {
             const Amount amount = pays[next].amount;
             result.available[next] = balance;
-            if (amount == 0)  // nothing passed on to this part
-                continue;
-            if (balance == 0) {
+            if (balance == 0 || (amount == 0 && !pays[next].payOff)) {  // nothing to pay, or nothing passed on
                 result.left[next] = amount;
-            } else if (Rule::covers(amount, balance)) {
+            } else if (pays[next].payOff || Rule::covers(amount, balance)) {
                 row.prepayment = Rule::plus(row.prepayment, balance);
-                result.left[next] = std::max(Amount(0), Rule::minus(amount, balance));
+                result.taken[next] = balance;
+                if (!pays[next].payOff)
+                    result.left[next] = std::max(Amount(0), Rule::minus(amount, balance));
                 balance = 0;
                 ended = true;
             } else {
                 row.prepayment = Rule::plus(row.prepayment, amount);
+                result.taken[next] = amount;
                 balance = Rule::minus(balance, amount);
                 paid = true;
             }

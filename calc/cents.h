@@ -8,6 +8,7 @@
 
 #include "calc/errors.h"
 #include "calc/extended.h"
+#include "calc/rate.h"
 
 namespace calc {
 inline namespace CALC_ABI {
@@ -18,10 +19,47 @@ inline std::int64_t toCents(Extended yuan)
     return roundHalfAway(yuan * 100);
 }
 
-// Interest on a balance in cents, to the cent.
-inline std::int64_t interestCents(std::int64_t balanceCents, double rate)
+// Interest on a balance in cents at the rate's exact value, to the cent,
+// halves away from zero, as a bank forms it: the product in 128 bits (two
+// 64-bit halves, since not every target has a 128-bit type) divided in
+// integers, so no rounding of the rate enters.
+inline std::int64_t interestCents(std::int64_t balanceCents, const Rate& rate)
 {
-    return roundHalfAway(Extended(balanceCents) * Extended(rate));
+    if (balanceCents == 0 || rate.numerator == 0)
+        return 0;
+    const bool negative = balanceCents < 0;
+    const std::uint64_t b =
+        negative ? 0 - static_cast<std::uint64_t>(balanceCents) : static_cast<std::uint64_t>(balanceCents);
+    const auto n = static_cast<std::uint64_t>(rate.numerator);
+    const auto d = static_cast<std::uint64_t>(rate.denominator);
+    constexpr std::uint64_t kLow = 0xFFFF'FFFF;
+    // b × n = hi × 2^64 + lo.
+    const std::uint64_t ll = (b & kLow) * (n & kLow), lh = (b & kLow) * (n >> 32);
+    const std::uint64_t hl = (b >> 32) * (n & kLow), hh = (b >> 32) * (n >> 32);
+    const std::uint64_t mid = (ll >> 32) + (lh & kLow) + (hl & kLow);
+    const std::uint64_t lo = (mid << 32) | (ll & kLow);
+    const std::uint64_t hi = hh + (lh >> 32) + (hl >> 32) + (mid >> 32);
+    std::uint64_t q = 0;
+    std::uint64_t r = 0;
+    if (hi == 0) {
+        q = lo / d;
+        r = lo % d;
+    } else {
+        // The rate is below 1, so the quotient fits 64 bits (hi < d); the
+        // denominator is below 2^57, so the remainder doubles within 64 bits.
+        r = hi;
+        for (int i = 63; i >= 0; --i) {
+            r = (r << 1) | ((lo >> i) & 1);
+            q <<= 1;
+            if (r >= d) {
+                r -= d;
+                q |= 1;
+            }
+        }
+    }
+    if (r >= d - r)  // half a cent or more
+        ++q;
+    return negative ? -static_cast<std::int64_t>(q) : static_cast<std::int64_t>(q);
 }
 
 // A sum of cents; beyond 64 bits the overflow error.

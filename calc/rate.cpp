@@ -122,5 +122,13 @@ double monthlyRateOf(DecimalRate annual, DecimalRate added)
     return std::ldexp(static_cast<double>(mantissa), exponent + 1);
 }
 
+Rate rateOf(DecimalRate annual, DecimalRate added)
+{
+    if (!rateInRange(annual, added))
+        return {0, 0, 1};
+    const DecimalRate s = sum(annual, added);
+    return {monthlyRateOf(annual, added), s.mantissa, powerOfTen(s.scale) * 1200};
+}
+
 }  // namespace CALC_ABI
 }  // namespace calc

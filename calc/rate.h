@@ -3,13 +3,15 @@
 // Rates as typed: an annual rate in per cent is read exactly from its
 // decimal text (LPR + 基点 ÷ 100 is summed exactly too); the monthly rate is
 // the double nearest to it ÷ 1200, rounded once from the exact quotient
-// (ties to even), so 5.04 gives MonthlyRate.
+// (ties to even), so 5.04 gives MonthlyRate. Whole cents form interest with
+// the rate's exact decimal value instead, as a bank writes it.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "calc/errors.h"  // CALC_ABI
+#include "calc/inputs.h"
 
 namespace calc {
 inline namespace CALC_ABI {
@@ -39,6 +41,19 @@ bool rateInRange(DecimalRate a, DecimalRate b = {});
 // The double nearest to (a + b) ÷ 1200 per cent, rounded once; 0 outside
 // the range.
 double monthlyRateOf(DecimalRate annual, DecimalRate added = {});
+
+// A monthly rate both ways: the double exact mode computes with, as the main
+// window does, and its exact value numerator ÷ denominator, which whole cents
+// form interest with.
+struct Rate {
+    double monthly = MonthlyRate;
+    std::int64_t numerator = 42;  // MonthlyRate is 42 ÷ 10000
+    std::int64_t denominator = 10'000;
+};
+
+// The monthly rate of (a + b) per cent a year: ÷ 1200 exactly; zero outside
+// the range.
+Rate rateOf(DecimalRate annual, DecimalRate added = {});
 
 }  // namespace CALC_ABI
 }  // namespace calc

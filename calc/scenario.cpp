@@ -84,8 +84,25 @@ std::vector<std::size_t> payingOrder(const std::vector<Prepayment>& prepayments)
 struct Built {
     Schedule schedule;
     std::optional<ScenarioPart> commercial, provident;
+    std::vector<PrepaymentSplit> splits;
     std::optional<std::string> notice;
 };
+
+// The notice of the first prepayment (in paying order) that exceeds the loan.
+template <typename Rule>
+std::optional<std::string> exceeded(Plan plan, const std::vector<std::size_t>& order,
+                                    const std::vector<amortise::PartPayment<typename Rule::Amount>>& pays,
+                                    const std::vector<typename Rule::Amount>& available,
+                                    const std::vector<typename Rule::Amount>& left, const std::string& sep)
+{
+    for (std::size_t i = 0; i < pays.size(); ++i) {
+        if (Rule::significant(left[i]))
+            return std::string(planName(plan)) + "：第" + std::to_string(order[i] + 1) + "笔提前还款的金额" +
+                   Rule::text(pays[i].amount, sep) + "元大于第" + std::to_string(pays[i].after) + "期后的剩余本金" +
+                   Rule::text(available[i], sep) + "元";
+    }
+    return std::nullopt;
+}
 
 template <typename Rule>
 Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const ScenarioTerms& t,
@@ -96,57 +113,61 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
     const std::vector<std::size_t> order = payingOrder(prepayments);
     std::vector<amortise::PartPayment<Amount>> pays;
     for (std::size_t i : order)
-        pays.push_back({prepayments[i].afterPeriod, Rule::fromYuan(prepayments[i].amount)});
+        pays.push_back({prepayments[i].afterPeriod, Rule::fromYuan(prepayments[i].amount), prepayments[i].payOff});
 
     const double loan = static_cast<double>(f.LoanAmount);
     const double providentLoan = t.combined ? t.providentAmount : 0;
     amortise::LoanPart commercial{plan,
                                   in.Periods,
-                                  t.monthlyRate,
+                                  t.rate,
                                   storeDouble(Extended(loan) - Extended(providentLoan)),
                                   toCents(loan) - (t.combined ? toCents(providentLoan) : 0),
                                   t.effect};
     const Amount wholeLoan = Rule::fromYuan(loan);
 
     Built b;
-    std::vector<Row> commercialRows;
-    amortise::PartResult<Amount> paid = amortise::runPart<Rule>(commercial, pays, commercialRows);
     if (!t.combined) {
-        b.schedule = Rule::schedule(plan, wholeLoan, t.monthlyRate, std::move(commercialRows));
-    } else {
-        // What exceeds the commercial part goes to the provident part.
-        std::vector<amortise::PartPayment<Amount>> rest = pays;
-        for (std::size_t i = 0; i < rest.size(); ++i)
-            rest[i].amount = paid.left[i];
-        const amortise::LoanPart provident{plan,    in.Periods, t.providentRate, providentLoan, toCents(providentLoan),
-                                           t.effect};
-        std::vector<Row> providentRows;
-        const amortise::PartResult<Amount> second = amortise::runPart<Rule>(provident, rest, providentRows);
-        for (std::size_t i = 0; i < rest.size(); ++i) {
-            paid.available[i] += second.available[i];
-            paid.left[i] = second.left[i];
-        }
-        std::vector<Row> rows(std::max(commercialRows.size(), providentRows.size()));
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            rows[i] = Rule::add(i < commercialRows.size() ? commercialRows[i] : Row{},
-                                i < providentRows.size() ? providentRows[i] : Row{}, static_cast<std::int64_t>(i + 1));
-        b.schedule = Rule::schedule(plan, wholeLoan, t.monthlyRate, std::move(rows));
-        const Amount commercialLoan = Rule::loanOf(commercial);
-        const Amount providentAmount = Rule::loanOf(provident);
-        b.commercial = ScenarioPart{Rule::schedule(plan, commercialLoan, t.monthlyRate, std::move(commercialRows)),
-                                    Rule::money(commercialLoan)};
-        b.provident = ScenarioPart{Rule::schedule(plan, providentAmount, t.providentRate, std::move(providentRows)),
-                                   Rule::money(providentAmount)};
+        std::vector<Row> rows;
+        const amortise::PartResult<Amount> paid = amortise::runPart<Rule>(commercial, pays, rows);
+        b.schedule = Rule::schedule(plan, wholeLoan, t.rate, std::move(rows));
+        b.notice = exceeded<Rule>(plan, order, pays, paid.available, paid.left, sep);
+        return b;
     }
-    for (std::size_t i = 0; i < pays.size(); ++i) {
-        if (Rule::significant(paid.left[i])) {
-            b.notice = std::string(plan == Plan::EqualInstalment ? "等额法" : "递减法") + "：第" +
-                       std::to_string(order[i] + 1) + "笔提前还款的金额" + Rule::text(pays[i].amount, sep) +
-                       "元大于第" + std::to_string(pays[i].after) + "期后的剩余本金" +
-                       Rule::text(paid.available[i], sep) + "元";
-            break;
-        }
-    }
+    const amortise::LoanPart provident{plan,    in.Periods, t.providentRate, providentLoan, toCents(providentLoan),
+                                       t.effect};
+    // The prepayments go to the first part; what exceeds it, to the second.
+    const bool providentFirst = t.order == PrepaymentOrder::ProvidentFirst;
+    std::vector<Row> firstRows, secondRows;
+    const amortise::PartResult<Amount> first =
+        amortise::runPart<Rule>(providentFirst ? provident : commercial, pays, firstRows);
+    std::vector<amortise::PartPayment<Amount>> rest = pays;
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        rest[i].amount = first.left[i];
+    const amortise::PartResult<Amount> second =
+        amortise::runPart<Rule>(providentFirst ? commercial : provident, rest, secondRows);
+    std::vector<Amount> available(pays.size());
+    for (std::size_t i = 0; i < pays.size(); ++i)
+        available[i] = first.available[i] + second.available[i];
+    std::vector<Row>& commercialRows = providentFirst ? secondRows : firstRows;
+    std::vector<Row>& providentRows = providentFirst ? firstRows : secondRows;
+    const amortise::PartResult<Amount>& toCommercial = providentFirst ? second : first;
+    const amortise::PartResult<Amount>& toProvident = providentFirst ? first : second;
+    b.splits.resize(pays.size());
+    for (std::size_t i = 0; i < pays.size(); ++i)
+        b.splits[order[i]] = {Rule::money(toCommercial.taken[i]), Rule::money(toProvident.taken[i])};
+
+    std::vector<Row> rows(std::max(commercialRows.size(), providentRows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = Rule::add(i < commercialRows.size() ? commercialRows[i] : Row{},
+                            i < providentRows.size() ? providentRows[i] : Row{}, static_cast<std::int64_t>(i + 1));
+    b.schedule = Rule::schedule(plan, wholeLoan, t.rate, std::move(rows));
+    const Amount commercialLoan = Rule::loanOf(commercial);
+    const Amount providentAmount = Rule::loanOf(provident);
+    b.commercial = ScenarioPart{Rule::schedule(plan, commercialLoan, t.rate, std::move(commercialRows)),
+                                Rule::money(commercialLoan)};
+    b.provident = ScenarioPart{Rule::schedule(plan, providentAmount, t.providentRate, std::move(providentRows)),
+                               Rule::money(providentAmount)};
+    b.notice = exceeded<Rule>(plan, order, pays, available, second.left, sep);
     return b;
 }
 
@@ -194,6 +215,7 @@ void buildScenario(ScenarioOutcome& out, const TLoanInputs& in, const TLoanFigur
         out.comparison = c;
     }
     out.schedule = std::move(built.schedule);
+    out.splits = std::move(built.splits);
     out.commercial = std::move(built.commercial);
     out.provident = std::move(built.provident);
 }
@@ -209,7 +231,7 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         DecimalRate annual;
         if (!read.rate("年利率", texts.annualRate, annual) || !read.rateRange("年利率", annual))
             return false;
-        t.monthlyRate = monthlyRateOf(annual);
+        t.rate = rateOf(annual);
         t.rateText = "年利率 " + texts.annualRate + "%";
     } else if (texts.rateKind == RateKind::Lpr) {
         DecimalRate lpr;
@@ -217,7 +239,7 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         if (!read.rate("LPR", texts.lpr, lpr) || !read.rate("基点", texts.basisPoints, bp) ||
             !read.rateRange("LPR加基点", lpr, basisPointsAsPercent(bp)))
             return false;
-        t.monthlyRate = monthlyRateOf(lpr, basisPointsAsPercent(bp));
+        t.rate = rateOf(lpr, basisPointsAsPercent(bp));
         t.rateText = "LPR " + texts.lpr + "% + " + texts.basisPoints + "基点";
     }
     if (texts.combined) {
@@ -231,7 +253,7 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         if (!read.rate("公积金贷款年利率", texts.providentRate, rate) || !read.rateRange("公积金贷款年利率", rate))
             return false;
         t.combined = true;
-        t.providentRate = monthlyRateOf(rate);
+        t.providentRate = rateOf(rate);
         t.providentRateText = "公积金年利率 " + texts.providentRate + "%";
     }
     for (std::size_t i = 0; i < texts.prepayments.size(); ++i) {
@@ -243,13 +265,15 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
             return read.fail("按揭期数少于2期，不能提前还款");
         if (p.afterPeriod < 1 || p.afterPeriod > inputs.Periods - 1)
             return read.fail(which + "期数必须在1到" + std::to_string(inputs.Periods - 1) + "之间");
-        if (!read.amount(which + "金额", texts.prepayments[i].amount, p.amount))
+        p.payOff = texts.prepayments[i].payOff;
+        if (!p.payOff && !read.amount(which + "金额", texts.prepayments[i].amount, p.amount))
             return false;
-        if (!(p.amount > 0) || !isFinite(Extended(p.amount)))
+        if (!p.payOff && (!(p.amount > 0) || !isFinite(Extended(p.amount))))
             return read.fail(which + "金额必须大于0");
         t.prepayments.push_back(p);
     }
     t.effect = texts.effect;
+    t.order = texts.order;
     terms = std::move(t);
     return true;
 }
@@ -295,7 +319,7 @@ ScenarioOutcome buildPlan(Plan plan, ScheduleMode mode, const TLoanInputs& input
     ScenarioOutcome out;
     out.plan = plan;
     out.mode = mode;
-    ScheduleOutcome plain = buildSchedule(plan, mode, inputs, figures, terms.monthlyRate);
+    ScheduleOutcome plain = buildSchedule(plan, mode, inputs, figures, terms.rate);
     out.schedule = std::move(plain.schedule);
     out.error = std::move(plain.error);
     return out;

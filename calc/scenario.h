@@ -69,11 +69,14 @@ inline namespace CALC_ABI {
 
 enum class RateKind { Default, Annual, Lpr };
 enum class PrepaymentEffect { ShortenTerm, LowerPayment };
+// Which part of a combined loan a prepayment goes to first.
+enum class PrepaymentOrder { CommercialFirst, ProvidentFirst };
 
 // The panel's fields as typed.
 struct PrepaymentTexts {
     std::string afterPeriod;
     std::string amount;
+    bool payOff = false;  // 还清: the amount is not read
 };
 struct ScenarioTexts {
     RateKind rateKind = RateKind::Default;
@@ -85,29 +88,32 @@ struct ScenarioTexts {
     std::string providentRate;  // per cent a year
     std::vector<PrepaymentTexts> prepayments;
     PrepaymentEffect effect = PrepaymentEffect::ShortenTerm;
+    PrepaymentOrder order = PrepaymentOrder::CommercialFirst;
     std::optional<YearMonth> firstMonth;  // 首次还款年月, when given
 };
 
 struct Prepayment {
     std::int32_t afterPeriod = 0;
     double amount = 0;  // yuan
+    bool payOff = false;  // the whole balance of each part
 };
 
 // The panel's values once read.
 struct ScenarioTerms {
-    double monthlyRate = MonthlyRate;  // the loan's, or its commercial part's
+    Rate rate;  // the loan's, or its commercial part's
     std::string rateText = "月利率 4.2‰，年利率 5.04%";  // as the summary names it
     bool combined = false;
     double providentAmount = 0;
-    double providentRate = 0;
+    Rate providentRate{0, 0, 1};
     std::string providentRateText;
     std::vector<Prepayment> prepayments;
     PrepaymentEffect effect = PrepaymentEffect::ShortenTerm;
+    PrepaymentOrder order = PrepaymentOrder::CommercialFirst;
 
     // A combined loan or prepayments: the rows are built one by one and kept.
     bool keptWhole() const { return combined || !prepayments.empty(); }
     // The default: the plain schedule of buildSchedule.
-    bool isDefault() const { return monthlyRate == MonthlyRate && !keptWhole(); }
+    bool isDefault() const { return rate.monthly == MonthlyRate && !keptWhole(); }
 };
 
 // Longest term a 方案 kept whole is computed for.
@@ -142,6 +148,12 @@ struct Comparison {
     Money payment;
 };
 
+// What one prepayment of a combined loan paid to each part.
+struct PrepaymentSplit {
+    Money commercial;
+    Money provident;
+};
+
 // One plan under a 方案.
 struct ScenarioOutcome {
     Plan plan = Plan::EqualInstalment;
@@ -155,6 +167,8 @@ struct ScenarioOutcome {
     std::optional<ScenarioPart> commercial;  // a combined loan's parts
     std::optional<ScenarioPart> provident;
     std::optional<Comparison> comparison;
+    // A combined loan's prepayments, as listed.
+    std::vector<PrepaymentSplit> splits;
 
     // The schedule a table shows for share (the whole loan where there are
     // no parts); null when the plan failed.

@@ -13,7 +13,7 @@ inline namespace CALC_ABI {
 
 struct ScheduleBuilder {
     static Schedule build(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures,
-                          double rate)
+                          const Rate& rate)
     {
         Schedule s;
         s.plan_ = plan;
@@ -36,7 +36,7 @@ struct ScheduleBuilder {
     static void equalInstalment(Schedule& s, const TLoanInputs& in, const TLoanFigures& f)
     {
         const Extended loan = Extended(f.LoanAmount);
-        s.payment_ = equalPaymentAt(loan, in.Periods, s.rate_);
+        s.payment_ = equalPaymentAt(loan, in.Periods, s.rate_.monthly);
         s.exactInterest_ = equalTotalInterest(f, equalTotalRepayment(in, f, s.payment_));
         if (!s.tabulated())
             return;
@@ -45,7 +45,7 @@ struct ScheduleBuilder {
             s.balances_.resize(n + 1);
             s.balances_[0] = s.loan_;
             for (std::size_t k = 1; k <= n; ++k) {
-                const double interest = storeDouble(Extended(s.balances_[k - 1]) * Extended(s.rate_));
+                const double interest = storeDouble(Extended(s.balances_[k - 1]) * Extended(s.rate_.monthly));
                 const double principal = storeDouble(Extended(s.payment_) - Extended(interest));
                 s.balances_[k] = storeDouble(Extended(s.balances_[k - 1]) - Extended(principal));
             }
@@ -65,7 +65,7 @@ struct ScheduleBuilder {
     static void decreasing(Schedule& s, const TLoanInputs& in, const TLoanFigures& f)
     {
         const Extended loan = Extended(f.LoanAmount);
-        const double firstPayment = decreasingPayment(loan, in.Periods, 0.0, 1, s.rate_);
+        const double firstPayment = decreasingPayment(loan, in.Periods, 0.0, 1, s.rate_.monthly);
         s.principal_ = decreasingPrincipal(loan, in.Periods);
         s.exactInterest_ =
             decreasingTotalInterest(in.Periods, decreasingDecrease(firstPayment, s.principal_, in.Periods));
@@ -78,25 +78,25 @@ struct ScheduleBuilder {
 };
 
 ScheduleOutcome buildSchedule(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures,
-                              double monthlyRate)
+                              const Rate& rate)
 {
     ScheduleOutcome out;
     try {
-        out.schedule = ScheduleBuilder::build(plan, mode, inputs, figures, monthlyRate);
+        out.schedule = ScheduleBuilder::build(plan, mode, inputs, figures, rate);
     } catch (const CalcError& e) {
         out.error = e.message();
     }
     return out;
 }
 
-Schedule Schedule::fromExactRows(Plan plan, double loan, double monthlyRate, std::vector<ScheduleRow> rows)
+Schedule Schedule::fromExactRows(Plan plan, double loan, const Rate& rate, std::vector<ScheduleRow> rows)
 {
     Schedule s;
     s.plan_ = plan;
     s.mode_ = ScheduleMode::Exact;
     s.whole_ = true;
     s.loan_ = loan;
-    s.rate_ = monthlyRate;
+    s.rate_ = rate;
     Extended interest = 0;
     for (const ScheduleRow& r : rows) {
         interest += Extended(r.interest);
@@ -108,14 +108,14 @@ Schedule Schedule::fromExactRows(Plan plan, double loan, double monthlyRate, std
     return s;
 }
 
-Schedule Schedule::fromCentsRows(Plan plan, std::int64_t loanCents, double monthlyRate, std::vector<CentsRow> rows)
+Schedule Schedule::fromCentsRows(Plan plan, std::int64_t loanCents, const Rate& rate, std::vector<CentsRow> rows)
 {
     Schedule s;
     s.plan_ = plan;
     s.mode_ = ScheduleMode::WholeCents;
     s.whole_ = true;
     s.loanCents_ = loanCents;
-    s.rate_ = monthlyRate;
+    s.rate_ = rate;
     for (const CentsRow& r : rows) {
         s.interestCents_ = checkedAdd(s.interestCents_, r.interest);
         s.hasPrepayments_ = s.hasPrepayments_ || r.prepayment != 0;
@@ -136,19 +136,20 @@ ScheduleRow Schedule::row(std::int64_t k) const
         if (plan_ == Plan::EqualInstalment) {
             const auto i = static_cast<std::size_t>(k);
             r.payment = payment_;
-            r.interest = storeDouble(Extended(balances_[i - 1]) * Extended(rate_));
+            r.interest = storeDouble(Extended(balances_[i - 1]) * Extended(rate_.monthly));
             r.principal = storeDouble(Extended(payment_) - Extended(r.interest));
             r.balance = balances_[i];
         } else {
             const Extended loan = Extended(loan_);
             const auto n = static_cast<std::int32_t>(periods_);
-            r.payment = decreasingPayment(loan, n, principal_, k, rate_);
+            r.payment = decreasingPayment(loan, n, principal_, k, rate_.monthly);
             r.principal = principal_;
-            r.interest = decreasingInterest(loan, principal_, k, rate_);
+            r.interest = decreasingInterest(loan, principal_, k, rate_.monthly);
             r.balance = decreasingBalance(loan, principal_, k);
         }
-        // What is left after the last period is a rounding residue.
-        if (k == periods_)
+        // What is left after the last period is a rounding residue, unless
+        // the payments never repaid it.
+        if (k == periods_ && !unpaidBalance())
             r.balance = 0;
         return r;
     }
@@ -232,9 +233,31 @@ std::array<std::string, 3> Schedule::prepaymentTotalTexts(const std::string& sep
             formatCents(prepaid, sep)};
 }
 
+std::optional<double> Schedule::unpaidBalance() const
+{
+    if (mode_ != ScheduleMode::Exact || periods_ < 1)
+        return std::nullopt;
+    double last = 0;
+    if (whole_)
+        last = rows_.back().balance;
+    else if (plan_ == Plan::Decreasing)
+        last = decreasingBalance(Extended(loan_), principal_, periods_);
+    else if (tabulated())
+        last = balances_.back();
+    const Extended magnitude = last < 0 ? -Extended(last) : Extended(last);
+    if (!(magnitude >= Extended(0.005)))
+        return std::nullopt;
+    return last;
+}
+
 double Schedule::totalInterest() const
 {
     return mode_ == ScheduleMode::Exact ? exactInterest_ : static_cast<double>(interestCents_) / 100;
+}
+
+const char* planName(Plan plan)
+{
+    return plan == Plan::EqualInstalment ? "等额法" : "递减法";
 }
 
 std::string Money::text(const std::string& sep) const

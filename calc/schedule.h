@@ -41,12 +41,16 @@
 #include <vector>
 
 #include "calc/inputs.h"
+#include "calc/rate.h"
 
 namespace calc {
 inline namespace CALC_ABI {
 
 enum class Plan { EqualInstalment, Decreasing };
 enum class ScheduleMode { Exact, WholeCents };
+
+// "等额法" or "递减法".
+const char* planName(Plan plan);
 
 // Longer schedules (over 83,000 years) are not tabulated, charted or
 // exported; their totals are still given.
@@ -73,6 +77,7 @@ struct Money {
     static Money ofYuan(Extended yuan) { return {ScheduleMode::Exact, yuan, 0}; }
     static Money ofCents(std::int64_t cents) { return {ScheduleMode::WholeCents, 0, cents}; }
     std::string text(const std::string& decimalSeparator) const;
+    bool isZero() const { return mode == ScheduleMode::Exact ? yuan == 0 : cents == 0; }
 };
 
 // A whole-cent row: every amount integer cents.
@@ -85,8 +90,8 @@ public:
     // A schedule kept whole, from its rows in paying order (the 方案 builds
     // them): exact mode's in yuan, whole-cent mode's in cents; loan is the
     // amount they repay.
-    static Schedule fromExactRows(Plan plan, double loan, double monthlyRate, std::vector<ScheduleRow> rows);
-    static Schedule fromCentsRows(Plan plan, std::int64_t loanCents, double monthlyRate, std::vector<CentsRow> rows);
+    static Schedule fromExactRows(Plan plan, double loan, const Rate& rate, std::vector<ScheduleRow> rows);
+    static Schedule fromCentsRows(Plan plan, std::int64_t loanCents, const Rate& rate, std::vector<CentsRow> rows);
 
     Plan plan() const { return plan_; }
     ScheduleMode mode() const { return mode_; }
@@ -94,7 +99,7 @@ public:
     // end it early.
     std::int64_t periods() const { return periods_; }
     bool tabulated() const { return periods_ <= kMaxTabulatedPeriods; }
-    double monthlyRate() const { return rate_; }
+    const Rate& rate() const { return rate_; }
     // Whether any row has a prepayment: then the table shows a 提前还款 column.
     bool hasPrepayments() const { return hasPrepayments_; }
 
@@ -122,6 +127,10 @@ public:
     }
     // 利息合计 in cents, whole-cent mode only.
     std::int64_t totalInterestCents() const { return interestCents_; }
+    // Exact mode: what the payments leave unpaid at the end, where that is
+    // half a cent or more (a payment that no more than covers the interest);
+    // below that the last balance is a rounding residue and shows 0.00.
+    std::optional<double> unpaidBalance() const;
     // Whole-cent mode: whether its totals were formed (not beyond the
     // tabulated length); exact mode always has them.
     bool hasTotals() const { return mode_ == ScheduleMode::Exact || tabulated(); }
@@ -133,7 +142,7 @@ private:
     ScheduleMode mode_ = ScheduleMode::Exact;
     std::int64_t periods_ = 0;
     double loan_ = 0;  // LoanAmount
-    double rate_ = MonthlyRate;
+    Rate rate_;
     // Exact mode.
     double payment_ = 0;  // 等额法: every payment
     double principal_ = 0;  // 递减法: every principal
@@ -163,7 +172,7 @@ struct ScheduleOutcome {
 };
 
 ScheduleOutcome buildSchedule(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures,
-                              double monthlyRate = MonthlyRate);
+                              const Rate& rate = Rate{});
 
 // Cents as the table shows them: "-1234.05" with the locale's separator.
 std::string formatCents(std::int64_t cents, const std::string& decimalSeparator);

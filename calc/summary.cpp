@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "calc/errors.h"
 #include "calc/format.h"
 
 namespace calc {
@@ -62,6 +63,16 @@ std::string comparisonText(const ScenarioTerms& terms, std::optional<YearMonth> 
                      c.payment.text(sep) + "元";
         }
         std::vector<std::string> parts{std::string(planName(o.plan)) + "节省利息" + c.interestSaved.text(sep) + "元"};
+        // A combined loan: what each prepayment paid to each part.
+        for (std::size_t i = 0; i < o.splits.size(); ++i) {
+            std::vector<std::string> paid;
+            if (!o.splits[i].commercial.isZero())
+                paid.push_back("商业贷款" + o.splits[i].commercial.text(sep) + "元");
+            if (!o.splits[i].provident.isZero())
+                paid.push_back("公积金贷款" + o.splits[i].provident.text(sep) + "元");
+            const std::string which = "第" + std::to_string(i + 1) + "笔提前还款";
+            parts.push_back(paid.empty() ? which + "时已还清" : which + "还" + join(paid, "、"));
+        }
         if (!change.empty())
             parts.push_back(change);
         parts.push_back(lastText);
@@ -74,18 +85,50 @@ std::string comparisonText(const ScenarioTerms& terms, std::optional<YearMonth> 
 
 }  // namespace
 
-const char* planName(Plan plan)
+std::string planErrorText(const std::string& error)
 {
-    return plan == Plan::EqualInstalment ? "等额法" : "递减法";
+    std::string what;
+    if (error == kOverflow)
+        what = "数值超出了可计算的范围，不能列出这种还款方式的明细。请减少按揭期数或贷款金额";
+    else if (error == kDivisionByZero)
+        what = "计算中出现了除以零，不能列出这种还款方式的明细。请检查按揭期数";
+    else if (error == kInvalidOperation)
+        what = "计算结果无效，不能列出这种还款方式的明细。请检查单价、面积和按揭成数";
+    else
+        what = "不能计算这种还款方式的明细";
+    return what + "。（" + error + ".）";
+}
+
+std::string unpaidText(const Schedule& schedule, const std::string& sep)
+{
+    const std::optional<double> unpaid = schedule.unpaidBalance();
+    if (!unpaid)
+        return {};
+    return "按此月供，期满时仍欠本金 " + FormatAmount(*unpaid, sep) + " 元";
+}
+
+namespace {
+
+std::string loanText(const TLoanInputs& inputs, const TLoanFigures& figures, const std::string& sep)
+{
+    return "单价 " + shortest(inputs.UnitPrice, sep) + " 元/平方米，面积 " + shortest(inputs.Area, sep) +
+           " 平方米，按揭 " + std::to_string(inputs.Ratio) + " 成，" + std::to_string(inputs.Periods) +
+           " 期；贷款总额 " + FormatAmount(Extended(figures.LoanAmount), sep) + " 元；";
+}
+
+}  // namespace
+
+std::string notAppliedSummary(const TLoanInputs& inputs, const TLoanFigures& figures, const std::string& notice,
+                              const std::string& sep)
+{
+    return loanText(inputs, figures, sep) + "方案未应用：" + notice + "。请修改方案后点“应用”。";
 }
 
 std::string scheduleSummary(const TLoanInputs& inputs, const TLoanFigures& figures, const ScenarioTerms& terms,
                             std::optional<YearMonth> firstMonth, const std::array<ScenarioOutcome, 2>& plans,
                             const std::string& sep)
 {
-    std::string text = "单价 " + shortest(inputs.UnitPrice, sep) + " 元/平方米，面积 " + shortest(inputs.Area, sep) +
-                       " 平方米，按揭 " + std::to_string(inputs.Ratio) + " 成，" + std::to_string(inputs.Periods) +
-                       " 期；贷款总额 " + FormatAmount(Extended(figures.LoanAmount), sep) + " 元；";
+    std::string text = loanText(inputs, figures, sep);
     const ScenarioOutcome* combined = nullptr;
     for (const ScenarioOutcome& o : plans)
         if (!combined && o.commercial)
@@ -96,7 +139,13 @@ std::string scheduleSummary(const TLoanInputs& inputs, const TLoanFigures& figur
     } else {
         text += terms.rateText + "。";
     }
+    for (const ScenarioOutcome& o : plans)
+        if (o.notice)
+            text += *o.notice + "，这种还款方式未应用此方案。";
     text += comparisonText(terms, firstMonth, plans, sep);
+    for (const ScenarioOutcome& o : plans)
+        if (const Schedule* s = o.shown(LoanShare::Whole); s && !unpaidText(*s, sep).empty())
+            text += std::string(planName(o.plan)) + unpaidText(*s, sep) + "。";
     if (!terms.isDefault())
         return text;
     // Whole cents: how far each plan's interest lies from the main window's.

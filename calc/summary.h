@@ -16,13 +16,24 @@
 namespace calc {
 inline namespace CALC_ABI {
 
-// "等额法" or "递减法".
-const char* planName(Plan plan);
+// A plan's error as its tab states it: what happened and what to change,
+// with the error report's own text in brackets.
+std::string planErrorText(const std::string& error);
 
-// plans: 等额法's and 递减法's outcome under terms, in one mode.
+// Exact mode: "按此月供，期满时仍欠本金 X 元" where the payments leave the
+// loan unpaid; empty otherwise.
+std::string unpaidText(const Schedule& schedule, const std::string& decimalSeparator);
+
+// plans: 等额法's and 递减法's outcome under terms, in one mode. A plan the
+// 方案 does not fit (its notice) is named with the reason.
 std::string scheduleSummary(const TLoanInputs& inputs, const TLoanFigures& figures, const ScenarioTerms& terms,
                             std::optional<YearMonth> firstMonth, const std::array<ScenarioOutcome, 2>& plans,
                             const std::string& decimalSeparator);
+
+// The summary while the applied 方案 no longer fits the loan: the loan, and
+// why the 方案 is not applied.
+std::string notAppliedSummary(const TLoanInputs& inputs, const TLoanFigures& figures, const std::string& notice,
+                              const std::string& decimalSeparator);
 
 }  // namespace CALC_ABI
 }  // namespace calc

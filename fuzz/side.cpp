@@ -48,6 +48,46 @@ void describeRows(std::string& out, const calc::Schedule& s, const std::string& 
             out += " " + text;
 }
 
+// The books a bank would check on a whole-cent schedule of a loan of
+// loanCents: each payment is its principal plus its interest, each balance
+// the one before less principal and prepayment, each interest the balance
+// before it times the rate's exact decimal rounded to the cent (halves away
+// from zero, here in 128 bits; a combined loan's sum has two rates, and its
+// parts are checked), the last balance 0.00, and principal and prepayments
+// together the loan. A failure aborts, as a difference does.
+void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* what, bool oneRate = true)
+{
+    if (s.mode() != calc::ScheduleMode::WholeCents || !s.tabulated() || s.periods() < 1)
+        return;
+    const calc::Rate& rate = s.rate();
+    const auto fail = [what](const char* rule, std::int64_t k) {
+        std::fprintf(stderr, "%s: %s fails in period %lld\n", what, rule, static_cast<long long>(k));
+        std::abort();
+    };
+    std::int64_t balance = loanCents;
+    std::int64_t repaid = 0;
+    for (std::int64_t k = 1; k <= s.periods(); ++k) {
+        const calc::CentsRow r = s.centsRow(k);
+        const __int128 product = static_cast<__int128>(balance) * rate.numerator;
+        const __int128 magnitude = product < 0 ? -product : product;
+        __int128 interest = (2 * magnitude + rate.denominator) / (2 * static_cast<__int128>(rate.denominator));
+        if (product < 0)
+            interest = -interest;
+        if (oneRate && r.interest != static_cast<std::int64_t>(interest))
+            fail("interest = balance × rate", k);
+        if (r.payment != r.principal + r.interest)
+            fail("payment = principal + interest", k);
+        balance -= r.principal + r.prepayment;
+        if (r.balance != balance)
+            fail("balance = previous − principal − prepayment", k);
+        repaid += r.principal + r.prepayment;
+    }
+    if (balance != 0)
+        fail("the last balance is 0.00", s.periods());
+    if (repaid != loanCents)
+        fail("principal and prepayments repay the loan", s.periods());
+}
+
 void describeSchedules(std::string& out, const calc::LoanTexts& texts, const std::string& sep)
 {
     calc::TLoanInputs inputs;
@@ -63,6 +103,8 @@ void describeSchedules(std::string& out, const calc::LoanTexts& texts, const std
                 continue;
             }
             describeRows(out, *s.schedule, sep);
+            if (mode == calc::ScheduleMode::WholeCents)  // its loan in cents fits 64 bits
+                checkBooks(*s.schedule, reading.figures.LoanAmount * 100, "schedule");
             out += "\n";
         }
     }
@@ -85,10 +127,14 @@ calc::ScenarioTexts panelTexts(const std::vector<std::string>& panel)
     t.providentAmount = panel[3];
     t.providentRate = panel[4];
     t.effect = flag(2) == '1' ? calc::PrepaymentEffect::LowerPayment : calc::PrepaymentEffect::ShortenTerm;
+    t.order = flag(3) == '1' ? calc::PrepaymentOrder::ProvidentFirst : calc::PrepaymentOrder::CommercialFirst;
     for (std::size_t i = 5; i < panel.size(); ++i) {
         const std::size_t split = panel[i].find(';');
-        if (split != std::string::npos)
-            t.prepayments.push_back({panel[i].substr(0, split), panel[i].substr(split + 1)});
+        if (split == std::string::npos)
+            continue;
+        const std::string amount = panel[i].substr(split + 1);
+        // "!" is 还清.
+        t.prepayments.push_back({panel[i].substr(0, split), amount == "!" ? "" : amount, amount == "!"});
     }
     return t;
 }
@@ -107,7 +153,7 @@ void describeScenarios(std::string& out, const calc::LoanTexts& texts, const std
         return;
     }
     char rates[80];
-    std::snprintf(rates, sizeof rates, "rates=%a %a\n", terms.monthlyRate, terms.providentRate);
+    std::snprintf(rates, sizeof rates, "rates=%a %a\n", terms.rate.monthly, terms.providentRate.monthly);
     out += rates;
     for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents}) {
         std::array<calc::ScenarioOutcome, 2> plans;
@@ -123,6 +169,12 @@ void describeScenarios(std::string& out, const calc::LoanTexts& texts, const std
                 out += " error=" + *s.error;
             if (s.schedule) {
                 describeRows(out, *s.schedule, sep);
+                if (mode == calc::ScheduleMode::WholeCents) {  // its loan in cents fits 64 bits
+                    checkBooks(*s.schedule, reading.figures.LoanAmount * 100, "方案", !s.commercial);
+                    for (const auto* part : {&s.commercial, &s.provident})
+                        if (*part)
+                            checkBooks((*part)->schedule, (*part)->loan.cents, "方案 part");
+                }
                 for (const auto* part : {&s.commercial, &s.provident})
                     if (*part)
                         out += " part=" + (*part)->loan.text(sep) + "/" + std::to_string((*part)->periodsSaved);

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-// The 方案 panel's lines: flags (rate kind 0/1/2, combined 1, 减少月供 1),
-// the annual rate or LPR, the basis points, the provident amount and rate,
-// then up to three prepayments "period;amount".
+// The 方案 panel's lines: flags (rate kind 0/1/2, combined 1, 减少月供 1,
+// 先还公积金贷款 1), the annual rate or LPR, the basis points, the provident
+// amount and rate, then up to three prepayments "period;amount" ("period;!"
+// for 还清).
 inline constexpr std::size_t kPanelLines = 8;
 
 struct FuzzInput {

@@ -22,6 +22,8 @@ constexpr ScheduleMode Cents = ScheduleMode::WholeCents;
 constexpr PrepaymentEffect Shorten = PrepaymentEffect::ShortenTerm;
 constexpr PrepaymentEffect Lower = PrepaymentEffect::LowerPayment;
 
+const calc::Rate kZeroRate{0, 0, 1};
+
 // 120,000 yuan over 12 months: small enough to check by hand.
 const calc::LoanTexts kSmall{"2000", "100", "6", "12"};
 const calc::LoanTexts kUsual{"5000", "100", "7", "240"};
@@ -75,7 +77,7 @@ TEST_P(MonthlyRateTest, NearestDouble)
     texts.rateKind = c.kind;
     texts.annualRate = texts.lpr = c.first;
     texts.basisPoints = c.basisPoints;
-    EXPECT_EQ(terms(texts, loan(kUsual)).monthlyRate, c.monthly);
+    EXPECT_EQ(terms(texts, loan(kUsual)).rate.monthly, c.monthly);
 }
 
 // clang-format off
@@ -130,12 +132,12 @@ TEST(ZeroRate, EqualPartsNoInterest)
 {
     const Loan l = loan(kUsual);
     for (Plan plan : {Equal, Decreasing}) {
-        const calc::ScheduleOutcome exact = calc::buildSchedule(plan, Exact, l.inputs, l.figures, 0.0);
+        const calc::ScheduleOutcome exact = calc::buildSchedule(plan, Exact, l.inputs, l.figures, kZeroRate);
         ASSERT_TRUE(exact.schedule) << *exact.error;
         EXPECT_EQ(exact.schedule->rowTexts(1, "."),
                   (std::array<std::string, 5>{"1", "1458.33", "1458.33", "0.00", "348541.67"}));
         EXPECT_EQ(exact.schedule->totalTexts(".")[2], "0.00");
-        const calc::Schedule cents = *calc::buildSchedule(plan, Cents, l.inputs, l.figures, 0.0).schedule;
+        const calc::Schedule cents = *calc::buildSchedule(plan, Cents, l.inputs, l.figures, kZeroRate).schedule;
         // 239 × 1458.33 = 348540.87: the last month repays 1459.13.
         EXPECT_EQ(cents.rowTexts(240, "."), (std::array<std::string, 5>{"240", "1459.13", "1459.13", "0.00", "0.00"}));
         EXPECT_EQ(cents.totalTexts("."), (std::array<std::string, 3>{"350000.00", "350000.00", "0.00"}));
@@ -164,8 +166,7 @@ TEST(CombinedLoan, PartsAddUp)
         ASSERT_TRUE(s.commercial && s.provident);
         calc::TLoanFigures commercialLoan{250000, 250000};
         calc::TLoanFigures providentLoan{100000, 100000};
-        const calc::Schedule commercial =
-            *calc::buildSchedule(plan, Cents, l.inputs, commercialLoan, t.monthlyRate).schedule;
+        const calc::Schedule commercial = *calc::buildSchedule(plan, Cents, l.inputs, commercialLoan, t.rate).schedule;
         const calc::Schedule provident =
             *calc::buildSchedule(plan, Cents, l.inputs, providentLoan, t.providentRate).schedule;
         for (std::int64_t k = 1; k <= 240; ++k) {
@@ -234,14 +235,22 @@ std::int64_t annuityCents(std::int64_t balance, int months, double rate)
     return std::llround(balance * rate / (1 - std::pow(1 + rate, -months)));
 }
 
-Reference referenceEqual(std::int64_t loan, int n, double rate, int after, std::int64_t extra, PrepaymentEffect effect)
+// Interest as a bank forms it: balance × numerator ÷ denominator, halves up.
+std::int64_t bankInterest(std::int64_t balance, const calc::Rate& rate)
+{
+    return (2 * balance * rate.numerator + rate.denominator) / (2 * rate.denominator);
+}
+
+Reference referenceEqual(std::int64_t loan, int n, const calc::Rate& exact, int after, std::int64_t extra,
+                         PrepaymentEffect effect)
 {
     Reference r;
+    const double rate = exact.monthly;
     std::int64_t payment = annuityCents(loan, n, rate);
     std::int64_t balance = loan;
     bool shortened = false;
     for (int k = 1; k <= n && balance > 0; ++k) {
-        const std::int64_t interest = std::llround(balance * rate);
+        const std::int64_t interest = bankInterest(balance, exact);
         std::int64_t principal = payment - interest;
         if (k == n || (shortened && principal >= balance))
             principal = balance;
@@ -269,7 +278,7 @@ TEST(EqualPrepayment, AgainstAPlainRecomputation)
         texts.prepayments = {{"36", "50000"}};
         texts.effect = effect;
         const calc::ScenarioOutcome s = scenario(Equal, Cents, l, texts);
-        const double rate = terms(texts, l).monthlyRate;
+        const calc::Rate rate = terms(texts, l).rate;
         const Reference with = referenceEqual(35'000'000, 240, rate, 36, 5'000'000, effect);
         const Reference without = referenceEqual(35'000'000, 240, rate, 0, 0, effect);
         EXPECT_EQ(s.schedule->periods(), with.periods);
@@ -284,22 +293,75 @@ TEST(EqualPrepayment, AgainstAPlainRecomputation)
     }
 }
 
-// A prepayment of the whole balance ends the loan in that month.
+// A prepayment of the whole balance ends the loan in that month, typed as
+// the balance or as 还清.
 TEST(WholeBalance, EndsTheLoan)
 {
     for (Plan plan : {Equal, Decreasing}) {
         for (ScheduleMode mode : {Exact, Cents}) {
-            const Loan l = loan(kSmall);
-            calc::ScenarioTexts texts = annual("12");
-            const calc::ScenarioOutcome plain = scenario(plan, mode, l, texts);
-            texts.prepayments = {{"2", plain.schedule->rowTexts(2, ".")[4]}};
-            const calc::ScenarioOutcome s = scenario(plan, mode, l, texts);
-            EXPECT_EQ(s.schedule->periods(), 2);
-            EXPECT_EQ(s.schedule->rowTexts(2, ".")[4], "0.00");
-            EXPECT_EQ(s.schedule->prepaymentText(2, "."), plain.schedule->rowTexts(2, ".")[4]);
-            EXPECT_EQ(s.comparison->paymentPeriod, 0);
+            for (bool payOff : {false, true}) {
+                const Loan l = loan(kSmall);
+                calc::ScenarioTexts texts = annual("12");
+                const calc::ScenarioOutcome plain = scenario(plan, mode, l, texts);
+                texts.prepayments = {{"2", payOff ? "" : plain.schedule->rowTexts(2, ".")[4], payOff}};
+                const calc::ScenarioOutcome s = scenario(plan, mode, l, texts);
+                EXPECT_EQ(s.schedule->periods(), 2);
+                EXPECT_EQ(s.schedule->rowTexts(2, ".")[4], "0.00");
+                EXPECT_EQ(s.schedule->prepaymentText(2, "."), plain.schedule->rowTexts(2, ".")[4]);
+                EXPECT_EQ(s.comparison->paymentPeriod, 0);
+            }
         }
     }
+}
+
+// 还清 in a combined loan repays both parts, whichever goes first; a
+// prepayment goes to the part chosen first, what exceeds it to the other.
+TEST(CombinedPrepayment, GoesToThePartChosenFirst)
+{
+    const Loan l = loan(kUsual);
+    for (calc::PrepaymentOrder order :
+         {calc::PrepaymentOrder::CommercialFirst, calc::PrepaymentOrder::ProvidentFirst}) {
+        calc::ScenarioTexts texts;
+        texts.combined = true;
+        texts.providentAmount = "100000";
+        texts.providentRate = "3.1";
+        texts.order = order;
+        texts.prepayments = {{"12", "50000"}};
+        const calc::ScenarioOutcome s = scenario(Equal, Cents, l, texts);
+        const bool providentFirst = order == calc::PrepaymentOrder::ProvidentFirst;
+        ASSERT_EQ(s.splits.size(), 1u);
+        EXPECT_EQ(s.splits[0].commercial.text("."), providentFirst ? "0.00" : "50000.00");
+        EXPECT_EQ(s.splits[0].provident.text("."), providentFirst ? "50000.00" : "0.00");
+        EXPECT_EQ(s.commercial->schedule.periods() < 240, !providentFirst);
+        EXPECT_EQ(s.provident->schedule.periods() < 240, providentFirst);
+        texts.prepayments.clear();
+        const calc::ScenarioOutcome without = scenario(Equal, Cents, l, texts);
+        texts.prepayments = {{"12", "", true}};
+        const calc::ScenarioOutcome off = scenario(Equal, Cents, l, texts);
+        EXPECT_EQ(off.schedule->periods(), 12);
+        EXPECT_EQ(off.schedule->rowTexts(12, ".")[4], "0.00");
+        EXPECT_EQ(off.schedule->prepaymentText(12, "."), without.schedule->rowTexts(12, ".")[4]);
+        EXPECT_EQ(off.splits[0].commercial.text("."), without.commercial->schedule.rowTexts(12, ".")[4]);
+        EXPECT_EQ(off.splits[0].provident.text("."), without.provident->schedule.rowTexts(12, ".")[4]);
+    }
+}
+
+// A prepayment of 等额法's whole balance exceeds 递减法's, which is lower by
+// then: 等额法 takes it, 递减法 alone refuses it.
+TEST(PrepaymentAboveBalance, RefusedByThePlanItExceedsOnly)
+{
+    const Loan l = loan(kUsual);
+    const calc::Schedule equal = *calc::buildSchedule(Equal, Cents, l.inputs, l.figures).schedule;
+    calc::ScenarioTexts texts;
+    texts.prepayments = {{"36", equal.rowTexts(36, ".")[4]}};
+    const calc::ScenarioTerms t = terms(texts, l);
+    const calc::ScenarioOutcome e = calc::buildPlan(Equal, Cents, l.inputs, l.figures, t, ".");
+    const calc::ScenarioOutcome d = calc::buildPlan(Decreasing, Cents, l.inputs, l.figures, t, ".");
+    ASSERT_TRUE(e.schedule);
+    EXPECT_EQ(e.schedule->periods(), 36);
+    EXPECT_FALSE(d.schedule);
+    ASSERT_TRUE(d.notice);
+    EXPECT_EQ(d.notice->rfind("递减法：第1笔提前还款的金额", 0), 0u) << *d.notice;
 }
 
 // In whole cents every scenario adds up: the balance ends at 0.00, the
@@ -374,11 +436,11 @@ TEST_P(ScenarioNoticeTest, NamesTheField)
 {
     const Loan l = loan(kUsual);
     calc::ScenarioTerms t;
-    t.monthlyRate = 0.5;
+    t.rate.monthly = 0.5;
     std::string notice;
     EXPECT_FALSE(calc::readScenarioTerms(GetParam().texts, l.inputs, l.figures, ".", t, notice));
     EXPECT_EQ(notice, GetParam().notice);
-    EXPECT_EQ(t.monthlyRate, 0.5);
+    EXPECT_EQ(t.rate.monthly, 0.5);
 }
 
 using T = calc::ScenarioTexts;
@@ -460,5 +522,75 @@ INSTANTIATE_TEST_SUITE_P(Months, PaymentMonthTest, testing::Values(
     MonthCase{2026, 12, 13,  "2027-12"},
     MonthCase{2027, 1,  360, "2056-12"}));
 // clang-format on
+
+}  // namespace
+
+namespace {
+
+// Whole cents at a half-cent tie: the exact product of the balance and the
+// rate's decimal is k + ½ cents, and a bank rounds it up. The double nearest
+// to the rate lies just below or above it, so a product formed with it would
+// go either way.
+struct TieCase {
+    const char* name;
+    calc::LoanTexts loan;
+    calc::ScenarioTexts panel;
+    // The period whose balance before it is the tie, and the part it is in.
+    std::int64_t period;
+    calc::LoanShare share;
+    const char* interest;
+};
+
+class HalfCentTieTest : public testing::TestWithParam<std::tuple<TieCase, Plan>> {};
+
+TEST_P(HalfCentTieTest, RoundsUpAsABankDoes)
+{
+    const auto& [c, plan] = GetParam();
+    const Loan l = loan(c.loan);
+    calc::ScenarioTexts texts = c.panel;
+    if (c.share == calc::LoanShare::Whole) {
+        // Prepay down to 1,187,025.00 after period 1: 1,187,025.00 × 0.0042 = 4,985.505.
+        const calc::Schedule plain = *calc::buildSchedule(plan, Cents, l.inputs, l.figures).schedule;
+        const std::int64_t after = plain.centsRow(1).balance;
+        texts.prepayments = {{"1", calc::formatCents(after - 118'702'500, ".")}};
+    }
+    const calc::ScenarioOutcome s = scenario(plan, Cents, l, texts);
+    const calc::ScenarioTerms t = terms(texts, l);
+    const calc::Schedule& shown = *s.shown(c.share);
+    const calc::Rate& rate = c.share == calc::LoanShare::Provident ? t.providentRate : t.rate;
+    const std::int64_t before =
+        c.period == 1 ? shown.centsRow(1).balance + shown.centsRow(1).principal + shown.centsRow(1).prepayment
+                      : shown.centsRow(c.period - 1).balance;
+    EXPECT_EQ(shown.rowTexts(c.period, ".")[3], c.interest);
+    EXPECT_EQ(shown.centsRow(c.period).interest, bankInterest(before, rate));
+}
+
+using T = calc::ScenarioTexts;
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Ties, HalfCentTieTest, testing::Combine(testing::Values(
+    // 7,522.80 × 5 % ÷ 12 = 31.345.
+    TieCase{"TypedRate", {"5000", "100", "7", "240"},
+            with([](T& t) { t.combined = true; t.providentAmount = "7522.80"; t.providentRate = "5"; }),
+            1, calc::LoanShare::Provident, "31.35"},
+    // LPR 4.2 % + 84 基点 is 5.04 %, the default rate, written as its own decimal.
+    TieCase{"LprRate", {"5000", "300", "9", "240"},
+            with([](T& t) { t.rateKind = calc::RateKind::Lpr; t.lpr = "4.2"; t.basisPoints = "84"; t.combined = true;
+                            t.providentAmount = "1187025"; t.providentRate = "5.04"; }),
+            1, calc::LoanShare::Provident, "4985.51"},
+    TieCase{"DefaultRate", {"5000", "300", "8", "360"}, {}, 2, calc::LoanShare::Whole, "4985.51"}),
+    testing::Values(Equal, Decreasing)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == Equal ? "Equal" : "Decreasing");
+    });
+// clang-format on
+
+// 20,000 over 360 months at 5 %: a bank's schedule, and an independent
+// library's, come to 18,653.27 of interest.
+TEST(HalfCentTie, AWholeLoanComesOutAtTheBanksCent)
+{
+    const Loan l = loan({"2500", "10", "8", "360"});
+    const calc::ScenarioOutcome s = scenario(Equal, Cents, l, annual("5"));
+    EXPECT_EQ(s.schedule->totalTexts(".")[2], "18653.27");
+}
 
 }  // namespace

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SummaryTest, testing::Values(
     SummaryCase{"OnePlanFailed", {"5000", "100", "7", "169351"}, {}, ScheduleMode::WholeCents, ".",
         "单价 5000 元/平方米，面积 100 平方米，按揭 7 成，169351 期；"
         "贷款总额 350000.00 元；月利率 4.2‰，年利率 5.04%。"
-        "逐期取整到分：递减法利息合计 124276097.14（主窗口 124473720.00）。"},
+        "逐期取整到分：递减法利息合计 124276097.48（主窗口 124473720.00）。"},
     SummaryCase{"DecimalComma", {"8888,88", "89,5", "7", "360"},
         panel([](T& t) { t.rateKind = calc::RateKind::Annual; t.annualRate = "4,9"; }), ScheduleMode::Exact, ",",
         "单价 8888,88 元/平方米，面积 89,5 平方米，按揭 7 成，360 期；"
@@ -92,9 +92,60 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SummaryTest, testing::Values(
         "单价 5000 元/平方米，面积 100 平方米，按揭 7 成，240 期；"
         "贷款总额 350000.00 元；商业贷款 250000.00 元，LPR 3.45% + 30基点；"
         "公积金贷款 100000.00 元，公积金年利率 3.1%。"
-        "与不提前还款相比：等额法节省利息69722.80元，商业贷款缩短114期，于第126期还清，最后一期为第240期；"
-        "递减法节省利息56406.05元，商业贷款缩短96期，于第144期还清，最后一期为第240期。"}),
+        "与不提前还款相比：等额法节省利息69722.80元，第1笔提前还款还商业贷款100000.00元，商业贷款缩短114期，于第126期还清，最后一期为第240期；"
+        "递减法节省利息56406.05元，第1笔提前还款还商业贷款100000.00元，商业贷款缩短96期，于第144期还清，最后一期为第240期。"},
+    SummaryCase{"ProvidentFirstThenPaidOff", {"5000", "100", "7", "240"},
+        panel([](T& t) { t.combined = true; t.providentAmount = "100000"; t.providentRate = "3.1";
+                         t.order = calc::PrepaymentOrder::ProvidentFirst;
+                         t.prepayments = {{"12", "30000"}, {"24", "", true}, {"36", "", true}}; }),
+        ScheduleMode::WholeCents, ".",
+        "单价 5000 元/平方米，面积 100 平方米，按揭 7 成，240 期；"
+        "贷款总额 350000.00 元；商业贷款 250000.00 元，月利率 4.2‰，年利率 5.04%；"
+        "公积金贷款 100000.00 元，公积金年利率 3.1%。"
+        "与不提前还款相比：等额法节省利息152094.11元，第1笔提前还款还公积金贷款30000.00元，"
+        "第2笔提前还款还商业贷款234746.01元、公积金贷款61606.83元，第3笔提前还款时已还清，"
+        "商业贷款缩短216期，于第24期还清，公积金贷款缩短216期，最后一期为第24期；"
+        "递减法节省利息128687.97元，第1笔提前还款还公积金贷款30000.00元，"
+        "第2笔提前还款还商业贷款224999.92元、公积金贷款59999.92元，第3笔提前还款时已还清，"
+        "商业贷款缩短216期，于第24期还清，公积金贷款缩短216期，最后一期为第24期。"}),
     [](const testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
 // clang-format on
+
+}  // namespace
+
+namespace {
+
+// 2,700,000 over 100,000 periods: the main window's payment, 11,340.00, is
+// the interest, so the balance never falls. The last row shows what is
+// owed, not 0.00, and the summary says so; a usual loan's last balance is a
+// rounding residue and shows 0.00.
+TEST(UnpaidBalance, ShownInTheLastRowAndSaid)
+{
+    const Loan owing = loan({"10000", "300", "9", "100000"});
+    const calc::ScenarioTerms standard;
+    for (const calc::ScenarioOutcome& o :
+         {calc::buildPlan(Plan::EqualInstalment, ScheduleMode::Exact, owing.inputs, owing.figures, standard, "."),
+          calc::buildPlanRowByRow(Plan::EqualInstalment, ScheduleMode::Exact, owing.inputs, owing.figures, standard,
+                                  ".")}) {
+        ASSERT_TRUE(o.schedule);
+        EXPECT_EQ(o.schedule->rowTexts(100000, "."),
+                  (std::array<std::string, 5>{"100000", "11340.00", "0.00", "11340.00", "2700000.00"}));
+        EXPECT_EQ(calc::unpaidText(*o.schedule, "."), "按此月供，期满时仍欠本金 2700000.00 元");
+    }
+    const std::array<calc::ScenarioOutcome, 2> plans{
+        calc::buildPlan(Plan::EqualInstalment, ScheduleMode::Exact, owing.inputs, owing.figures, standard, "."),
+        calc::buildPlan(Plan::Decreasing, ScheduleMode::Exact, owing.inputs, owing.figures, standard, ".")};
+    const std::string summary = calc::scheduleSummary(owing.inputs, owing.figures, standard, std::nullopt, plans, ".");
+    EXPECT_NE(summary.find("等额法按此月供，期满时仍欠本金 2700000.00 元。"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("递减法按此月供"), std::string::npos) << summary;
+
+    const Loan usual = loan({"5000", "100", "7", "240"});
+    for (ScheduleMode mode : {ScheduleMode::Exact, ScheduleMode::WholeCents}) {
+        const calc::Schedule s =
+            *calc::buildSchedule(Plan::EqualInstalment, mode, usual.inputs, usual.figures).schedule;
+        EXPECT_FALSE(s.unpaidBalance());
+        EXPECT_EQ(s.rowTexts(240, ".")[4], "0.00");
+    }
+}
 
 }  // namespace

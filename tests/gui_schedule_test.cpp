@@ -149,7 +149,10 @@ TEST_F(ScheduleTest, AFailedPlanShowsItsErrorInItsTab)
     EXPECT_FALSE(chooseSchedule());
     EXPECT_TRUE(table("EqualTable")->isHidden());
     EXPECT_FALSE(label("EqualMessage")->isHidden());
-    EXPECT_EQ(label("EqualMessage")->text(), QStringLiteral("Floating point overflow."));
+    // In the window's own language: what happened, what to change, and the error's own text.
+    EXPECT_EQ(label("EqualMessage")->text(),
+              QStringLiteral("数值超出了可计算的范围，不能列出这种还款方式的明细。请减少按揭期数或贷款金额。"
+                             "（Floating point overflow.）"));
     // Nothing to write or print from the failed plan's tab; the other's can.
     auto* csv = child<QPushButton>(window(), QStringLiteral("ExportCsvButton"));
     EXPECT_FALSE(csv->isEnabled());

@@ -208,11 +208,13 @@ void TscheduleF::fillPlanView(const PlanView& view, const calc::ScenarioOutcome&
     const calc::Schedule* shown = outcome.shown(share());
     QString message;
     if (outcome.error) {
-        message = errorReportText(QString::fromStdString(*outcome.error));
+        message = QString::fromStdString(calc::planErrorText(*outcome.error));
     } else if (!shown || shown->periods() < 1) {
         message = QStringLiteral("按揭期数小于1，没有逐期明细。");
     } else if (!shown->tabulated()) {
         message = QStringLiteral("超过%1期的还款明细不逐期列出；合计见上方摘要。").arg(calc::kMaxTabulatedPeriods);
+    } else if (const std::string unpaid = calc::unpaidText(*shown, separator_); !unpaid.empty()) {
+        message = QString::fromStdString(unpaid) + QStringLiteral("。");
     }
     if (shown && shown->hasTotals()) {
         const auto totals = shown->totalTexts(separator_);
