@@ -172,8 +172,19 @@ void TForm1::showSchedule(const calc::TLoanFigures& figures)
         }
         scheduleF_ = factory->createScheduleWindow(this);
         scheduleWidget_ = scheduleF_->widget();
+        if (scenarioSession_)
+            scheduleF_->setScenarioTexts(*scenarioSession_);
+        scheduleWidget_->installEventFilter(this);
     }
     scheduleF_->showLoan(loanInputs_, figures, decimalSeparator_);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // The panel's fields outlive the schedule window for the session.
+    if (watched == scheduleWidget_ && event->type() == QEvent::Close && scheduleF_)
+        scenarioSession_ = scheduleF_->scenarioTexts();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)

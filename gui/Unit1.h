@@ -6,12 +6,14 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QPointer>
 #include <QWidget>
 
 #include "calc/loan.h"
+#include "calc/scenario.h"
 #include "gui/shell/keyfilter.h"
 
 class QLineEdit;
@@ -51,6 +53,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -76,4 +79,6 @@ private:
     QPointer<TaboutF> aboutF_;
     QPointer<QWidget> scheduleWidget_;
     ScheduleWindow* scheduleF_ = nullptr;
+    // The schedule window's 方案 panel as it was when last closed.
+    std::optional<calc::ScenarioTexts> scenarioSession_;
 };

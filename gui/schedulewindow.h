@@ -10,6 +10,7 @@
 #include <QtPlugin>
 
 #include "calc/loan.h"
+#include "calc/scenario.h"
 
 class QWidget;
 
@@ -21,6 +22,10 @@ public:
     // and computed, refreshed, in front.
     virtual void showLoan(const calc::TLoanInputs& inputs, const calc::TLoanFigures& figures,
                           const std::string& decimalSeparator) = 0;
+    // The 方案 panel's fields as typed: the main window keeps them while the
+    // program runs and hands them to the next schedule window it opens.
+    virtual calc::ScenarioTexts scenarioTexts() const = 0;
+    virtual void setScenarioTexts(const calc::ScenarioTexts& texts) = 0;
 };
 
 class ScheduleWindowFactory {
@@ -30,7 +35,7 @@ public:
     virtual ScheduleWindow* createScheduleWindow(QWidget* owner) = 0;
 };
 
-#define ScheduleWindowFactory_iid "Qirelo.ScheduleWindowFactory/2"
+#define ScheduleWindowFactory_iid "Qirelo.ScheduleWindowFactory/3"
 Q_DECLARE_INTERFACE(ScheduleWindowFactory, ScheduleWindowFactory_iid)
 
 // The factory linked into the program if there is one (the tests link it),

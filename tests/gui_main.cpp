@@ -3,6 +3,8 @@
 // as the program is.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "gui/shell/application.h"
 #include "gui/shell/fonts.h"
 #include "gui/shell/stylemanager.h"
@@ -14,6 +16,10 @@ int main(int argc, char** argv)
     // environment.
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    // Settings go to a folder of this run's own: not the user's, and not one
+    // that tests running beside it write too.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     Application app(argc, argv);
     installFontFallbacks();
     trySetStyle(QString::fromLatin1(kMainStyle));

@@ -12,11 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -34,6 +36,8 @@ class ScheduleTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // Each test starts as a first start: no 方案 saved.
+        QSettings(QStringLiteral("Qirelo"), QStringLiteral("Qirelo")).clear();
         form.show();
         QApplication::setActiveWindow(&form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -520,22 +524,47 @@ TEST_F(SchemeTest, ACombinedLoanSaysWhichPartEndsEarlier)
     EXPECT_FALSE(summary().contains(QStringLiteral("，缩短0期"))) << summary().toStdString();
 }
 
-// The main window's next calculation re-applies the panel to its inputs; a
-// prepayment the new term cannot hold gives its notice and the plain schedule.
-TEST_F(SchemeTest, ANewTermThatCannotHoldThePanelShowsThePlainSchedule)
+// The main window's next calculation re-applies the panel to its inputs.
+// Where it no longer fits, the notice names the field, the tabs and the
+// summary say the 方案 is not applied and show no table of another 方案, and
+// the panel keeps what was typed.
+TEST_F(SchemeTest, ANewLoanThePanelDoesNotFitIsSaidAndShowsNoOtherTable)
 {
     type({"5000", "100", "7", "240"});
     EXPECT_FALSE(chooseSchedule());
-    addPrepayment(QStringLiteral("200"), QStringLiteral("10000"));
+    chooseRate(2);
+    typeInto(field("LprEdit"), QStringLiteral("3.5"));
+    typeInto(field("BasisPointsEdit"), QStringLiteral("-30"));
+    press(control<QCheckBox>("CombinedCheck"));
+    typeInto(field("ProvidentAmountEdit"), QStringLiteral("200000"));
+    typeInto(field("ProvidentRateEdit"), QStringLiteral("2.85"));
     EXPECT_FALSE(apply());
-    EXPECT_EQ(cell("EqualTable", 199, 4), QStringLiteral("10000.00"));
-    type({"5000", "100", "7", "120"});
+    // A smaller flat: the loan is below the provident part.
+    type({"5000", "50", "7", "240"});
     const auto seen =
         withModal([&] { QTest::mouseClick(child<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton); });
     ASSERT_TRUE(seen);
-    EXPECT_EQ(seen->text, QStringLiteral("第1笔提前还款的期数必须在1到119之间"));
-    EXPECT_EQ(table("EqualTable")->model()->rowCount(), 120);
-    EXPECT_EQ(table("EqualTable")->model()->columnCount(), 5);
+    EXPECT_EQ(seen->text, QStringLiteral("公积金贷款金额必须大于0且不超过贷款总额175000.00元"));
+    for (const char* name : {"EqualTable", "DecreasingTable"})
+        EXPECT_TRUE(table(name)->isHidden()) << name;
+    EXPECT_EQ(label("EqualMessage")->text(),
+              QStringLiteral("方案未应用：公积金贷款金额必须大于0且不超过贷款总额175000.00元。"));
+    EXPECT_TRUE(summary().contains(QStringLiteral("方案未应用："))) << summary().toStdString();
+    EXPECT_FALSE(summary().contains(QStringLiteral("月利率 4.2‰"))) << summary().toStdString();
+    EXPECT_FALSE(control("ExportCsvButton")->isEnabled());
+    // The panel as typed.
+    EXPECT_EQ(control<QComboBox>("RateKindCombo")->currentText(), QStringLiteral("LPR"));
+    EXPECT_TRUE(control<QCheckBox>("CombinedCheck")->isChecked());
+    EXPECT_EQ(field("ProvidentAmountEdit")->text(), QStringLiteral("200000"));
+    // Whole cents change nothing while it is not applied.
+    QTest::mouseClick(control<QCheckBox>("CentsCheck"), Qt::LeftButton);
+    EXPECT_TRUE(table("EqualTable")->isHidden());
+    // A loan it fits applies it again.
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(
+        withModal([&] { QTest::mouseClick(child<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton); }));
+    EXPECT_FALSE(table("EqualTable")->isHidden());
+    EXPECT_TRUE(summary().contains(QStringLiteral("公积金贷款 200000.00 元"))) << summary().toStdString();
 }
 
 // A keyboard user reaches a new prepayment's fields in their place.
@@ -547,14 +576,15 @@ TEST_F(SchemeTest, TabWalksThePrepaymentsInTheirPlace)
     addPrepayment(QStringLiteral("24"), QStringLiteral("1000"));
     const auto periods = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentPeriod"));
     const auto amounts = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentAmount"));
+    const auto payOffs = window()->findChildren<QCheckBox*>(QStringLiteral("PrepaymentPayOff"));
     const auto removes = window()->findChildren<QToolButton*>(QStringLiteral("RemovePrepayment"));
     ASSERT_EQ(periods.size(), 2);
     QApplication::setActiveWindow(window());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     periods[0]->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), periods[0]);
-    const QList<QWidget*> expected{amounts[0], removes[0], periods[1],
-                                   amounts[1], removes[1], control("AddPrepaymentButton")};
+    const QList<QWidget*> expected{amounts[0], payOffs[0], removes[0], periods[1],
+                                   amounts[1], payOffs[1], removes[1], control("AddPrepaymentButton")};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
@@ -592,6 +622,134 @@ TEST_F(SchemeTest, EveryFieldIsNamed)
         }
     }
     EXPECT_EQ(field("PrepaymentAmount")->accessibleName(), QStringLiteral("第1笔提前还款的金额"));
+}
+
+// 2,700,000 over 100,000 periods: the payment is the interest, 11,340.00,
+// and the loan is never repaid; the last row and the tab say what is owed.
+TEST_F(ScheduleTest, AnUnpaidEndIsShownNotZeroed)
+{
+    type({"10000", "300", "9", "100000"});
+    EXPECT_FALSE(chooseSchedule());
+    EXPECT_EQ(cell("EqualTable", 99999, 4), QStringLiteral("2700000.00"));
+    EXPECT_EQ(label("EqualMessage")->text(), QStringLiteral("按此月供，期满时仍欠本金 2700000.00 元。"));
+    EXPECT_FALSE(label("EqualMessage")->isHidden());
+    EXPECT_FALSE(table("EqualTable")->isHidden());
+    EXPECT_TRUE(label("Summary")->text().contains(QStringLiteral("等额法按此月供，期满时仍欠本金 2700000.00 元。")));
+    EXPECT_TRUE(label("DecreasingMessage")->isHidden());
+}
+
+// A prepayment of 等额法's whole balance after period 36 exceeds 递减法's,
+// which is lower by then: 等额法 shows it, 递减法's tab says why it cannot.
+// 还清 repays each plan's own balance.
+TEST_F(SchemeTest, EachPlanTakesThePrepaymentItCan)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    const QString balance = cell("EqualTable", 35, 4);
+    addPrepayment(QStringLiteral("36"), balance);
+    EXPECT_FALSE(apply());
+    EXPECT_EQ(table("EqualTable")->model()->rowCount(), 36);
+    EXPECT_TRUE(table("DecreasingTable")->isHidden());
+    EXPECT_TRUE(label("DecreasingMessage")->text().startsWith(QStringLiteral("递减法：第1笔提前还款的金额")))
+        << label("DecreasingMessage")->text().toStdString();
+    EXPECT_TRUE(label("DecreasingMessage")->text().endsWith(QStringLiteral("这种还款方式未应用此方案。")));
+    // 还清: the amount is not read, and both plans end after period 36.
+    auto* payOff = control<QCheckBox>("PrepaymentPayOff");
+    press(payOff);
+    EXPECT_FALSE(field("PrepaymentAmount")->isEnabled());
+    EXPECT_FALSE(apply());
+    EXPECT_EQ(table("EqualTable")->model()->rowCount(), 36);
+    EXPECT_EQ(table("DecreasingTable")->model()->rowCount(), 36);
+    EXPECT_EQ(cell("DecreasingTable", 35, 5), QStringLiteral("0.00"));
+    EXPECT_EQ(cell("EqualTable", 35, 4), balance);
+}
+
+// A combined loan's prepayment goes to the part chosen first, and the
+// summary says which part it reduced.
+TEST_F(SchemeTest, ACombinedLoansPrepaymentGoesToThePartChosen)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    press(control<QCheckBox>("CombinedCheck"));
+    typeInto(field("ProvidentAmountEdit"), QStringLiteral("100000"));
+    typeInto(field("ProvidentRateEdit"), QStringLiteral("3.1"));
+    addPrepayment(QStringLiteral("12"), QStringLiteral("50000"));
+    EXPECT_FALSE(apply());
+    EXPECT_TRUE(summary().contains(QStringLiteral("第1笔提前还款还商业贷款50000.00元"))) << summary().toStdString();
+    auto* order = control<QComboBox>("OrderCombo");
+    EXPECT_TRUE(order->isEnabled());
+    order->setFocus();
+    QTest::keyClick(order, Qt::Key_Down);
+    EXPECT_EQ(order->currentText(), QStringLiteral("先还公积金贷款"));
+    EXPECT_FALSE(apply());
+    EXPECT_TRUE(summary().contains(QStringLiteral("第1笔提前还款还公积金贷款50000.00元"))) << summary().toStdString();
+    QTest::mouseClick(control("ProvidentPartRadio"), Qt::LeftButton);
+    EXPECT_EQ(cell("EqualTable", 11, 4), QStringLiteral("50000.00"));
+    press(control<QCheckBox>("CombinedCheck"));
+    EXPECT_FALSE(order->isEnabled());
+}
+
+// The panel keeps its fields while the program runs; the next start shows
+// the 方案 last applied; 恢复默认 resets it.
+TEST_F(SchemeTest, TheScenarioOutlivesTheWindow)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    chooseRate(1);
+    typeInto(field("AnnualRateEdit"), QStringLiteral("4.9"));
+    addPrepayment(QStringLiteral("12"), QStringLiteral("10000"));
+    EXPECT_FALSE(apply());
+    // Typed after applying: kept for the session, not saved.
+    typeInto(field("AnnualRateEdit"), QStringLiteral("4.1"));
+    {
+        // The next start: a new main window shows the 方案 applied last.
+        FakePlatform os2;
+        TForm1 next(os2);
+        for (int i = 0; i < 4; ++i)
+            edit(next, i + 1)->setText(QStringList{"5000", "100", "7", "240"}[i]);
+        next.N5Click();
+        auto* reopened = next.findChild<TscheduleF*>();
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(child<QLineEdit>(reopened, QStringLiteral("AnnualRateEdit"))->text(), QStringLiteral("4.9"));
+        EXPECT_EQ(child<QLineEdit>(reopened, QStringLiteral("PrepaymentAmount"))->text(), QStringLiteral("10000"));
+        EXPECT_TRUE(child<QLabel>(reopened, QStringLiteral("Summary"))->text().contains(QStringLiteral("年利率 4.9%")));
+        reopened->close();
+    }
+    // Closed and opened again in this session: the fields as typed.
+    QApplication::setActiveWindow(window());
+    QTest::mouseClick(control("CloseButton"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(window(), nullptr);
+    EXPECT_FALSE(chooseSchedule());
+    EXPECT_EQ(field("AnnualRateEdit")->text(), QStringLiteral("4.1"));
+    EXPECT_EQ(field("PrepaymentPeriod")->text(), QStringLiteral("12"));
+    // 恢复默认: the default fields, applied.
+    QTest::mouseClick(control("ResetButton"), Qt::LeftButton);
+    EXPECT_EQ(control<QComboBox>("RateKindCombo")->currentIndex(), 0);
+    EXPECT_EQ(window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentPeriod")).size(), 0);
+    EXPECT_EQ(cell("EqualTable", 0, 1), QStringLiteral("2317.59"));
+}
+
+// Settings that cannot be read whole (a damaged file, a value of the wrong
+// kind) leave the panel at its defaults.
+TEST_F(SchemeTest, DamagedSettingsShowTheDefaults)
+{
+    const QString path = QSettings(QStringLiteral("Qirelo"), QStringLiteral("Qirelo")).fileName();
+    for (const QByteArray& content :
+         {QByteArray("[AppliedScenario]\nrateKind=annual\nannualRate=4.9\n"),
+          QByteArray("[AppliedScenario\n\x01\xff=\n"), QByteArray("[AppliedScenario]\nrateKind=monthly\n")}) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        type({"5000", "100", "7", "240"});
+        EXPECT_FALSE(chooseSchedule());
+        EXPECT_EQ(control<QComboBox>("RateKindCombo")->currentIndex(), 0) << content.toStdString();
+        EXPECT_EQ(cell("EqualTable", 0, 1), QStringLiteral("2317.59"));
+        window()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ScheduleTest, PrintGoesThroughThePreview)

@@ -17,6 +17,7 @@
 
 #include "calc/summary.h"
 #include "gui/schedule/scenariopanel.h"
+#include "gui/schedule/scenariosettings.h"
 #include "gui/schedule/schedulechart.h"
 #include "gui/schedule/scheduleexport.h"
 #include "gui/schedule/schedulemodel.h"
@@ -65,6 +66,9 @@ TscheduleF::TscheduleF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::mak
     connect(ui->PlanTabs, &QTabWidget::currentChanged, this, [this] { enableExports(); });
 
     connect(ui->SchemePanel, &ScenarioPanel::applyRequested, this, [this] { ApplyButtonClick(); });
+    // The 方案 last applied, in this session or before.
+    if (const std::optional<calc::ScenarioTexts> saved = loadAppliedScenario())
+        ui->SchemePanel->setTexts(*saved);
     for (QRadioButton* radio : {ui->TotalPartRadio, ui->CommercialPartRadio, ui->ProvidentPartRadio})
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -81,11 +85,11 @@ void TscheduleF::showLoan(const calc::TLoanInputs& inputs, const calc::TLoanFigu
     figures_ = figures;
     separator_ = decimalSeparator;
     // The panel applies to the new loan too; where it no longer fits (a
-    // prepayment after the new last period, say) its notice is shown and
-    // the plain schedules are.
-    if (!applyPanel()) {
-        terms_ = {};
-        refresh();
+    // prepayment after the new last period, say) the window says so and
+    // shows no table of another 方案.
+    if (const std::optional<std::string> notice = applyPanel()) {
+        showNotice(this, QString::fromStdString(*notice));
+        showNotApplied(*notice);
     }
     QWidget::show();
     setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -100,7 +104,21 @@ void TscheduleF::CentsCheckClick()
 
 void TscheduleF::ApplyButtonClick()
 {
-    applyPanel();
+    if (const std::optional<std::string> notice = applyPanel()) {
+        showNotice(this, QString::fromStdString(*notice));
+        if (!applied_)  // still not applied; now for this reason
+            showNotApplied(*notice);
+    }
+}
+
+calc::ScenarioTexts TscheduleF::scenarioTexts() const
+{
+    return ui->SchemePanel->texts();
+}
+
+void TscheduleF::setScenarioTexts(const calc::ScenarioTexts& texts)
+{
+    ui->SchemePanel->setTexts(texts);
 }
 
 calc::ScheduleMode TscheduleF::mode() const
@@ -111,52 +129,73 @@ calc::ScheduleMode TscheduleF::mode() const
 TscheduleF::Outcomes TscheduleF::compute(const calc::ScenarioTerms& terms) const
 {
     Outcomes out;
-    for (std::size_t i = 0; i < plans_.size(); ++i) {
+    for (std::size_t i = 0; i < plans_.size(); ++i)
         out[i] = calc::buildPlan(plans_[i].plan, mode(), inputs_, figures_, terms, separator_);
-        if (out[i].notice)  // the 方案 does not fit: the other plan need not be built
-            break;
-    }
     return out;
 }
 
 namespace {
 
-const std::optional<std::string>& noticeOf(const std::array<calc::ScenarioOutcome, 2>& outcomes)
+// A 方案 that neither plan takes: the first plan's reason.
+const std::optional<std::string>& refusedByBoth(const std::array<calc::ScenarioOutcome, 2>& outcomes)
 {
-    return outcomes[0].notice ? outcomes[0].notice : outcomes[1].notice;
+    static const std::optional<std::string> none;
+    return outcomes[0].notice && outcomes[1].notice ? outcomes[0].notice : none;
 }
 
 }  // namespace
 
-bool TscheduleF::applyPanel()
+std::optional<std::string> TscheduleF::applyPanel()
 {
     calc::ScenarioTerms terms;
     std::string notice;
     const calc::ScenarioTexts texts = ui->SchemePanel->texts();
-    if (!calc::readScenarioTerms(texts, inputs_, figures_, separator_, terms, notice)) {
-        showNotice(this, QString::fromStdString(notice));
-        return false;
-    }
+    if (!calc::readScenarioTerms(texts, inputs_, figures_, separator_, terms, notice))
+        return notice;
     Outcomes outcomes = compute(terms);
-    if (const auto& n = noticeOf(outcomes)) {
-        showNotice(this, QString::fromStdString(*n));
-        return false;
-    }
+    if (const auto& refused = refusedByBoth(outcomes))
+        return refused;
     terms_ = std::move(terms);
     firstMonth_ = texts.firstMonth;
+    saveAppliedScenario(texts);
     display(std::move(outcomes));
-    return true;
+    return std::nullopt;
 }
 
 void TscheduleF::refresh()
 {
+    if (!applied_)
+        return;
     Outcomes outcomes = compute(terms_);
-    if (const auto& n = noticeOf(outcomes)) {  // the other mode's balance is a cent short of the prepayment
-        showNotice(this, QString::fromStdString(*n));
-        terms_ = {};
-        outcomes = compute(terms_);
+    // The other mode's balance can be a cent short of a prepayment.
+    if (const auto& refused = refusedByBoth(outcomes)) {
+        const std::string notice = *refused;
+        showNotice(this, QString::fromStdString(notice));
+        showNotApplied(notice);
+        return;
     }
     display(std::move(outcomes));
+}
+
+void TscheduleF::showNotApplied(const std::string& notice)
+{
+    for (const PlanView& view : plans_)
+        view.model->setSchedule(nullptr, separator_);
+    outcomes_ = {};
+    applied_ = false;
+    const QString message = QStringLiteral("方案未应用：%1。").arg(QString::fromStdString(notice));
+    for (const PlanView& view : plans_) {
+        view.message->setText(message);
+        view.message->show();
+        view.table->hide();
+        view.totals->clear();
+        view.totals->hide();
+    }
+    chart_->setSchedules(nullptr, nullptr);
+    ui->PartSelector->hide();
+    summary_ = QString::fromStdString(calc::notAppliedSummary(inputs_, figures_, notice, separator_));
+    ui->Summary->setText(summary_);
+    enableExports();
 }
 
 void TscheduleF::display(Outcomes outcomes)
@@ -165,6 +204,7 @@ void TscheduleF::display(Outcomes outcomes)
     for (const PlanView& view : plans_)
         view.model->setSchedule(nullptr, separator_);
     outcomes_ = std::move(outcomes);
+    applied_ = true;
     summary_ =
         QString::fromStdString(calc::scheduleSummary(inputs_, figures_, terms_, firstMonth_, outcomes_, separator_));
     ui->PartSelector->setVisible(terms_.combined);
@@ -209,6 +249,8 @@ void TscheduleF::fillPlanView(const PlanView& view, const calc::ScenarioOutcome&
     QString message;
     if (outcome.error) {
         message = QString::fromStdString(calc::planErrorText(*outcome.error));
+    } else if (outcome.notice) {  // the other plan takes the 方案, this one cannot
+        message = QStringLiteral("%1，这种还款方式未应用此方案。").arg(QString::fromStdString(*outcome.notice));
     } else if (!shown || shown->periods() < 1) {
         message = QStringLiteral("按揭期数小于1，没有逐期明细。");
     } else if (!shown->tabulated()) {

@@ -35,6 +35,8 @@ public:
     QWidget* widget() override { return this; }
     void showLoan(const calc::TLoanInputs& inputs, const calc::TLoanFigures& figures,
                   const std::string& decimalSeparator) override;
+    calc::ScenarioTexts scenarioTexts() const override;
+    void setScenarioTexts(const calc::ScenarioTexts& texts) override;
 
     void ExportCsvButtonClick();
     void ExportPdfButtonClick();
@@ -58,12 +60,16 @@ private:
 
     calc::ScheduleMode mode() const;
     Outcomes compute(const calc::ScenarioTerms& terms) const;
-    // Reads the panel for the current loan and computes with it; false, the
-    // notice shown, when a field fails or a prepayment exceeds the balance.
-    bool applyPanel();
-    // Computes the applied 方案 again (a new loan or mode).
+    // Reads the panel for the current loan and shows both plans under it;
+    // when a field fails, or a prepayment fits neither plan, nothing changes
+    // and the notice is returned.
+    std::optional<std::string> applyPanel();
+    // Computes the applied 方案 again for another mode.
     void refresh();
     void display(Outcomes outcomes);
+    // The applied 方案 does not fit the loan any more: no table the panel
+    // does not describe, and the reason in the tabs and the summary.
+    void showNotApplied(const std::string& notice);
     void showShare();
     void fillPlanView(const PlanView& view, const calc::ScenarioOutcome& outcome);
     void enableExports();
@@ -85,5 +91,6 @@ private:
     // What is applied: the terms and the first payment month.
     calc::ScenarioTerms terms_;
     std::optional<calc::YearMonth> firstMonth_;
+    bool applied_ = true;
     QString summary_;
 };

@@ -33,7 +33,13 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
     ui->RateKindCombo->addItem(QStringLiteral("年利率"), QVariant::fromValue(int(calc::RateKind::Annual)));
     ui->RateKindCombo->addItem(QStringLiteral("LPR"), QVariant::fromValue(int(calc::RateKind::Lpr)));
 
+    ui->OrderCombo->addItem(QStringLiteral("先还商业贷款"),
+                            QVariant::fromValue(int(calc::PrepaymentOrder::CommercialFirst)));
+    ui->OrderCombo->addItem(QStringLiteral("先还公积金贷款"),
+                            QVariant::fromValue(int(calc::PrepaymentOrder::ProvidentFirst)));
+
     connect(ui->ApplyButton, &QPushButton::clicked, this, &ScenarioPanel::applyRequested);
+    connect(ui->ResetButton, &QPushButton::clicked, this, [this] { ResetButtonClick(); });
     connect(ui->AddPrepaymentButton, &QPushButton::clicked, this, [this] { AddPrepaymentButtonClick(); });
     connect(ui->RateKindCombo, &QComboBox::currentIndexChanged, this, [this] { updateFields(); });
     connect(ui->CombinedCheck, &QCheckBox::toggled, this, [this] { updateFields(); });
@@ -61,13 +67,51 @@ calc::ScenarioTexts ScenarioPanel::texts() const
     t.providentAmount = typed(ui->ProvidentAmountEdit);
     t.providentRate = typed(ui->ProvidentRateEdit);
     for (const PrepaymentRow& row : prepaymentRows_)
-        t.prepayments.push_back({typed(row.period), typed(row.amount)});
+        t.prepayments.push_back({typed(row.period), typed(row.amount), row.payOff->isChecked()});
     t.effect = ui->LowerRadio->isChecked() ? calc::PrepaymentEffect::LowerPayment : calc::PrepaymentEffect::ShortenTerm;
+    t.order = static_cast<calc::PrepaymentOrder>(ui->OrderCombo->currentData().toInt());
     if (ui->FirstMonthCheck->isChecked()) {
         const QDate first = ui->FirstMonthEdit->date();
         t.firstMonth = calc::YearMonth{first.year(), first.month()};
     }
     return t;
+}
+
+void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
+{
+    const auto select = [](QComboBox* combo, int data) {
+        const int index = combo->findData(data);
+        combo->setCurrentIndex(index < 0 ? 0 : index);
+    };
+    select(ui->RateKindCombo, int(t.rateKind));
+    ui->AnnualRateEdit->setText(QString::fromStdString(t.annualRate));
+    ui->LprEdit->setText(QString::fromStdString(t.lpr));
+    ui->BasisPointsEdit->setText(t.basisPoints.empty() ? QStringLiteral("0") : QString::fromStdString(t.basisPoints));
+    ui->CombinedCheck->setChecked(t.combined);
+    ui->ProvidentAmountEdit->setText(QString::fromStdString(t.providentAmount));
+    ui->ProvidentRateEdit->setText(QString::fromStdString(t.providentRate));
+    while (!prepaymentRows_.empty()) {
+        delete prepaymentRows_.back().row;
+        prepaymentRows_.pop_back();
+    }
+    for (const calc::PrepaymentTexts& p : t.prepayments) {
+        PrepaymentRow& row = addPrepaymentRow();
+        row.period->setText(QString::fromStdString(p.afterPeriod));
+        row.amount->setText(QString::fromStdString(p.amount));
+        row.payOff->setChecked(p.payOff);
+    }
+    (t.effect == calc::PrepaymentEffect::LowerPayment ? ui->LowerRadio : ui->ShortenRadio)->setChecked(true);
+    select(ui->OrderCombo, int(t.order));
+    ui->FirstMonthCheck->setChecked(t.firstMonth.has_value());
+    if (t.firstMonth)
+        ui->FirstMonthEdit->setDate(QDate(t.firstMonth->year, t.firstMonth->month, 1));
+    updateFields();
+}
+
+void ScenarioPanel::ResetButtonClick()
+{
+    setTexts({});
+    emit applyRequested();
 }
 
 void ScenarioPanel::updateFields()
@@ -83,27 +127,39 @@ void ScenarioPanel::updateFields()
     const bool combined = ui->CombinedCheck->isChecked();
     for (QWidget* w : {static_cast<QWidget*>(ui->ProvidentAmountLabel), static_cast<QWidget*>(ui->ProvidentAmountUnit),
                        static_cast<QWidget*>(ui->ProvidentRateLabel), static_cast<QWidget*>(ui->ProvidentRateUnit),
-                       static_cast<QWidget*>(ui->ProvidentAmountEdit), static_cast<QWidget*>(ui->ProvidentRateEdit)})
+                       static_cast<QWidget*>(ui->ProvidentAmountEdit), static_cast<QWidget*>(ui->ProvidentRateEdit),
+                       static_cast<QWidget*>(ui->OrderLabel), static_cast<QWidget*>(ui->OrderCombo)})
         w->setEnabled(combined);
     ui->FirstMonthEdit->setEnabled(ui->FirstMonthCheck->isChecked());
 }
 
 void ScenarioPanel::AddPrepaymentButtonClick()
 {
+    addPrepaymentRow().period->setFocus();
+}
+
+ScenarioPanel::PrepaymentRow& ScenarioPanel::addPrepaymentRow()
+{
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    PrepaymentRow r{row, new QLabel(row), new QLineEdit(row), new QLineEdit(row), new QToolButton(row)};
+    PrepaymentRow r{
+        row, new QLabel(row), new QLineEdit(row), new QLineEdit(row), new QCheckBox(row), new QToolButton(row)};
     r.period->setObjectName(QStringLiteral("PrepaymentPeriod"));
     r.amount->setObjectName(QStringLiteral("PrepaymentAmount"));
+    r.payOff->setObjectName(QStringLiteral("PrepaymentPayOff"));
+    r.payOff->setText(QStringLiteral("还清"));
     r.remove->setObjectName(QStringLiteral("RemovePrepayment"));
+    // 还清 repays whatever is left: there is no amount to type.
+    connect(r.payOff, &QCheckBox::toggled, r.amount, [amount = r.amount](bool on) { amount->setEnabled(!on); });
     r.period->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
     r.amount->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000000.00")));
     r.remove->setText(QStringLiteral("删除"));
     auto* middle = new QLabel(QStringLiteral("期后 还"), row);
     auto* unit = new QLabel(QStringLiteral("元"), row);
     for (QWidget* w : {static_cast<QWidget*>(r.number), static_cast<QWidget*>(r.period), static_cast<QWidget*>(middle),
-                       static_cast<QWidget*>(r.amount), static_cast<QWidget*>(unit), static_cast<QWidget*>(r.remove)})
+                       static_cast<QWidget*>(r.amount), static_cast<QWidget*>(unit), static_cast<QWidget*>(r.payOff),
+                       static_cast<QWidget*>(r.remove)})
         layout->addWidget(w);
     for (QLineEdit* edit : {r.period, r.amount})
         connect(edit, &QLineEdit::returnPressed, this, &ScenarioPanel::applyRequested);
@@ -114,11 +170,12 @@ void ScenarioPanel::AddPrepaymentButtonClick()
                                               : static_cast<QWidget*>(prepaymentRows_.back().remove);
     QWidget::setTabOrder(before, r.period);
     QWidget::setTabOrder(r.period, r.amount);
-    QWidget::setTabOrder(r.amount, r.remove);
+    QWidget::setTabOrder(r.amount, r.payOff);
+    QWidget::setTabOrder(r.payOff, r.remove);
     QWidget::setTabOrder(r.remove, ui->AddPrepaymentButton);
     prepaymentRows_.push_back(r);
     numberPrepaymentRows();
-    r.period->setFocus();
+    return prepaymentRows_.back();
 }
 
 void ScenarioPanel::removePrepaymentRow(QWidget* row)
@@ -142,6 +199,7 @@ void ScenarioPanel::numberPrepaymentRows()
         r.number->setText(QStringLiteral("%1. 第").arg(n));
         r.period->setAccessibleName(QStringLiteral("第%1笔提前还款的期数").arg(n));
         r.amount->setAccessibleName(QStringLiteral("第%1笔提前还款的金额").arg(n));
+        r.payOff->setAccessibleName(QStringLiteral("第%1笔提前还款还清").arg(n));
         r.remove->setAccessibleName(QStringLiteral("删除第%1笔提前还款").arg(n));
     }
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The schedule window's 方案 panel: the rate, a combined loan, the list of
-// prepayments, their effect and the first payment month, as typed. It reads
-// itself into the texts calc/ checks; 应用 (or Enter in a field) asks the
-// window to apply them.
+// prepayments (an amount, or 还清), their effect, which part of a combined
+// loan they go to first, and the first payment month, as typed. It reads
+// itself into the texts calc/ checks and is filled from them; 应用 (or Enter
+// in a field) asks the window to apply them, 恢复默认 resets the fields first.
 
 #include <memory>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "calc/scenario.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -27,8 +29,11 @@ public:
 
     // The fields as typed, trimmed.
     calc::ScenarioTexts texts() const;
+    // Fills the fields (and the prepayment rows) as typed.
+    void setTexts(const calc::ScenarioTexts& texts);
 
     void AddPrepaymentButtonClick();
+    void ResetButtonClick();
 
 signals:
     void applyRequested();
@@ -39,10 +44,12 @@ private:
         QLabel* number;
         QLineEdit* period;
         QLineEdit* amount;
+        QCheckBox* payOff;
         QToolButton* remove;
     };
 
     void updateFields();
+    PrepaymentRow& addPrepaymentRow();
     void removePrepaymentRow(QWidget* row);
     void numberPrepaymentRows();
 
