@@ -89,39 +89,40 @@ ScheduleOutcome buildSchedule(Plan plan, ScheduleMode mode, const TLoanInputs& i
     return out;
 }
 
-Schedule Schedule::fromExactRows(Plan plan, double loan, const Rate& rate, std::vector<ScheduleRow> rows)
+Schedule Schedule::keptWhole(Plan plan, ScheduleMode mode, const Rate& rate, std::int64_t periods)
 {
     Schedule s;
     s.plan_ = plan;
-    s.mode_ = ScheduleMode::Exact;
+    s.mode_ = mode;
     s.whole_ = true;
-    s.loan_ = loan;
     s.rate_ = rate;
+    s.periods_ = periods;
+    return s;
+}
+
+Schedule Schedule::fromExactRows(Plan plan, double loan, const Rate& rate, std::vector<ScheduleRow> rows)
+{
+    Schedule s = keptWhole(plan, ScheduleMode::Exact, rate, static_cast<std::int64_t>(rows.size()));
+    s.loan_ = loan;
     Extended interest = 0;
     for (const ScheduleRow& r : rows) {
         interest += Extended(r.interest);
         s.hasPrepayments_ = s.hasPrepayments_ || r.prepayment != 0;
     }
     s.exactInterest_ = storeDouble(interest);
-    s.periods_ = static_cast<std::int64_t>(rows.size());
     s.rows_ = std::move(rows);
     return s;
 }
 
 Schedule Schedule::fromCentsRows(Plan plan, std::int64_t loanCents, const Rate& rate, std::vector<CentsRow> rows)
 {
-    Schedule s;
-    s.plan_ = plan;
-    s.mode_ = ScheduleMode::WholeCents;
-    s.whole_ = true;
+    Schedule s = keptWhole(plan, ScheduleMode::WholeCents, rate, static_cast<std::int64_t>(rows.size()));
     s.loanCents_ = loanCents;
-    s.rate_ = rate;
     for (const CentsRow& r : rows) {
         s.interestCents_ = checkedAdd(s.interestCents_, r.interest);
         s.hasPrepayments_ = s.hasPrepayments_ || r.prepayment != 0;
     }
     s.paymentsCents_ = checkedAdd(s.loanCents_, s.interestCents_);
-    s.periods_ = static_cast<std::int64_t>(rows.size());
     s.centsRows_ = std::move(rows);
     return s;
 }

@@ -137,6 +137,8 @@ public:
 
 private:
     friend struct ScheduleBuilder;
+    // The frame of a schedule built from rows.
+    static Schedule keptWhole(Plan plan, ScheduleMode mode, const Rate& rate, std::int64_t periods);
 
     Plan plan_ = Plan::EqualInstalment;
     ScheduleMode mode_ = ScheduleMode::Exact;

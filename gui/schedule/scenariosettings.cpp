@@ -54,13 +54,15 @@ void saveAppliedScenario(const calc::ScenarioTexts& t)
     s.setValue(QStringLiteral("combined"), t.combined ? QStringLiteral("yes") : QStringLiteral("no"));
     s.setValue(QStringLiteral("providentAmount"), text(t.providentAmount));
     s.setValue(QStringLiteral("providentRate"), text(t.providentRate));
-    s.setValue(QStringLiteral("effect"), t.effect == calc::PrepaymentEffect::LowerPayment ? QStringLiteral("lower")
-                                                                                           : QStringLiteral("shorten"));
-    s.setValue(QStringLiteral("order"), t.order == calc::PrepaymentOrder::ProvidentFirst ? QStringLiteral("provident")
-                                                                                         : QStringLiteral("commercial"));
+    s.setValue(QStringLiteral("effect"),
+               t.effect == calc::PrepaymentEffect::LowerPayment ? QStringLiteral("lower") : QStringLiteral("shorten"));
+    s.setValue(QStringLiteral("order"), t.order == calc::PrepaymentOrder::ProvidentFirst
+                                            ? QStringLiteral("provident")
+                                            : QStringLiteral("commercial"));
     s.setValue(QStringLiteral("firstMonth"),
-               t.firstMonth ? QStringLiteral("%1-%2").arg(t.firstMonth->year).arg(t.firstMonth->month, 2, 10, QChar(u'0'))
-                            : QString());
+               t.firstMonth
+                   ? QStringLiteral("%1-%2").arg(t.firstMonth->year).arg(t.firstMonth->month, 2, 10, QChar(u'0'))
+                   : QString());
     s.beginWriteArray(QStringLiteral("prepayments"), static_cast<int>(t.prepayments.size()));
     for (std::size_t i = 0; i < t.prepayments.size(); ++i) {
         s.setArrayIndex(static_cast<int>(i));
