@@ -4,15 +4,12 @@
 #include "gui/Unit1.h"
 #include "gui/shell/application.h"
 #include "gui/shell/fonts.h"
-#include "gui/shell/habits.h"
 #include "gui/shell/stylemanager.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv)
 {
     Application app(argc, argv);
-    // Qt's own texts (the edit boxes' menu) in the user's language.
-    installQtTranslations(QLocale::system());
     installFontFallbacks();
     trySetStyle(QString::fromLatin1(kMainStyle));
 

@@ -49,6 +49,11 @@ TForm1::TForm1(platform::Platform& os, QWidget* parent)
     popupMenu_->setObjectName(QStringLiteral("PopupMenu1"));
     popupMenu_->addAction(ui->N2);
     popupMenu_->addAction(ui->N5);
+    // 还款明细 from anywhere in the window, the menu showing its keys; the
+    // input boxes leave Ctrl combinations to the window (no beep).
+    ui->N5->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    ui->N5->setShortcutContext(Qt::WindowShortcut);
+    addAction(ui->N5);
     popupMenu_->addSeparator()->setObjectName(QStringLiteral("N3"));
     popupMenu_->addAction(ui->N4);
 

@@ -236,7 +236,7 @@ TEST_F(MainWindowTest, PasteFromTheBoxMenuBypassesTheFilter)
     EXPECT_EQ(QApplication::focusWidget(), box);
     QAction* paste = nullptr;
     for (QAction* a : menu->actions())
-        if (a->text().remove(u'&').startsWith(QStringLiteral("Paste")))
+        if (a->text().remove(u'&').startsWith(QStringLiteral("粘贴")))
             paste = a;
     ASSERT_NE(paste, nullptr);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
@@ -313,27 +313,11 @@ INSTANTIATE_TEST_SUITE_P(Targets, ShiftF10Test, testing::Values(
     ShiftF10Case{"Button1", true}));
 // clang-format on
 
-// The edit boxes' own menu is the system's edit menu, in the user's
-// language, without redo and without shortcut hints.
-struct EditMenuCase {
-    const char* locale;
-    QStringList items;
-};
-
-class EditMenuTest : public MainWindowTest, public testing::WithParamInterface<EditMenuCase> {
-protected:
-    void TearDown() override
-    {
-        for (QTranslator* t : qApp->findChildren<QTranslator*>())
-            QCoreApplication::removeTranslator(t), delete t;
-    }
-};
-
-TEST_P(EditMenuTest, ItemsInTheUsersLanguage)
+// The edit boxes' own menu is the system's edit menu, without redo and
+// without shortcut hints, in Chinese as every text of the program is,
+// whatever the system's language (the tests run under the C locale too).
+TEST_F(MainWindowTest, EditMenuIsChineseWhateverTheSystemsLanguage)
 {
-    if (QLatin1String(GetParam().locale) != QLatin1String("C")) {
-        ASSERT_TRUE(installQtTranslations(QLocale(QString::fromLatin1(GetParam().locale))));
-    }
     QLineEdit* box = edit(form, 2);
     box->setText(QStringLiteral("66.6"));
     rightClick(box);
@@ -347,15 +331,32 @@ TEST_P(EditMenuTest, ItemsInTheUsersLanguage)
         items << (a->isSeparator() ? QStringLiteral("-")
                                    : a->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))));
     }
-    EXPECT_EQ(items, GetParam().items);
+    EXPECT_EQ(items, (QStringList{"撤消", "-", "剪切", "复制", "粘贴", "删除", "-", "全选"}));
     menu->close();
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Locales, EditMenuTest, testing::Values(
-    EditMenuCase{"C", {"Undo", "-", "Cut", "Copy", "Paste", "Delete", "-", "Select All"}},
-    EditMenuCase{"zh_CN", {"撤消", "-", "剪切", "复制", "粘贴", "删除", "-", "全选"}}));
-// clang-format on
+// 还款明细 has keys that work anywhere in the window, the input boxes
+// included (their key filter does not beep on them); the menu shows them.
+TEST_F(MainWindowTest, TheScheduleOpensFromTheKeyboard)
+{
+    for (int i = 1; i <= 4; ++i)
+        edit(form, i)->setText(QStringList{"5000", "100", "7", "240"}[i - 1]);
+    QLineEdit* box = edit(form, 3);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_M, Qt::ControlModifier);
+    auto* schedule = form.findChild<QWidget*>(QStringLiteral("scheduleF"));
+    ASSERT_NE(schedule, nullptr);
+    EXPECT_TRUE(schedule->isVisible());
+    EXPECT_TRUE(os.beeps.empty());
+    EXPECT_EQ(box->text(), QStringLiteral("7"));
+    QAction* item = nullptr;
+    for (QAction* a : popupMenu(form)->actions())
+        if (a->text() == QStringLiteral("还款明细…"))
+            item = a;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+M"));
+    schedule->close();
+}
 
 // Which items the edit menu offers depends on the box, as on Windows.
 TEST_F(MainWindowTest, EditMenuItemsFollowTheBox)

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QProcess>
@@ -750,6 +751,94 @@ TEST_F(SchemeTest, DamagedSettingsShowTheDefaults)
         window()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// By keyboard alone: Tab leaves the table (the arrows move in it) for
+// 逐期取整到分 and the buttons; the charts are no stops; Escape closes.
+TEST_F(ScheduleTest, TheKeyboardWalksThroughAndOut)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    QApplication::setActiveWindow(window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    QTableView* t = table("EqualTable");
+    t->setFocus();
+    t->setCurrentIndex(t->model()->index(0, 0));
+    QTest::keyClick(t, Qt::Key_Right);
+    EXPECT_EQ(t->currentIndex().column(), 1);
+    const QList<const char*> order{"CentsCheck", "ExportCsvButton", "ExportPdfButton", "PrintButton", "CloseButton"};
+    for (const char* name : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+    }
+    QTest::keyClick(child<QWidget>(window(), QStringLiteral("CentsCheck")), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("PrintButton"));
+    for (auto* chart : window()->findChildren<QGraphicsView*>())
+        EXPECT_EQ(chart->focusPolicy(), Qt::NoFocus) << chart->accessibleName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window(), nullptr);
+}
+
+// A screen reader reads what the summary, the totals and the messages say,
+// and what each chart shows.
+TEST_F(ScheduleTest, AScreenReaderReadsTheContent)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    for (const char* name : {"Summary", "EqualTotals"}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label(name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), label(name)->text()) << name;
+    }
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(label("EqualTotals"))
+                    ->text(QAccessible::Name)
+                    .contains(QStringLiteral("利息合计：206220.64")));
+    QStringList descriptions;
+    for (auto* chart : window()->findChildren<QGraphicsView*>())
+        descriptions << QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Description);
+    EXPECT_TRUE(descriptions.contains(
+        QStringLiteral("月供：等额法 每期 2317.59 元；递减法 由 2928.33 元 到第240期 1464.46 元")))
+        << descriptions.join(u'|').toStdString();
+    EXPECT_TRUE(descriptions.contains(QStringLiteral(
+        "剩余本金：等额法 第1期后 349152.41 元，第240期后 0.00 元；递减法 第1期后 348541.67 元，第240期后 0.00 元")))
+        << descriptions.join(u'|').toStdString();
+}
+
+// Enter in the first payment month applies, as in the other fields.
+TEST_F(SchemeTest, EnterInTheMonthApplies)
+{
+    type({"5000", "100", "7", "12"});
+    EXPECT_FALSE(chooseSchedule());
+    press(control<QCheckBox>("FirstMonthCheck"));
+    auto* month = child<QDateEdit>(window(), QStringLiteral("FirstMonthEdit"));
+    month->setDate(QDate(2027, 3, 1));
+    month->setFocus();
+    EXPECT_FALSE(withModal([&] { QTest::keyClick(month, Qt::Key_Return); }));
+    EXPECT_EQ(cell("EqualTable", 0, 1), QStringLiteral("2027-03"));
+}
+
+// Twenty prepayments scroll inside the panel: the window still fits a
+// 1366×768 screen, and shrinks back when they go.
+TEST_F(SchemeTest, ManyPrepaymentsFitASmallScreen)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    const int before = window()->minimumSizeHint().height();
+    const int panelWidth = child<QWidget>(window(), QStringLiteral("SchemePanel"))->sizeHint().width();
+    for (int i = 1; i <= 20; ++i)
+        addPrepayment(QString::number(i * 6), QStringLiteral("1000"));
+    EXPECT_LE(window()->minimumSizeHint().height(), 768 - 40);
+    EXPECT_EQ(child<QWidget>(window(), QStringLiteral("SchemePanel"))->sizeHint().width(), panelWidth);
+    // The twentieth row's field is the one with the focus, scrolled into view.
+    QCoreApplication::processEvents();
+    const auto periods = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentPeriod"));
+    ASSERT_EQ(periods.size(), 20);
+    EXPECT_FALSE(periods.back()->visibleRegion().isEmpty());
+    for (QToolButton* remove : window()->findChildren<QToolButton*>(QStringLiteral("RemovePrepayment")))
+        QTest::mouseClick(remove, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window()->minimumSizeHint().height(), before);
 }
 
 TEST_F(ScheduleTest, PrintGoesThroughThePreview)

@@ -12,6 +12,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTableView>
 
@@ -50,6 +51,9 @@ TscheduleF::TscheduleF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::mak
         view.table->verticalHeader()->setDefaultSectionSize(view.table->fontMetrics().height() + 6);
         view.table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         view.table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        // Tab leaves the table for 逐期取整到分 and the buttons; the arrows
+        // move between cells.
+        view.table->setTabKeyNavigation(false);
         view.table->setAlternatingRowColors(true);
         view.message->hide();
     }
@@ -63,6 +67,8 @@ TscheduleF::TscheduleF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::mak
     connect(ui->ExportPdfButton, &QPushButton::clicked, this, [this] { ExportPdfButtonClick(); });
     connect(ui->PrintButton, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
     connect(ui->CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(ui->PlanTabs, &QTabWidget::currentChanged, this, [this] { enableExports(); });
 
     connect(ui->SchemePanel, &ScenarioPanel::applyRequested, this, [this] { ApplyButtonClick(); });
@@ -230,7 +236,7 @@ void TscheduleF::showShare()
         const calc::Schedule* s = view.model->schedule();
         return s && s->tabulated() ? s : nullptr;
     };
-    chart_->setSchedules(chartOf(plans_[0]), chartOf(plans_[1]));
+    chart_->setSchedules(chartOf(plans_[0]), chartOf(plans_[1]), separator_);
     ui->Summary->setText(summary_);
     enableExports();
 }

@@ -8,10 +8,15 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 
 #include "ui_scenariopanel.h"
@@ -51,6 +56,26 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
     const QDate next = QDate::currentDate().addMonths(1);
     ui->FirstMonthEdit->setDate(QDate(next.year(), next.month(), 1));
     ui->FirstMonthEdit->setMinimumDate(QDate(1900, 1, 1));
+    // Enter applies here as in the other fields.
+    ui->FirstMonthEdit->installEventFilter(this);
+    connect(ui->PrepaymentScroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (scrollTo_)
+            ui->PrepaymentScroll->ensureWidgetVisible(scrollTo_);
+        scrollTo_ = nullptr;
+    });
+    // The list is as wide as a row from the start, so the first row added
+    // does not widen the panel; it scrolls past a few rows, so the window
+    // fits a small screen whatever their number.
+    {
+        PrepaymentRow& probe = addPrepaymentRow();
+        rowHeight_ = probe.row->sizeHint().height();
+        ui->PrepaymentScroll->setMinimumWidth(probe.row->sizeHint().width() +
+                                              style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        delete probe.row;
+        prepaymentRows_.clear();
+        numberPrepaymentRows();
+    }
+    fitPrepaymentList();
     updateFields();
 }
 
@@ -94,6 +119,7 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
         delete prepaymentRows_.back().row;
         prepaymentRows_.pop_back();
     }
+    fitPrepaymentList();
     for (const calc::PrepaymentTexts& p : t.prepayments) {
         PrepaymentRow& row = addPrepaymentRow();
         row.period->setText(QString::fromStdString(p.afterPeriod));
@@ -112,6 +138,18 @@ void ScenarioPanel::ResetButtonClick()
 {
     setTexts({});
     emit applyRequested();
+}
+
+bool ScenarioPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->FirstMonthEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit applyRequested();
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
 }
 
 void ScenarioPanel::updateFields()
@@ -135,12 +173,15 @@ void ScenarioPanel::updateFields()
 
 void ScenarioPanel::AddPrepaymentButtonClick()
 {
-    addPrepaymentRow().period->setFocus();
+    PrepaymentRow& row = addPrepaymentRow();
+    row.period->setFocus();
+    // Scrolled to once the list has grown.
+    scrollTo_ = row.row;
 }
 
 ScenarioPanel::PrepaymentRow& ScenarioPanel::addPrepaymentRow()
 {
-    auto* row = new QWidget(this);
+    auto* row = new QWidget(ui->PrepaymentList);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     PrepaymentRow r{
@@ -155,6 +196,9 @@ ScenarioPanel::PrepaymentRow& ScenarioPanel::addPrepaymentRow()
     r.period->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
     r.amount->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000000.00")));
     r.remove->setText(QStringLiteral("删除"));
+    // Room for "20. 第": the rows stay in line past the ninth.
+    r.number->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00. 第")));
+    r.number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* middle = new QLabel(QStringLiteral("期后 还"), row);
     auto* unit = new QLabel(QStringLiteral("元"), row);
     for (QWidget* w : {static_cast<QWidget*>(r.number), static_cast<QWidget*>(r.period), static_cast<QWidget*>(middle),
@@ -175,6 +219,7 @@ ScenarioPanel::PrepaymentRow& ScenarioPanel::addPrepaymentRow()
     QWidget::setTabOrder(r.remove, ui->AddPrepaymentButton);
     prepaymentRows_.push_back(r);
     numberPrepaymentRows();
+    fitPrepaymentList();
     return prepaymentRows_.back();
 }
 
@@ -185,9 +230,20 @@ void ScenarioPanel::removePrepaymentRow(QWidget* row)
     if (it == prepaymentRows_.end())
         return;
     prepaymentRows_.erase(it);
+    row->hide();
     row->deleteLater();
     numberPrepaymentRows();
+    fitPrepaymentList();
     ui->AddPrepaymentButton->setFocus();
+}
+
+void ScenarioPanel::fitPrepaymentList()
+{
+    const int rows = static_cast<int>(prepaymentRows_.size());
+    const int spacing = ui->PrepaymentRows->spacing();
+    const int shown = std::min(rows, kVisiblePrepaymentRows);
+    // Kept even when empty, for its width.
+    ui->PrepaymentScroll->setFixedHeight(shown == 0 ? 0 : shown * rowHeight_ + (shown - 1) * spacing);
 }
 
 void ScenarioPanel::numberPrepaymentRows()

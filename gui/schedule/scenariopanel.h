@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QGroupBox>
+#include <QPointer>
 
 #include "calc/scenario.h"
 
@@ -38,6 +39,9 @@ public:
 signals:
     void applyRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct PrepaymentRow {
         QWidget* row;
@@ -52,7 +56,13 @@ private:
     PrepaymentRow& addPrepaymentRow();
     void removePrepaymentRow(QWidget* row);
     void numberPrepaymentRows();
+    void fitPrepaymentList();
+
+    // Past this many rows the list scrolls.
+    static constexpr int kVisiblePrepaymentRows = 5;
 
     std::unique_ptr<Ui::ScenarioPanel> ui;
     std::vector<PrepaymentRow> prepaymentRows_;
+    int rowHeight_ = 0;
+    QPointer<QWidget> scrollTo_;
 };

@@ -28,6 +28,8 @@ QChartView* makeView(const QString& title, QWidget* parent)
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setAccessibleName(title);
+    // Nothing to do with it by keyboard: no Tab stop.
+    view->setFocusPolicy(Qt::NoFocus);
     view->setMinimumHeight(200);
     return view;
 }
@@ -98,10 +100,39 @@ ScheduleChart::ScheduleChart(QWidget* parent)
     layout->addWidget(balanceView_);
 }
 
-void ScheduleChart::setSchedules(const calc::Schedule* equal, const calc::Schedule* decreasing)
+namespace {
+
+// What a screen reader says for a chart: each plan's first and last value.
+QString describe(const QString& title, const std::vector<std::pair<QString, const calc::Schedule*>>& plans,
+                 bool balance, const std::string& sep)
+{
+    QStringList parts;
+    for (const auto& [name, schedule] : plans) {
+        if (!schedule || !schedule->tabulated() || schedule->periods() < 1)
+            continue;
+        const std::size_t column = balance ? 4 : 1;
+        const std::int64_t n = schedule->periods();
+        const QString first = QString::fromStdString(schedule->rowTexts(1, sep)[column]);
+        const QString last = QString::fromStdString(schedule->rowTexts(n, sep)[column]);
+        if (balance)
+            parts << QStringLiteral("%1 第1期后 %2 元，第%3期后 %4 元").arg(name, first).arg(n).arg(last);
+        else if (first == last)
+            parts << QStringLiteral("%1 每期 %2 元").arg(name, first);
+        else
+            parts << QStringLiteral("%1 由 %2 元 到第%3期 %4 元").arg(name, first).arg(n).arg(last);
+    }
+    return parts.isEmpty() ? QStringLiteral("%1：没有可画的明细").arg(title)
+                           : QStringLiteral("%1：%2").arg(title, parts.join(QStringLiteral("；")));
+}
+
+}  // namespace
+
+void ScheduleChart::setSchedules(const calc::Schedule* equal, const calc::Schedule* decreasing, const std::string& sep)
 {
     const std::vector<std::pair<QString, const calc::Schedule*>> plans{{QStringLiteral("等额法"), equal},
                                                                        {QStringLiteral("递减法"), decreasing}};
     fill(paymentView_->chart(), plans, false);
     fill(balanceView_->chart(), plans, true);
+    paymentView_->setAccessibleDescription(describe(QStringLiteral("月供"), plans, false, sep));
+    balanceView_->setAccessibleDescription(describe(QStringLiteral("剩余本金"), plans, true, sep));
 }

@@ -4,6 +4,8 @@
 // above, the remaining balance below. A long schedule is drawn from a few
 // points per pixel, not from every row.
 
+#include <string>
+
 #include <QWidget>
 
 #include "calc/schedule.h"
@@ -16,8 +18,10 @@ class ScheduleChart : public QWidget {
 public:
     explicit ScheduleChart(QWidget* parent = nullptr);
 
-    // Either may be null: that plan has no schedule to draw.
-    void setSchedules(const calc::Schedule* equal, const calc::Schedule* decreasing);
+    // Either may be null: that plan has no schedule to draw. The
+    // description a screen reader reads uses decimalSeparator.
+    void setSchedules(const calc::Schedule* equal, const calc::Schedule* decreasing,
+                      const std::string& decimalSeparator = ".");
 
     // The most points a series is drawn from.
     static constexpr int kMaxPoints = 1200;

@@ -8,6 +8,7 @@
 
 #include "gui/shell/accessibility.h"
 #include "gui/shell/dialogs.h"
+#include "gui/shell/habits.h"
 #include "product.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
@@ -19,6 +20,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // stop at its children.
     setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
     installAccessibleWindows();
+    installChineseQtTranslations();
 }
 
 namespace {

@@ -107,6 +107,11 @@ void takeFocusOnLeftClickOnly(QAbstractButton* button)
     new LeftClickFocus(button);
 }
 
+bool installChineseQtTranslations()
+{
+    return installQtTranslations(QLocale(QLocale::Chinese, QLocale::China));
+}
+
 bool installQtTranslations(const QLocale& locale)
 {
     auto* translator = new QTranslator(qApp);

@@ -21,3 +21,6 @@ void takeFocusOnLeftClickOnly(QAbstractButton* button);
 // Loads Qt's own translations for locale (the texts of its standard dialogs
 // and of the edit menu); false when none are installed for it.
 bool installQtTranslations(const QLocale& locale);
+// The program's texts are Chinese whatever the system's language: so are
+// Qt's own, in every dialog and menu.
+bool installChineseQtTranslations();
