@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -352,6 +353,40 @@ TEST_P(FailedWriteTest, KeepsTheOldFileAndSaysWhy)
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Obstacles, FailedWriteTest, testing::Values(Obstacle::ReadOnlyFolder, Obstacle::FullDisk));
 // clang-format on
+
+// The default file name names the part shown, so exporting each part of a
+// combined loan keeps the others; Qt's file dialog speaks Chinese whatever
+// the system's language.
+TEST_F(ScheduleExportTest, EachPartHasAFileNameOfItsOwn)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    child<QCheckBox>(window(), QStringLiteral("CombinedCheck"))->setChecked(true);
+    child<QLineEdit>(window(), QStringLiteral("ProvidentAmountEdit"))->setText(QStringLiteral("100000"));
+    child<QLineEdit>(window(), QStringLiteral("ProvidentRateEdit"))->setText(QStringLiteral("3.1"));
+    EXPECT_FALSE(withModal(
+        [&] { QTest::mouseClick(child<QPushButton>(window(), QStringLiteral("ApplyButton")), Qt::LeftButton); }));
+    const QList<std::pair<const char*, QString>> parts{
+        {"TotalPartRadio", QStringLiteral("还款明细-等额法.csv")},
+        {"CommercialPartRadio", QStringLiteral("还款明细-等额法-商业贷款.csv")},
+        {"ProvidentPartRadio", QStringLiteral("还款明细-等额法-公积金贷款.csv")}};
+    for (const auto& [radio, name] : parts) {
+        QTest::mouseClick(child<QRadioButton>(window(), QString::fromLatin1(radio)), Qt::LeftButton);
+        const auto seen = withModal(
+            [&] { QTest::mouseClick(child<QPushButton>(window(), QStringLiteral("ExportCsvButton")), Qt::LeftButton); },
+            [&](QWidget* dialog) {
+                auto* files = qobject_cast<QFileDialog*>(dialog);
+                ASSERT_NE(files, nullptr);
+                EXPECT_TRUE(files->selectedFiles().value(0).endsWith(name)) << name.toStdString();
+                QStringList buttons;
+                for (QAbstractButton* b : files->findChildren<QAbstractButton*>())
+                    buttons << b->text();
+                EXPECT_TRUE(buttons.contains(QStringLiteral("取消"))) << buttons.join(u'|').toStdString();
+                static_cast<QDialog*>(files)->reject();
+            });
+        EXPECT_TRUE(seen);
+    }
+}
 
 TEST_F(ScheduleExportTest, PdfHoldsTheTextsAsText)
 {
@@ -839,6 +874,35 @@ TEST_F(SchemeTest, ManyPrepaymentsFitASmallScreen)
         QTest::mouseClick(remove, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window()->minimumSizeHint().height(), before);
+}
+
+// Ctrl+C copies the selected rows under their titles, tab-separated, as a
+// spreadsheet pastes them; Ctrl+A first copies every row. The context menu
+// offers the same.
+TEST_F(ScheduleTest, CopyGivesRowsASpreadsheetPastes)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    QApplication::setActiveWindow(window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    QTableView* t = table("EqualTable");
+    t->setFocus();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 2)).center());
+    QTest::keyClick(t, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("期数\t月供\t本金\t利息\t剩余本金\n"
+                                                                   "1\t2317.59\t847.59\t1470.00\t349152.41\n"
+                                                                   "2\t2317.59\t851.15\t1466.44\t348301.27\n"));
+    QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 241);
+    EXPECT_EQ(lines.back(), QStringLiteral("240\t2317.59\t2307.89\t9.69\t0.00"));
+    QStringList menu;
+    for (QAction* a : t->actions())
+        menu << a->text();
+    EXPECT_EQ(menu, (QStringList{"复制", "全选"}));
+    EXPECT_EQ(t->contextMenuPolicy(), Qt::ActionsContextMenu);
 }
 
 TEST_F(ScheduleTest, PrintGoesThroughThePreview)

@@ -3,10 +3,14 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -54,6 +58,20 @@ TscheduleF::TscheduleF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::mak
         // Tab leaves the table for 逐期取整到分 and the buttons; the arrows
         // move between cells.
         view.table->setTabKeyNavigation(false);
+        // Copy as a spreadsheet pastes it: the selected rows (all, after
+        // Ctrl+A) under the column titles, tab-separated. The view's own
+        // Ctrl+C would copy the current cell alone.
+        auto* copy = new QAction(QStringLiteral("复制"), view.table);
+        copy->setShortcut(QKeySequence::Copy);
+        copy->setShortcutContext(Qt::WidgetShortcut);
+        auto* selectAll = new QAction(QStringLiteral("全选"), view.table);
+        selectAll->setShortcut(QKeySequence::SelectAll);
+        selectAll->setShortcutContext(Qt::WidgetShortcut);
+        connect(copy, &QAction::triggered, this, [table = view.table] { copyRows(table); });
+        connect(selectAll, &QAction::triggered, view.table, &QTableView::selectAll);
+        view.table->addActions({copy, selectAll});
+        view.table->setContextMenuPolicy(Qt::ActionsContextMenu);
+        view.table->installEventFilter(this);
         view.table->setAlternatingRowColors(true);
         view.message->hide();
     }
@@ -83,6 +101,44 @@ TscheduleF::TscheduleF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::mak
 }
 
 TscheduleF::~TscheduleF() = default;
+
+void TscheduleF::copyRows(const QTableView* table)
+{
+    const QAbstractItemModel* model = table->model();
+    QList<int> rows;
+    for (const QModelIndex& index : table->selectionModel()->selectedRows())
+        rows << index.row();
+    if (rows.isEmpty() && table->currentIndex().isValid())
+        rows << table->currentIndex().row();
+    std::sort(rows.begin(), rows.end());
+    const int columns = model->columnCount();
+    QStringList line;
+    for (int c = 0; c < columns; ++c)
+        line << model->headerData(c, Qt::Horizontal).toString();
+    QString text = line.join(u'\t') + u'\n';
+    for (int r : rows) {
+        line.clear();
+        for (int c = 0; c < columns; ++c)
+            line << model->index(r, c).data().toString();
+        text += line.join(u'\t') + u'\n';
+    }
+    QGuiApplication::clipboard()->setText(text);
+}
+
+bool TscheduleF::eventFilter(QObject* watched, QEvent* event)
+{
+    // Ctrl+C in a table copies the rows, whichever of the view and the
+    // shortcut sees the key first.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        for (const PlanView& view : plans_) {
+            if (watched == view.table) {
+                copyRows(view.table);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void TscheduleF::showLoan(const calc::TLoanInputs& inputs, const calc::TLoanFigures& figures,
                           const std::string& decimalSeparator)
@@ -319,7 +375,14 @@ void TscheduleF::exportTo(const QString& title, const QString& extension, const 
     const PlanView* view = visiblePlan();
     if (!view)
         return;
-    const QString path = chooseFile(title, QStringLiteral("还款明细-%1.%2").arg(view->name, extension), filter);
+    // Each part of a combined loan under a name of its own, so exporting one
+    // does not replace the other.
+    QString name = QStringLiteral("还款明细-%1").arg(view->name);
+    if (share() == calc::LoanShare::Commercial)
+        name += QStringLiteral("-商业贷款");
+    else if (share() == calc::LoanShare::Provident)
+        name += QStringLiteral("-公积金贷款");
+    const QString path = chooseFile(title, QStringLiteral("%1.%2").arg(name, extension), filter);
     if (path.isEmpty())
         return;
     const ScheduleDocument doc = document(*view);
@@ -357,7 +420,7 @@ void TscheduleF::PrintButtonClick()
         return;
     const ScheduleDocument doc = document(*view);
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    setSchedulePage(printer);
     printer.setDocName(doc.title);
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("PrintPreview"));

@@ -44,6 +44,9 @@ public:
     void CentsCheckClick();
     void ApplyButtonClick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     enum class ExportFormat { Csv, Pdf };
     // Both plans' outcomes, 等额法 first.
@@ -58,6 +61,9 @@ private:
         QLabel* totals = nullptr;
     };
 
+    // The selected rows (or the current one) with the column titles, as
+    // tab-separated lines, to the clipboard.
+    static void copyRows(const QTableView* table);
     calc::ScheduleMode mode() const;
     Outcomes compute(const calc::ScenarioTerms& terms) const;
     // Reads the panel for the current loan and shows both plans under it;

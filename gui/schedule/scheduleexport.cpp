@@ -188,6 +188,12 @@ bool paintSchedule(QPagedPaintDevice& device, const ScheduleDocument& doc, const
     return true;
 }
 
+void setSchedulePage(QPagedPaintDevice& device)
+{
+    device.setPageSize(QPageSize(QPageSize::A4));
+    device.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
 bool writeSchedulePdf(const QString& path, const ScheduleDocument& doc, const ExportProgress& progress, QString& error)
 {
     error.clear();
@@ -196,8 +202,7 @@ bool writeSchedulePdf(const QString& path, const ScheduleDocument& doc, const Ex
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        setSchedulePage(writer);
         writer.setResolution(300);
         writer.setTitle(doc.title);
         writer.setCreator(QStringLiteral("Qirelo"));

@@ -36,6 +36,10 @@ bool writeScheduleCsv(const QString& path, const ScheduleDocument& document, con
 bool writeSchedulePdf(const QString& path, const ScheduleDocument& document, const ExportProgress& progress,
                       QString& error);
 
+// The page the files and the printer share: A4 with 15 mm margins, so the
+// preview shows the pages the PDF has.
+void setSchedulePage(QPagedPaintDevice& device);
+
 // Lays the document out on device's pages; false when cancelled.
 bool paintSchedule(QPagedPaintDevice& device, const ScheduleDocument& document, const ExportProgress& progress);
 
