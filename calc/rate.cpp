@@ -72,6 +72,24 @@ std::optional<DecimalRate> parseRate(const std::string& text, const std::string&
     return rate;
 }
 
+DecimalRate addRates(DecimalRate a, DecimalRate b)
+{
+    return sum(a, b);
+}
+
+std::string percentText(DecimalRate rate, const std::string& sep)
+{
+    const bool negative = rate.mantissa < 0;
+    std::string digits = std::to_string(negative ? -rate.mantissa : rate.mantissa);
+    if (static_cast<int>(digits.size()) <= rate.scale)
+        digits.insert(0, static_cast<std::size_t>(rate.scale) - digits.size() + 1, '0');
+    std::string whole = digits.substr(0, digits.size() - static_cast<std::size_t>(rate.scale));
+    std::string fraction = digits.substr(whole.size());
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    return (negative ? "-" : "") + whole + (fraction.empty() ? "" : sep + fraction);
+}
+
 DecimalRate basisPointsAsPercent(DecimalRate bp)
 {
     return {bp.mantissa, bp.scale + 2};

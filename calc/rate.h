@@ -35,6 +35,11 @@ std::optional<DecimalRate> parseRate(const std::string& text, const std::string&
 // Basis points as per cent: the same digits, two places further right.
 DecimalRate basisPointsAsPercent(DecimalRate basisPoints);
 
+// a + b exactly, for rates within bounds.
+DecimalRate addRates(DecimalRate a, DecimalRate b);
+// The rate's decimal text, without trailing zeros: "3.2".
+std::string percentText(DecimalRate rate, const std::string& decimalSeparator);
+
 // Whether a + b lies within 0 % to kMaxAnnualPercent %, exactly.
 bool rateInRange(DecimalRate a, DecimalRate b = {});
 

@@ -96,10 +96,13 @@ std::optional<std::string> exceeded(Plan plan, const std::vector<std::size_t>& o
                                     const std::vector<typename Rule::Amount>& left, const std::string& sep)
 {
     for (std::size_t i = 0; i < pays.size(); ++i) {
-        if (Rule::significant(left[i]))
-            return std::string(planName(plan)) + "：第" + std::to_string(order[i] + 1) + "笔提前还款的金额" +
-                   Rule::text(pays[i].amount, sep) + "元大于第" + std::to_string(pays[i].after) + "期后的剩余本金" +
-                   Rule::text(available[i], sep) + "元";
+        if (!Rule::significant(left[i]))
+            continue;
+        const std::string which = std::string(planName(plan)) + "：第" + std::to_string(order[i] + 1) + "笔提前还款";
+        if (available[i] == 0)  // an earlier prepayment repaid the loan
+            return which + "在第" + std::to_string(pays[i].after) + "期后，贷款已还清";
+        return which + "的金额" + Rule::text(pays[i].amount, sep) + "元大于第" + std::to_string(pays[i].after) +
+               "期后的剩余本金" + Rule::text(available[i], sep) + "元";
     }
     return std::nullopt;
 }
@@ -240,7 +243,13 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
             !read.rateRange("LPR加基点", lpr, basisPointsAsPercent(bp)))
             return false;
         t.rate = rateOf(lpr, basisPointsAsPercent(bp));
-        t.rateText = "LPR " + texts.lpr + "% + " + texts.basisPoints + "基点";
+        // The effective rate too: "LPR 3.5% − 30基点 = 3.2%".
+        std::string points = texts.basisPoints;
+        const bool minus = !points.empty() && points.front() == '-';
+        if (!points.empty() && (points.front() == '-' || points.front() == '+'))
+            points.erase(0, 1);
+        t.rateText = "LPR " + texts.lpr + "% " + (minus ? "− " : "+ ") + points +
+                     "基点 = " + percentText(addRates(lpr, basisPointsAsPercent(bp)), sep) + "%";
     }
     if (texts.combined) {
         const std::string name = "公积金贷款金额";

@@ -48,16 +48,27 @@ std::string comparisonText(const ScenarioTerms& terms, std::optional<YearMonth> 
         std::string lastText = "最后一期为第" + std::to_string(last) + "期";
         if (firstMonth)
             lastText += "（" + paymentMonth(*firstMonth, last) + "）";
+        // When a part (or the loan) is repaid, and how much sooner.
+        const auto payoff = [&](const char* name, const ScenarioPart& part) {
+            const std::int64_t end = part.schedule.periods();
+            std::string text = name;
+            if (part.periodsSaved > 0)
+                text += "缩短" + std::to_string(part.periodsSaved) + "期，";
+            text += "于第" + std::to_string(end) + "期";
+            if (firstMonth)
+                text += "（" + paymentMonth(*firstMonth, end) + "）";
+            return text + "还清";
+        };
         std::string change;
-        if (terms.effect == PrepaymentEffect::ShortenTerm && o.commercial) {
-            // The prepayments go to the commercial part; the provident part
-            // runs its term, so the loan's own end may not move.
-            change = "商业贷款缩短" + std::to_string(o.commercial->periodsSaved) + "期，于第" +
-                     std::to_string(o.commercial->schedule.periods()) + "期还清";
-            if (o.provident->periodsSaved > 0)
-                change += "，公积金贷款缩短" + std::to_string(o.provident->periodsSaved) + "期";
+        if (o.commercial) {
+            // Each part ends on its own: the loan's end may not move.
+            change = payoff("商业贷款", *o.commercial) + "，" + payoff("公积金贷款", *o.provident);
+            if (terms.effect == PrepaymentEffect::LowerPayment && c.paymentPeriod > 0)
+                change += "，第" + std::to_string(c.paymentPeriod) + "期月供由" + c.baselinePayment.text(sep) +
+                          "元减为" + c.payment.text(sep) + "元";
         } else if (terms.effect == PrepaymentEffect::ShortenTerm) {
-            change = "缩短" + std::to_string(c.periodsSaved) + "期";
+            if (c.periodsSaved > 0)
+                change = "缩短" + std::to_string(c.periodsSaved) + "期";
         } else if (c.paymentPeriod > 0) {
             change = "第" + std::to_string(c.paymentPeriod) + "期月供由" + c.baselinePayment.text(sep) + "元减为" +
                      c.payment.text(sep) + "元";
@@ -124,11 +135,32 @@ std::string notAppliedSummary(const TLoanInputs& inputs, const TLoanFigures& fig
     return loanText(inputs, figures, sep) + "方案未应用：" + notice + "。请修改方案后点“应用”。";
 }
 
+namespace {
+
+// What a buyer asks first: each plan's payment (递减法: the first and the last).
+std::string paymentsText(const std::array<ScenarioOutcome, 2>& plans, const std::string& sep)
+{
+    std::vector<std::string> parts;
+    for (const ScenarioOutcome& o : plans) {
+        if (!o.schedule || !o.schedule->tabulated() || o.schedule->periods() < 1)
+            continue;
+        const std::string first = o.schedule->rowTexts(1, sep)[1];
+        const std::string last = o.schedule->rowTexts(o.schedule->periods(), sep)[1];
+        if (o.plan == Plan::EqualInstalment)
+            parts.push_back("等额法月供 " + first + " 元");
+        else
+            parts.push_back("递减法首月 " + first + " 元、末月 " + last + " 元");
+    }
+    return parts.empty() ? std::string() : join(parts, "；") + "。";
+}
+
+}  // namespace
+
 std::string scheduleSummary(const TLoanInputs& inputs, const TLoanFigures& figures, const ScenarioTerms& terms,
                             std::optional<YearMonth> firstMonth, const std::array<ScenarioOutcome, 2>& plans,
                             const std::string& sep)
 {
-    std::string text = loanText(inputs, figures, sep);
+    std::string text = paymentsText(plans, sep) + loanText(inputs, figures, sep);
     const ScenarioOutcome* combined = nullptr;
     for (const ScenarioOutcome& o : plans)
         if (!combined && o.commercial)

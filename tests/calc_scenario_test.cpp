@@ -594,3 +594,47 @@ TEST(HalfCentTie, AWholeLoanComesOutAtTheBanksCent)
 }
 
 }  // namespace
+
+namespace {
+
+// The summary names LPR, the basis points and the rate they make.
+struct RateTextCase {
+    const char* lpr;
+    const char* basisPoints;
+    const char* text;
+};
+
+class RateTextTest : public testing::TestWithParam<RateTextCase> {};
+
+TEST_P(RateTextTest, NamesTheEffectiveRate)
+{
+    calc::ScenarioTexts texts;
+    texts.rateKind = calc::RateKind::Lpr;
+    texts.lpr = GetParam().lpr;
+    texts.basisPoints = GetParam().basisPoints;
+    EXPECT_EQ(terms(texts, loan(kUsual)).rateText, GetParam().text);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Lpr, RateTextTest, testing::Values(
+    RateTextCase{"3.5",  "-30", "LPR 3.5% − 30基点 = 3.2%"},
+    RateTextCase{"3.45", "30",  "LPR 3.45% + 30基点 = 3.75%"},
+    RateTextCase{"4.2",  "+84", "LPR 4.2% + 84基点 = 5.04%"},
+    RateTextCase{"3.5",  "2.5", "LPR 3.5% + 2.5基点 = 3.525%"},
+    RateTextCase{"0.3",  "-30", "LPR 0.3% − 30基点 = 0%"}));
+// clang-format on
+
+// A prepayment after an earlier one repaid the loan says so, not that it
+// exceeds a balance of 0.00.
+TEST(PrepaymentAfterPayOff, SaysTheLoanIsRepaid)
+{
+    const Loan l = loan(kSmall);
+    calc::ScenarioTexts texts = annual("12");
+    texts.prepayments = {{"2", "", true}, {"5", "1000"}};
+    for (ScheduleMode mode : {Exact, Cents}) {
+        const calc::ScenarioOutcome s = calc::buildPlan(Equal, mode, l.inputs, l.figures, terms(texts, l), ".");
+        EXPECT_EQ(s.notice, "等额法：第2笔提前还款在第5期后，贷款已还清");
+    }
+}
+
+}  // namespace
