@@ -16,6 +16,7 @@ namespace {
 struct FieldReader {
     const std::string& sep;
     std::string& notice;
+    ScenarioField at;  // the field being read
 
     bool fail(std::string text)
     {
@@ -86,6 +87,7 @@ struct Built {
     std::optional<ScenarioPart> commercial, provident;
     std::vector<PrepaymentSplit> splits;
     std::optional<std::string> notice;
+    ScenarioField noticeField;
 };
 
 // The notice of the first prepayment (in paying order) that exceeds the loan.
@@ -93,11 +95,13 @@ template <typename Rule>
 std::optional<std::string> exceeded(Plan plan, const std::vector<std::size_t>& order,
                                     const std::vector<amortise::PartPayment<typename Rule::Amount>>& pays,
                                     const std::vector<typename Rule::Amount>& available,
-                                    const std::vector<typename Rule::Amount>& left, const std::string& sep)
+                                    const std::vector<typename Rule::Amount>& left, const std::string& sep,
+                                    ScenarioField& field)
 {
     for (std::size_t i = 0; i < pays.size(); ++i) {
         if (!Rule::significant(left[i]))
             continue;
+        field = {ScenarioField::PrepaymentAmount, order[i]};
         const std::string which = std::string(planName(plan)) + "：第" + std::to_string(order[i] + 1) + "笔提前还款";
         if (available[i] == 0)  // an earlier prepayment repaid the loan
             return which + "在第" + std::to_string(pays[i].after) + "期后，贷款已还清";
@@ -133,7 +137,7 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
         std::vector<Row> rows;
         const amortise::PartResult<Amount> paid = amortise::runPart<Rule>(commercial, pays, rows);
         b.schedule = Rule::schedule(plan, wholeLoan, t.rate, std::move(rows));
-        b.notice = exceeded<Rule>(plan, order, pays, paid.available, paid.left, sep);
+        b.notice = exceeded<Rule>(plan, order, pays, paid.available, paid.left, sep, b.noticeField);
         return b;
     }
     const amortise::LoanPart provident{plan,    in.Periods, t.providentRate, providentLoan, toCents(providentLoan),
@@ -170,7 +174,7 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
                                 Rule::money(commercialLoan)};
     b.provident = ScenarioPart{Rule::schedule(plan, providentAmount, t.providentRate, std::move(providentRows)),
                                Rule::money(providentAmount)};
-    b.notice = exceeded<Rule>(plan, order, pays, available, second.left, sep);
+    b.notice = exceeded<Rule>(plan, order, pays, available, second.left, sep, b.noticeField);
     return b;
 }
 
@@ -181,6 +185,7 @@ void buildScenario(ScenarioOutcome& out, const TLoanInputs& in, const TLoanFigur
     Built built = buildWhole<Rule>(out.plan, in, f, t, t.prepayments, sep);
     if (built.notice) {
         out.notice = std::move(built.notice);
+        out.noticeField = built.noticeField;
         return;
     }
     if (!t.prepayments.empty()) {
@@ -226,22 +231,32 @@ void buildScenario(ScenarioOutcome& out, const TLoanInputs& in, const TLoanFigur
 }  // namespace
 
 bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, const TLoanFigures& figures,
-                       const std::string& sep, ScenarioTerms& terms, std::string& notice)
+                       const std::string& sep, ScenarioTerms& terms, std::string& notice, ScenarioField* where)
 {
-    FieldReader read{sep, notice};
+    FieldReader read{sep, notice, {}};
     ScenarioTerms t;
+    const auto failed = [&read, where] {
+        if (where)
+            *where = read.at;
+        return false;
+    };
+    using F = ScenarioField;
     if (texts.rateKind == RateKind::Annual) {
         DecimalRate annual;
+        read.at = {F::AnnualRate};
         if (!read.rate("年利率", texts.annualRate, annual) || !read.rateRange("年利率", annual))
-            return false;
+            return failed();
         t.rate = rateOf(annual);
         t.rateText = "年利率 " + texts.annualRate + "%";
     } else if (texts.rateKind == RateKind::Lpr) {
         DecimalRate lpr;
         DecimalRate bp;
-        if (!read.rate("LPR", texts.lpr, lpr) || !read.rate("基点", texts.basisPoints, bp) ||
-            !read.rateRange("LPR加基点", lpr, basisPointsAsPercent(bp)))
-            return false;
+        read.at = {F::Lpr};
+        if (!read.rate("LPR", texts.lpr, lpr))
+            return failed();
+        read.at = {F::BasisPoints};
+        if (!read.rate("基点", texts.basisPoints, bp) || !read.rateRange("LPR加基点", lpr, basisPointsAsPercent(bp)))
+            return failed();
         t.rate = rateOf(lpr, basisPointsAsPercent(bp));
         // The effective rate too: "LPR 3.5% − 30基点 = 3.2%".
         std::string points = texts.basisPoints;
@@ -253,14 +268,17 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
     }
     if (texts.combined) {
         const std::string name = "公积金贷款金额";
+        read.at = {F::ProvidentAmount};
         if (!read.amount(name, texts.providentAmount, t.providentAmount))
-            return false;
+            return failed();
         if (!(t.providentAmount > 0) || Extended(t.providentAmount) > Extended(figures.LoanAmount))
             return read.fail(name + "必须大于0且不超过贷款总额" + FormatAmount(Extended(figures.LoanAmount), sep) +
-                             "元");
+                             "元") ||
+                   failed();
         DecimalRate rate;
+        read.at = {F::ProvidentRate};
         if (!read.rate("公积金贷款年利率", texts.providentRate, rate) || !read.rateRange("公积金贷款年利率", rate))
-            return false;
+            return failed();
         t.combined = true;
         t.providentRate = rateOf(rate);
         t.providentRateText = "公积金年利率 " + texts.providentRate + "%";
@@ -268,17 +286,19 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
     for (std::size_t i = 0; i < texts.prepayments.size(); ++i) {
         const std::string which = "第" + std::to_string(i + 1) + "笔提前还款的";
         Prepayment p;
+        read.at = {F::PrepaymentPeriod, i};
         if (!read.integer(which + "期数", texts.prepayments[i].afterPeriod, p.afterPeriod))
-            return false;
+            return failed();
         if (inputs.Periods < 2)
-            return read.fail("按揭期数少于2期，不能提前还款");
+            return read.fail("按揭期数少于2期，不能提前还款") || failed();
         if (p.afterPeriod < 1 || p.afterPeriod > inputs.Periods - 1)
-            return read.fail(which + "期数必须在1到" + std::to_string(inputs.Periods - 1) + "之间");
+            return read.fail(which + "期数必须在1到" + std::to_string(inputs.Periods - 1) + "之间") || failed();
         p.payOff = texts.prepayments[i].payOff;
+        read.at = {F::PrepaymentAmount, i};
         if (!p.payOff && !read.amount(which + "金额", texts.prepayments[i].amount, p.amount))
-            return false;
+            return failed();
         if (!p.payOff && (!(p.amount > 0) || !isFinite(Extended(p.amount))))
-            return read.fail(which + "金额必须大于0");
+            return read.fail(which + "金额必须大于0") || failed();
         t.prepayments.push_back(p);
     }
     t.effect = texts.effect;

@@ -119,10 +119,30 @@ struct ScenarioTerms {
 // Longest term a 方案 kept whole is computed for.
 inline constexpr std::int32_t kMaxScenarioPeriods = 100'000;
 
+// A field of the panel, as a notice names it; row is the prepayment's place
+// in the list.
+struct ScenarioField {
+    enum Kind {
+        None,
+        AnnualRate,
+        Lpr,
+        BasisPoints,
+        ProvidentAmount,
+        ProvidentRate,
+        PrepaymentPeriod,
+        PrepaymentAmount
+    };
+    Kind kind = None;
+    std::size_t row = 0;
+    bool operator==(const ScenarioField&) const = default;
+};
+
 // Reads and checks the panel's fields for a loan of this amount and term: on
-// the first field that fails, its notice (naming the field) and false.
+// the first field that fails, its notice (naming the field) and false, and
+// the field itself in where.
 bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, const TLoanFigures& figures,
-                       const std::string& decimalSeparator, ScenarioTerms& terms, std::string& notice);
+                       const std::string& decimalSeparator, ScenarioTerms& terms, std::string& notice,
+                       ScenarioField* where = nullptr);
 
 // Which part of a combined loan a table shows.
 enum class LoanShare { Whole, Commercial, Provident };
@@ -161,6 +181,7 @@ struct ScenarioOutcome {
     // The 方案 does not fit this loan (a prepayment above the balance, a
     // term too long): nothing else is set.
     std::optional<std::string> notice;
+    ScenarioField noticeField;  // the prepayment it is about
     // The plan stops for these inputs, as buildSchedule's.
     std::optional<std::string> error;
     std::optional<Schedule> schedule;  // the loan as a whole

@@ -905,6 +905,33 @@ TEST_F(ScheduleTest, CopyGivesRowsASpreadsheetPastes)
     EXPECT_EQ(t->contextMenuPolicy(), Qt::ActionsContextMenu);
 }
 
+// After a notice the focus is on the field it names, its text selected, so
+// the user can type the mended value at once.
+TEST_F(SchemeTest, ANoticeLeavesTheFocusOnItsField)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    QApplication::setActiveWindow(window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    chooseRate(1);
+    typeInto(field("AnnualRateEdit"), QStringLiteral("abc"));
+    addPrepayment(QStringLiteral("12"), QStringLiteral("1000"));
+    addPrepayment(QStringLiteral("999"), QStringLiteral("1000"));
+    ASSERT_TRUE(apply());
+    EXPECT_EQ(window()->focusWidget(), field("AnnualRateEdit"));
+    EXPECT_EQ(field("AnnualRateEdit")->selectedText(), QStringLiteral("abc"));
+    typeInto(field("AnnualRateEdit"), QStringLiteral("4.9"));
+    const auto seen = apply();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->text, QStringLiteral("第2笔提前还款的期数必须在1到239之间"));
+    EXPECT_EQ(window()->focusWidget(), window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentPeriod"))[1]);
+    // A prepayment that neither plan can take: its amount.
+    typeInto(window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentPeriod"))[1], QStringLiteral("24"));
+    typeInto(window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentAmount"))[1], QStringLiteral("999999"));
+    ASSERT_TRUE(apply());
+    EXPECT_EQ(window()->focusWidget(), window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentAmount"))[1]);
+}
+
 TEST_F(ScheduleTest, PrintGoesThroughThePreview)
 {
     type({"5000", "100", "7", "12"});

@@ -149,9 +149,9 @@ void TscheduleF::showLoan(const calc::TLoanInputs& inputs, const calc::TLoanFigu
     // The panel applies to the new loan too; where it no longer fits (a
     // prepayment after the new last period, say) the window says so and
     // shows no table of another 方案.
-    if (const std::optional<std::string> notice = applyPanel()) {
-        showNotice(this, QString::fromStdString(*notice));
-        showNotApplied(*notice);
+    if (const std::optional<Refusal> refused = applyPanel()) {
+        showNotApplied(refused->notice);
+        refuse(*refused);
     }
     QWidget::show();
     setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -166,11 +166,17 @@ void TscheduleF::CentsCheckClick()
 
 void TscheduleF::ApplyButtonClick()
 {
-    if (const std::optional<std::string> notice = applyPanel()) {
-        showNotice(this, QString::fromStdString(*notice));
+    if (const std::optional<Refusal> refused = applyPanel()) {
         if (!applied_)  // still not applied; now for this reason
-            showNotApplied(*notice);
+            showNotApplied(refused->notice);
+        refuse(*refused);
     }
+}
+
+void TscheduleF::refuse(const Refusal& refusal)
+{
+    showNotice(this, QString::fromStdString(refusal.notice));
+    ui->SchemePanel->focusField(refusal.field);
 }
 
 calc::ScenarioTexts TscheduleF::scenarioTexts() const
@@ -207,16 +213,17 @@ const std::optional<std::string>& refusedByBoth(const std::array<calc::ScenarioO
 
 }  // namespace
 
-std::optional<std::string> TscheduleF::applyPanel()
+std::optional<TscheduleF::Refusal> TscheduleF::applyPanel()
 {
     calc::ScenarioTerms terms;
     std::string notice;
+    calc::ScenarioField field;
     const calc::ScenarioTexts texts = ui->SchemePanel->texts();
-    if (!calc::readScenarioTerms(texts, inputs_, figures_, separator_, terms, notice))
-        return notice;
+    if (!calc::readScenarioTerms(texts, inputs_, figures_, separator_, terms, notice, &field))
+        return Refusal{notice, field};
     Outcomes outcomes = compute(terms);
     if (const auto& refused = refusedByBoth(outcomes))
-        return refused;
+        return Refusal{*refused, outcomes[0].noticeField};
     terms_ = std::move(terms);
     firstMonth_ = texts.firstMonth;
     saveAppliedScenario(texts);

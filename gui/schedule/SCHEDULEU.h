@@ -66,10 +66,17 @@ private:
     static void copyRows(const QTableView* table);
     calc::ScheduleMode mode() const;
     Outcomes compute(const calc::ScenarioTerms& terms) const;
+    // Why a 方案 is refused, and the field that says so.
+    struct Refusal {
+        std::string notice;
+        calc::ScenarioField field;
+    };
     // Reads the panel for the current loan and shows both plans under it;
     // when a field fails, or a prepayment fits neither plan, nothing changes
-    // and the notice is returned.
-    std::optional<std::string> applyPanel();
+    // and the refusal is returned.
+    std::optional<Refusal> applyPanel();
+    // The notice, then the focus on the field it names.
+    void refuse(const Refusal& refusal);
     // Computes the applied 方案 again for another mode.
     void refresh();
     void display(Outcomes outcomes);

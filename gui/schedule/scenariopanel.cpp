@@ -134,6 +134,32 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
     updateFields();
 }
 
+void ScenarioPanel::focusField(const calc::ScenarioField& field)
+{
+    using F = calc::ScenarioField;
+    QLineEdit* edit = nullptr;
+    switch (field.kind) {
+    case F::AnnualRate: edit = ui->AnnualRateEdit; break;
+    case F::Lpr: edit = ui->LprEdit; break;
+    case F::BasisPoints: edit = ui->BasisPointsEdit; break;
+    case F::ProvidentAmount: edit = ui->ProvidentAmountEdit; break;
+    case F::ProvidentRate: edit = ui->ProvidentRateEdit; break;
+    case F::PrepaymentPeriod:
+    case F::PrepaymentAmount:
+        if (field.row < prepaymentRows_.size()) {
+            const PrepaymentRow& row = prepaymentRows_[field.row];
+            edit = field.kind == F::PrepaymentPeriod || !row.amount->isEnabled() ? row.period : row.amount;
+            ui->PrepaymentScroll->ensureWidgetVisible(row.row);
+        }
+        break;
+    case F::None: break;
+    }
+    if (!edit)
+        return;
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
 void ScenarioPanel::ResetButtonClick()
 {
     setTexts({});

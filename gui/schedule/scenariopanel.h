@@ -32,6 +32,8 @@ public:
     calc::ScenarioTexts texts() const;
     // Fills the fields (and the prepayment rows) as typed.
     void setTexts(const calc::ScenarioTexts& texts);
+    // Gives the field a notice named the focus, its text selected.
+    void focusField(const calc::ScenarioField& field);
 
     void AddPrepaymentButtonClick();
     void ResetButtonClick();
