@@ -404,6 +404,13 @@ TEST_F(ScheduleExportTest, PdfHoldsTheTextsAsText)
     EXPECT_TRUE(out.contains(QStringLiteral("349152.41")));
     EXPECT_TRUE(out.contains(QStringLiteral("206220.64")));
     EXPECT_TRUE(out.contains(QStringLiteral("第 1 页")));
+    // The first page shows the charts: the balance axis runs to 400000,
+    // a figure no row of this loan has.
+    QProcess first;
+    first.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                              QStringLiteral("1"), path, QStringLiteral("-")});
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromUtf8(first.readAllStandardOutput()).contains(QStringLiteral("400000")));
 }
 
 // The 方案 panel, driven as a user does: keys into its fields, clicks on its

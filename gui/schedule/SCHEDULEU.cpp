@@ -361,7 +361,9 @@ ScheduleDocument TscheduleF::document(const PlanView& view) const
         title += QStringLiteral("（商业贷款）");
     else if (share() == calc::LoanShare::Provident)
         title += QStringLiteral("（公积金贷款）");
-    return {title, summary_, view.model->schedule(), separator_, view.model->columns()};
+    ScheduleDocument doc{title, summary_, view.model->schedule(), separator_, view.model->columns(), {}};
+    doc.drawCharts = [chart = chart_](QPainter& painter, const QRectF& band) { chart->render(painter, band); };
+    return doc;
 }
 
 QString TscheduleF::chooseFile(const QString& title, const QString& fileName, const QString& filter)

@@ -5,6 +5,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
 #include <QLegend>
 #include <QLineSeries>
 #include <QVBoxLayout>
@@ -126,6 +127,18 @@ QString describe(const QString& title, const std::vector<std::pair<QString, cons
 }
 
 }  // namespace
+
+void ScheduleChart::render(QPainter& painter, const QRectF& band) const
+{
+    const qreal gap = band.width() / 40;
+    const qreal width = (band.width() - gap) / 2;
+    for (int i = 0; i < 2; ++i) {
+        QChart* chart = (i == 0 ? paymentView_ : balanceView_)->chart();
+        const QRectF target(band.left() + i * (width + gap), band.top(), width, band.height());
+        // The scene as it stands: vector lines and text in a PDF.
+        chart->scene()->render(&painter, target, chart->sceneBoundingRect(), Qt::KeepAspectRatio);
+    }
+}
 
 void ScheduleChart::setSchedules(const calc::Schedule* equal, const calc::Schedule* decreasing, const std::string& sep)
 {

@@ -12,6 +12,8 @@
 
 class QChart;
 class QChartView;
+class QPainter;
+class QRectF;
 
 class ScheduleChart : public QWidget {
     Q_OBJECT
@@ -22,6 +24,9 @@ public:
     // description a screen reader reads uses decimalSeparator.
     void setSchedules(const calc::Schedule* equal, const calc::Schedule* decreasing,
                       const std::string& decimalSeparator = ".");
+
+    // Both charts side by side into band (a page's), as drawn on screen.
+    void render(QPainter& painter, const QRectF& band) const;
 
     // The most points a series is drawn from.
     static constexpr int kMaxPoints = 1200;

@@ -140,7 +140,9 @@ bool paintSchedule(QPagedPaintDevice& device, const ScheduleDocument& doc, const
     const int summaryHeight =
         metrics.boundingRect(QRect(0, 0, page.width(), page.height()), Qt::TextWordWrap, doc.summary).height() + line;
     const int footer = line * 2;
-    const int firstRows = (page.height() - titleHeight - summaryHeight - footer) / line - 1;
+    // The charts side by side under the summary, in the window's proportions.
+    const int chartsHeight = doc.drawCharts ? page.width() * 3 / 10 + line : 0;
+    const int firstRows = (page.height() - titleHeight - summaryHeight - chartsHeight - footer) / line - 1;
     const int otherRows = (page.height() - footer) / line - 1;
     const std::int64_t rows = s.periods() + 1;  // and the totals
     const std::int64_t pages = rows <= firstRows ? 1 : 1 + (rows - firstRows + otherRows - 1) / otherRows;
@@ -167,6 +169,13 @@ bool paintSchedule(QPagedPaintDevice& device, const ScheduleDocument& doc, const
             y = titleHeight;
             painter.drawText(QRect(0, y, page.width(), summaryHeight), Qt::TextWordWrap, doc.summary);
             y += summaryHeight;
+            if (doc.drawCharts) {
+                painter.save();
+                doc.drawCharts(painter, QRectF(0, y, page.width(), chartsHeight - line));
+                painter.restore();
+                painter.setFont(font);
+                y += chartsHeight;
+            }
         }
         drawRow(y, titles, true);
         y += line;

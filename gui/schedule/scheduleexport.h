@@ -15,6 +15,8 @@
 #include "gui/schedule/schedulemodel.h"
 
 class QPagedPaintDevice;
+class QPainter;
+class QRectF;
 
 struct ScheduleDocument {
     QString title;  // "还款明细 — 等额法"
@@ -22,6 +24,8 @@ struct ScheduleDocument {
     const calc::Schedule* schedule = nullptr;
     std::string decimalSeparator = ".";
     ScheduleColumns columns;  // as the table shows them
+    // Draws the charts into a band of the first page, if given.
+    std::function<void(QPainter& painter, const QRectF& band)> drawCharts;
 };
 
 // Told how many rows are done; returns false to cancel.
