@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/schedule/scenariosettings.h"
 
+#include <array>
+
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -27,15 +29,27 @@ std::optional<std::string> readString(const QSettings& s, const QString& key)
     return v.toString().toStdString();
 }
 
-std::optional<int> readChoice(const QSettings& s, const QString& key, std::initializer_list<const char*> names)
+// The stored name of each choice, in the order of the enum's values: what
+// is written and what is read back come from here alone.
+using Names = std::array<const char*, 3>;
+constexpr Names kRateKinds{"default", "annual", "lpr"};  // calc::RateKind
+constexpr Names kEffects{"shorten", "lower"};  // calc::PrepaymentEffect
+constexpr Names kOrders{"commercial", "provident"};  // calc::PrepaymentOrder
+constexpr Names kFlags{"no", "yes"};
+
+template <typename Choice>
+QString choiceName(const Names& names, Choice choice)
+{
+    return QString::fromLatin1(names[static_cast<std::size_t>(choice)]);
+}
+
+template <typename Choice>
+std::optional<Choice> readChoice(const QSettings& s, const QString& key, const Names& names)
 {
     const std::optional<std::string> v = readString(s, key);
-    int i = 0;
-    for (const char* name : names) {
-        if (v && *v == name)
-            return i;
-        ++i;
-    }
+    for (std::size_t i = 0; v && i < names.size() && names[i]; ++i)
+        if (*v == names[i])
+            return static_cast<Choice>(i);
     return std::nullopt;
 }
 
@@ -46,19 +60,15 @@ void saveAppliedScenario(const calc::ScenarioTexts& t)
     QSettings s = settings();
     s.remove(QString::fromLatin1(kGroup));
     s.beginGroup(QString::fromLatin1(kGroup));
-    static const char* const kinds[] = {"default", "annual", "lpr"};
-    s.setValue(QStringLiteral("rateKind"), QString::fromLatin1(kinds[int(t.rateKind)]));
+    s.setValue(QStringLiteral("rateKind"), choiceName(kRateKinds, t.rateKind));
     s.setValue(QStringLiteral("annualRate"), text(t.annualRate));
     s.setValue(QStringLiteral("lpr"), text(t.lpr));
     s.setValue(QStringLiteral("basisPoints"), text(t.basisPoints));
-    s.setValue(QStringLiteral("combined"), t.combined ? QStringLiteral("yes") : QStringLiteral("no"));
+    s.setValue(QStringLiteral("combined"), choiceName(kFlags, t.combined));
     s.setValue(QStringLiteral("providentAmount"), text(t.providentAmount));
     s.setValue(QStringLiteral("providentRate"), text(t.providentRate));
-    s.setValue(QStringLiteral("effect"),
-               t.effect == calc::PrepaymentEffect::LowerPayment ? QStringLiteral("lower") : QStringLiteral("shorten"));
-    s.setValue(QStringLiteral("order"), t.order == calc::PrepaymentOrder::ProvidentFirst
-                                            ? QStringLiteral("provident")
-                                            : QStringLiteral("commercial"));
+    s.setValue(QStringLiteral("effect"), choiceName(kEffects, t.effect));
+    s.setValue(QStringLiteral("order"), choiceName(kOrders, t.order));
     s.setValue(QStringLiteral("firstMonth"),
                t.firstMonth
                    ? QStringLiteral("%1-%2").arg(t.firstMonth->year).arg(t.firstMonth->month, 2, 10, QChar(u'0'))
@@ -68,7 +78,7 @@ void saveAppliedScenario(const calc::ScenarioTexts& t)
         s.setArrayIndex(static_cast<int>(i));
         s.setValue(QStringLiteral("afterPeriod"), text(t.prepayments[i].afterPeriod));
         s.setValue(QStringLiteral("amount"), text(t.prepayments[i].amount));
-        s.setValue(QStringLiteral("payOff"), t.prepayments[i].payOff ? QStringLiteral("yes") : QStringLiteral("no"));
+        s.setValue(QStringLiteral("payOff"), choiceName(kFlags, t.prepayments[i].payOff));
     }
     s.endArray();
     s.endGroup();
@@ -82,10 +92,10 @@ std::optional<calc::ScenarioTexts> loadAppliedScenario()
         return std::nullopt;
     s.beginGroup(QString::fromLatin1(kGroup));
     calc::ScenarioTexts t;
-    const auto kind = readChoice(s, QStringLiteral("rateKind"), {"default", "annual", "lpr"});
-    const auto combined = readChoice(s, QStringLiteral("combined"), {"no", "yes"});
-    const auto effect = readChoice(s, QStringLiteral("effect"), {"shorten", "lower"});
-    const auto order = readChoice(s, QStringLiteral("order"), {"commercial", "provident"});
+    const auto kind = readChoice<calc::RateKind>(s, QStringLiteral("rateKind"), kRateKinds);
+    const auto combined = readChoice<bool>(s, QStringLiteral("combined"), kFlags);
+    const auto effect = readChoice<calc::PrepaymentEffect>(s, QStringLiteral("effect"), kEffects);
+    const auto order = readChoice<calc::PrepaymentOrder>(s, QStringLiteral("order"), kOrders);
     const auto annual = readString(s, QStringLiteral("annualRate"));
     const auto lpr = readString(s, QStringLiteral("lpr"));
     const auto basisPoints = readString(s, QStringLiteral("basisPoints"));
@@ -95,10 +105,10 @@ std::optional<calc::ScenarioTexts> loadAppliedScenario()
     if (!kind || !combined || !effect || !order || !annual || !lpr || !basisPoints || !providentAmount ||
         !providentRate || !firstMonth)
         return std::nullopt;
-    t.rateKind = static_cast<calc::RateKind>(*kind);
-    t.combined = *combined == 1;
-    t.effect = *effect == 1 ? calc::PrepaymentEffect::LowerPayment : calc::PrepaymentEffect::ShortenTerm;
-    t.order = *order == 1 ? calc::PrepaymentOrder::ProvidentFirst : calc::PrepaymentOrder::CommercialFirst;
+    t.rateKind = *kind;
+    t.combined = *combined;
+    t.effect = *effect;
+    t.order = *order;
     t.annualRate = *annual;
     t.lpr = *lpr;
     t.basisPoints = *basisPoints;
@@ -117,10 +127,10 @@ std::optional<calc::ScenarioTexts> loadAppliedScenario()
         s.setArrayIndex(i);
         const auto period = readString(s, QStringLiteral("afterPeriod"));
         const auto amount = readString(s, QStringLiteral("amount"));
-        const auto payOff = readChoice(s, QStringLiteral("payOff"), {"no", "yes"});
+        const auto payOff = readChoice<bool>(s, QStringLiteral("payOff"), kFlags);
         if (!period || !amount || !payOff)
             return std::nullopt;
-        t.prepayments.push_back({*period, *amount, *payOff == 1});
+        t.prepayments.push_back({*period, *amount, *payOff});
     }
     s.endArray();
     return t;
