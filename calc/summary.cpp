@@ -129,10 +129,20 @@ std::string loanText(const TLoanInputs& inputs, const TLoanFigures& figures, con
 
 }  // namespace
 
+std::string notAppliedText(const std::string& notice)
+{
+    return "方案未应用：" + notice;
+}
+
+std::string refusedByPlanText(const std::string& notice)
+{
+    return notice + "，这种还款方式未应用此方案";
+}
+
 std::string notAppliedSummary(const TLoanInputs& inputs, const TLoanFigures& figures, const std::string& notice,
                               const std::string& sep)
 {
-    return loanText(inputs, figures, sep) + "方案未应用：" + notice + "。请修改方案后点“应用”。";
+    return loanText(inputs, figures, sep) + notAppliedText(notice) + "。请修改方案后点“应用”。";
 }
 
 namespace {
@@ -173,11 +183,13 @@ std::string scheduleSummary(const TLoanInputs& inputs, const TLoanFigures& figur
     }
     for (const ScenarioOutcome& o : plans)
         if (o.notice)
-            text += *o.notice + "，这种还款方式未应用此方案。";
+            text += refusedByPlanText(*o.notice) + "。";
     text += comparisonText(terms, firstMonth, plans, sep);
-    for (const ScenarioOutcome& o : plans)
-        if (const Schedule* s = o.shown(LoanShare::Whole); s && !unpaidText(*s, sep).empty())
-            text += std::string(planName(o.plan)) + unpaidText(*s, sep) + "。";
+    for (const ScenarioOutcome& o : plans) {
+        const std::string unpaid = o.schedule ? unpaidText(*o.schedule, sep) : std::string();
+        if (!unpaid.empty())
+            text += std::string(planName(o.plan)) + unpaid + "。";
+    }
     if (!terms.isDefault())
         return text;
     // Whole cents: how far each plan's interest lies from the main window's.

@@ -30,6 +30,11 @@ std::string scheduleSummary(const TLoanInputs& inputs, const TLoanFigures& figur
                             std::optional<YearMonth> firstMonth, const std::array<ScenarioOutcome, 2>& plans,
                             const std::string& decimalSeparator);
 
+// "方案未应用：<notice>": the applied 方案 no longer fits the loan.
+std::string notAppliedText(const std::string& notice);
+// "<notice>，这种还款方式未应用此方案": one plan cannot take the 方案.
+std::string refusedByPlanText(const std::string& notice);
+
 // The summary while the applied 方案 no longer fits the loan: the loan, and
 // why the 方案 is not applied.
 std::string notAppliedSummary(const TLoanInputs& inputs, const TLoanFigures& figures, const std::string& notice,

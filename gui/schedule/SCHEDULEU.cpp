@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -59,8 +58,8 @@ TscheduleF::TscheduleF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::mak
         // move between cells.
         view.table->setTabKeyNavigation(false);
         // Copy as a spreadsheet pastes it: the selected rows (all, after
-        // Ctrl+A) under the column titles, tab-separated. The view's own
-        // Ctrl+C would copy the current cell alone.
+        // Ctrl+A) under the column titles, tab-separated. The shortcut
+        // comes before the view's own Ctrl+C, which copies one cell.
         auto* copy = new QAction(QStringLiteral("复制"), view.table);
         copy->setShortcut(QKeySequence::Copy);
         copy->setShortcutContext(Qt::WidgetShortcut);
@@ -71,7 +70,6 @@ TscheduleF::TscheduleF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::mak
         connect(selectAll, &QAction::triggered, view.table, &QTableView::selectAll);
         view.table->addActions({copy, selectAll});
         view.table->setContextMenuPolicy(Qt::ActionsContextMenu);
-        view.table->installEventFilter(this);
         view.table->setAlternatingRowColors(true);
         view.message->hide();
     }
@@ -123,21 +121,6 @@ void TscheduleF::copyRows(const QTableView* table)
         text += line.join(u'\t') + u'\n';
     }
     QGuiApplication::clipboard()->setText(text);
-}
-
-bool TscheduleF::eventFilter(QObject* watched, QEvent* event)
-{
-    // Ctrl+C in a table copies the rows, whichever of the view and the
-    // shortcut sees the key first.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-        for (const PlanView& view : plans_) {
-            if (watched == view.table) {
-                copyRows(view.table);
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TscheduleF::showLoan(const calc::TLoanInputs& inputs, const calc::TLoanFigures& figures,
@@ -248,18 +231,17 @@ void TscheduleF::refresh()
 
 void TscheduleF::showNotApplied(const std::string& notice)
 {
-    for (const PlanView& view : plans_)
-        view.model->setSchedule(nullptr, separator_);
-    outcomes_ = {};
-    applied_ = false;
-    const QString message = QStringLiteral("方案未应用：%1。").arg(QString::fromStdString(notice));
+    const QString message = QString::fromStdString(calc::notAppliedText(notice)) + QStringLiteral("。");
     for (const PlanView& view : plans_) {
+        view.model->setSchedule(nullptr, separator_);
         view.message->setText(message);
         view.message->show();
         view.table->hide();
         view.totals->clear();
         view.totals->hide();
     }
+    outcomes_ = {};
+    applied_ = false;
     chart_->setSchedules(nullptr, nullptr);
     ui->PartSelector->hide();
     summary_ = QString::fromStdString(calc::notAppliedSummary(inputs_, figures_, notice, separator_));
@@ -319,7 +301,7 @@ void TscheduleF::fillPlanView(const PlanView& view, const calc::ScenarioOutcome&
     if (outcome.error) {
         message = QString::fromStdString(calc::planErrorText(*outcome.error));
     } else if (outcome.notice) {  // the other plan takes the 方案, this one cannot
-        message = QStringLiteral("%1，这种还款方式未应用此方案。").arg(QString::fromStdString(*outcome.notice));
+        message = QString::fromStdString(calc::refusedByPlanText(*outcome.notice)) + QStringLiteral("。");
     } else if (!shown || shown->periods() < 1) {
         message = QStringLiteral("按揭期数小于1，没有逐期明细。");
     } else if (!shown->tabulated()) {

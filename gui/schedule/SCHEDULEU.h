@@ -44,9 +44,6 @@ public:
     void CentsCheckClick();
     void ApplyButtonClick();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     enum class ExportFormat { Csv, Pdf };
     // Both plans' outcomes, 等额法 first.
