@@ -452,6 +452,13 @@ protected:
         return withModal([&] { QTest::mouseClick(control("ApplyButton"), Qt::LeftButton); });
     }
     QString summary() const { return label("Summary")->text(); }
+    // 组合贷款 ticked by keyboard, with the provident part's amount and rate.
+    void combine(const QString& amount, const QString& rate)
+    {
+        press(control<QCheckBox>("CombinedCheck"));
+        typeInto(field("ProvidentAmountEdit"), amount);
+        typeInto(field("ProvidentRateEdit"), rate);
+    }
 };
 
 TEST_F(SchemeTest, AChangedRateRefreshesTheTable)
@@ -533,9 +540,7 @@ TEST_F(SchemeTest, ACombinedLoanShowsEachPart)
     type({"5000", "100", "7", "240"});
     EXPECT_FALSE(chooseSchedule());
     EXPECT_FALSE(control("CommercialPartRadio")->isVisible());
-    press(control<QCheckBox>("CombinedCheck"));
-    typeInto(field("ProvidentAmountEdit"), QStringLiteral("100000"));
-    typeInto(field("ProvidentRateEdit"), QStringLiteral("0"));
+    combine(QStringLiteral("100000"), QStringLiteral("0"));
     EXPECT_FALSE(apply());
     EXPECT_TRUE(summary().contains(QStringLiteral("商业贷款 250000.00 元，月利率 4.2‰，年利率 5.04%；公积金贷款 "
                                                   "100000.00 元，公积金年利率 0%。")))
@@ -557,9 +562,7 @@ TEST_F(SchemeTest, ACombinedLoanSaysWhichPartEndsEarlier)
 {
     type({"5000", "100", "7", "240"});
     EXPECT_FALSE(chooseSchedule());
-    press(control<QCheckBox>("CombinedCheck"));
-    typeInto(field("ProvidentAmountEdit"), QStringLiteral("100000"));
-    typeInto(field("ProvidentRateEdit"), QStringLiteral("3.1"));
+    combine(QStringLiteral("100000"), QStringLiteral("3.1"));
     addPrepayment(QStringLiteral("12"), QStringLiteral("100000"));
     EXPECT_FALSE(apply());
     EXPECT_TRUE(summary().contains(QStringLiteral("商业贷款缩短"))) << summary().toStdString();
@@ -578,9 +581,7 @@ TEST_F(SchemeTest, ANewLoanThePanelDoesNotFitIsSaidAndShowsNoOtherTable)
     chooseRate(2);
     typeInto(field("LprEdit"), QStringLiteral("3.5"));
     typeInto(field("BasisPointsEdit"), QStringLiteral("-30"));
-    press(control<QCheckBox>("CombinedCheck"));
-    typeInto(field("ProvidentAmountEdit"), QStringLiteral("200000"));
-    typeInto(field("ProvidentRateEdit"), QStringLiteral("2.85"));
+    combine(QStringLiteral("200000"), QStringLiteral("2.85"));
     EXPECT_FALSE(apply());
     // A smaller flat: the loan is below the provident part.
     type({"5000", "50", "7", "240"});
@@ -713,9 +714,7 @@ TEST_F(SchemeTest, ACombinedLoansPrepaymentGoesToThePartChosen)
 {
     type({"5000", "100", "7", "240"});
     EXPECT_FALSE(chooseSchedule());
-    press(control<QCheckBox>("CombinedCheck"));
-    typeInto(field("ProvidentAmountEdit"), QStringLiteral("100000"));
-    typeInto(field("ProvidentRateEdit"), QStringLiteral("3.1"));
+    combine(QStringLiteral("100000"), QStringLiteral("3.1"));
     addPrepayment(QStringLiteral("12"), QStringLiteral("50000"));
     EXPECT_FALSE(apply());
     EXPECT_TRUE(summary().contains(QStringLiteral("第1笔提前还款还商业贷款50000.00元"))) << summary().toStdString();
