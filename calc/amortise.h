@@ -2,7 +2,7 @@
 #pragma once
 // One part of a 方案 (the whole loan, or one part of a combined loan) paid
 // period by period, with its prepayments and the re-amortisation after them,
-// as calc/scenario.h states the rules. The frame is written once; a number
+// and the rate changes, as calc/scenario.h states the rules. The frame is written once; a number
 // rule says how each amount is formed and when a remainder counts as repaid:
 //   ExactRule  extended precision stored as double; less than half a cent
 //              left is repaid;
@@ -26,6 +26,12 @@ namespace calc {
 inline namespace CALC_ABI {
 namespace amortise {
 
+// A rate from a period on.
+struct PartRate {
+    std::int64_t from = 1;
+    Rate rate;
+};
+
 struct LoanPart {
     Plan plan = Plan::EqualInstalment;
     std::int32_t periods = 0;
@@ -33,6 +39,7 @@ struct LoanPart {
     double loan = 0;  // yuan
     std::int64_t loanCents = 0;
     PrepaymentEffect effect = PrepaymentEffect::ShortenTerm;
+    std::vector<PartRate> changes;  // by period, one each
 };
 
 // One prepayment as it reaches a part, in the rule's units.
@@ -49,6 +56,7 @@ struct PartResult {
     std::vector<Amount> available;  // the part's balance just before it
     std::vector<Amount> left;  // what exceeded the part, for the next part
     std::vector<Amount> taken;  // what the part took of it
+    std::vector<PartRate> rates;  // in force, from period 1
 };
 
 class ExactRule {
@@ -57,7 +65,7 @@ public:
     using Row = ScheduleRow;
     static constexpr double kHalfCent = 0.005;
 
-    explicit ExactRule(const LoanPart& p) : p_(p), rate_(p.rate.monthly), base_(p.loan)
+    explicit ExactRule(const LoanPart& p) : p_(p), current_(p.rate), rate_(p.rate.monthly), base_(p.loan)
     {
         if (p.plan == Plan::EqualInstalment) {
             payment_ = equalPaymentAt(Extended(p.loan), p.periods, p.rate.monthly);
@@ -139,7 +147,7 @@ public:
         if (p_.effect == PrepaymentEffect::LowerPayment) {
             const auto remaining = static_cast<std::int32_t>(p_.periods - k);
             if (p_.plan == Plan::EqualInstalment) {
-                payment_ = equalPaymentAt(Extended(balance), remaining, p_.rate.monthly);
+                payment_ = equalPaymentAt(Extended(balance), remaining, current_.monthly);
             } else {
                 principalBase_ = divide(Extended(balance), Extended(remaining));
                 principal_ = storeDouble(principalBase_);
@@ -149,8 +157,19 @@ public:
         segmentStart_ = k;
     }
 
+    const Rate& rate() const { return current_; }
+    // From period k + 1 at rate, the loan ending in period end.
+    void reprice(Amount balance, std::int64_t k, const Rate& rate, std::int64_t end)
+    {
+        current_ = rate;
+        rate_ = Extended(rate.monthly);
+        if (p_.plan == Plan::EqualInstalment)
+            payment_ = equalPaymentAt(Extended(balance), static_cast<std::int32_t>(end - k), rate.monthly);
+    }
+
 private:
     LoanPart p_;
+    Rate current_;
     Extended rate_;
     double payment_ = 0;  // 等额法
     // 递减法: the segment since the last prepayment.
@@ -165,7 +184,7 @@ public:
     using Amount = std::int64_t;
     using Row = CentsRow;
 
-    explicit CentsRule(const LoanPart& p) : p_(p)
+    explicit CentsRule(const LoanPart& p) : p_(p), current_(p.rate)
     {
         if (p.plan == Plan::EqualInstalment)
             payment_ = toCents(equalPaymentAt(Extended(p.loan), p.periods, p.rate.monthly));
@@ -195,11 +214,12 @@ public:
     {
         const bool equal = p_.plan == Plan::EqualInstalment;
         Row row;
-        row.interest = interestCents(balance, p_.rate);
+        row.interest = interestCents(balance, current_);
         const std::int64_t regular = equal ? payment_ - row.interest : principal_;
-        // The last period repays what is left; a principal that would go
-        // past the balance repays just the balance (递减法, and 缩短年限).
-        const bool last = k == p_.periods || (shortened && covers(regular, balance));
+        // The last period (of the term, or the end a rate change aimed at)
+        // repays what is left; a principal that would go past the balance
+        // repays just the balance (递减法, and 缩短年限).
+        const bool last = k == p_.periods || k == end_ || (shortened && covers(regular, balance));
         if (last || (!equal && p_.loanCents > 0 && regular > balance))
             row.principal = balance;
         else
@@ -217,13 +237,25 @@ public:
         const auto remaining = static_cast<std::int32_t>(p_.periods - k);
         // The payment is computed on the balance in cents as a number.
         if (p_.plan == Plan::EqualInstalment)
-            payment_ = roundHalfAway(Extended(equalPaymentAt(Extended(balance), remaining, p_.rate.monthly)));
+            payment_ = roundHalfAway(Extended(equalPaymentAt(Extended(balance), remaining, current_.monthly)));
         else
             principal_ = roundHalfAway(divide(Extended(balance), Extended(remaining)));
     }
 
+    const Rate& rate() const { return current_; }
+    void reprice(Amount balance, std::int64_t k, const Rate& rate, std::int64_t end)
+    {
+        current_ = rate;
+        end_ = end;  // the payment rounded to the cent leaves cents there
+        if (p_.plan == Plan::EqualInstalment)
+            payment_ = roundHalfAway(
+                Extended(equalPaymentAt(Extended(balance), static_cast<std::int32_t>(end - k), rate.monthly)));
+    }
+
 private:
     LoanPart p_;
+    Rate current_;
+    std::int64_t end_ = 0;  // none until a rate change
     std::int64_t payment_ = 0;  // 等额法
     std::int64_t principal_ = 0;  // 递减法
 };
@@ -245,7 +277,32 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
     bool ended = false;
     bool shortened = false;
     std::size_t next = 0;
+    std::size_t nextRate = 0;
+    result.rates.push_back({1, p.rate});
+    // Where the loan ends as it stands before period k: the term, or after
+    // 缩短年限 where the kept payment repays it.
+    const auto endBefore = [&](std::int64_t k) {
+        if (!shortened || p.plan != Plan::EqualInstalment)
+            return static_cast<std::int64_t>(p.periods);
+        Rule ahead = rule;
+        Amount left = balance;
+        bool done = false;
+        std::int64_t j = k;
+        for (; j < p.periods; ++j) {
+            ahead.pay(j, left, true, done);
+            if (done)
+                break;
+        }
+        return j;
+    };
     for (std::int64_t k = 1; k <= p.periods && !ended; ++k) {
+        for (; nextRate < p.changes.size() && p.changes[nextRate].from <= k; ++nextRate) {
+            const Rate& r = p.changes[nextRate].rate;
+            if (p.changes[nextRate].from < k || sameRate(r, rule.rate()))
+                continue;
+            rule.reprice(balance, k - 1, r, endBefore(k));
+            result.rates.push_back({k, r});
+        }
         typename Rule::Row row = rule.pay(k, balance, shortened, ended);
         bool paid = false;
         for (; next < pays.size() && pays[next].after == k; ++next) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace calc {
 inline namespace CALC_ABI {
@@ -146,6 +147,34 @@ Rate rateOf(DecimalRate annual, DecimalRate added)
         return {0, 0, 1};
     const DecimalRate s = sum(annual, added);
     return {monthlyRateOf(annual, added), s.mantissa, powerOfTen(s.scale) * 1200};
+}
+
+DecimalRate annualPercent(const Rate& rate)
+{
+    // denominator = 1200 × 10^s: the numerator is the per cent's mantissa.
+    std::int64_t d = rate.denominator;
+    std::int64_t numerator = rate.numerator;
+    if (d % 1200 == 0)
+        d /= 1200;
+    else
+        numerator *= 1200;  // a monthly decimal: × 12 × 100
+    int scale = 0;
+    while (d > 1 && d % 10 == 0) {
+        d /= 10;
+        ++scale;
+    }
+    return {numerator, scale};
+}
+
+bool sameRate(const Rate& a, const Rate& b)
+{
+    if (a.monthly != b.monthly)
+        return false;
+    const std::int64_t ga = std::gcd(a.numerator, a.denominator);
+    const std::int64_t gb = std::gcd(b.numerator, b.denominator);
+    if (ga == 0 || gb == 0)
+        return ga == gb;
+    return a.numerator / ga == b.numerator / gb && a.denominator / ga == b.denominator / gb;
 }
 
 }  // namespace CALC_ABI

@@ -60,5 +60,12 @@ struct Rate {
 // the range.
 Rate rateOf(DecimalRate annual, DecimalRate added = {});
 
+// The annual rate in per cent of a monthly rate whose denominator is a power
+// of ten, or 1200 times one (every rate rateOf gives, and MonthlyRate).
+DecimalRate annualPercent(const Rate& rate);
+
+// The same rate: the same double and the same exact value.
+bool sameRate(const Rate& a, const Rate& b);
+
 }  // namespace CALC_ABI
 }  // namespace calc

@@ -92,23 +92,61 @@ struct Built {
 
 // The notice of the first prepayment (in paying order) that exceeds the loan.
 template <typename Rule>
-std::optional<std::string> exceeded(Plan plan, const std::vector<std::size_t>& order,
-                                    const std::vector<amortise::PartPayment<typename Rule::Amount>>& pays,
-                                    const std::vector<typename Rule::Amount>& available,
-                                    const std::vector<typename Rule::Amount>& left, const std::string& sep,
-                                    ScenarioField& field)
+std::optional<std::string>
+exceeded(Plan plan, const std::vector<Prepayment>& prepayments, const std::vector<std::size_t>& order,
+         const std::vector<amortise::PartPayment<typename Rule::Amount>>& pays,
+         const std::vector<typename Rule::Amount>& available, const std::vector<typename Rule::Amount>& left,
+         const std::string& sep, ScenarioField& field)
 {
     for (std::size_t i = 0; i < pays.size(); ++i) {
         if (!Rule::significant(left[i]))
             continue;
-        field = {ScenarioField::PrepaymentAmount, order[i]};
-        const std::string which = std::string(planName(plan)) + "：第" + std::to_string(order[i] + 1) + "笔提前还款";
+        const Prepayment& p = prepayments[order[i]];
+        field = {ScenarioField::PrepaymentAmount, p.row};
+        const std::string which = std::string(planName(plan)) + "：" + prepaymentName(p);
         if (available[i] == 0)  // an earlier prepayment repaid the loan
             return which + "在第" + std::to_string(pays[i].after) + "期后，贷款已还清";
         return which + "的金额" + Rule::text(pays[i].amount, sep) + "元大于第" + std::to_string(pays[i].after) +
                "期后的剩余本金" + Rule::text(available[i], sep) + "元";
     }
     return std::nullopt;
+}
+
+// A part's rate changes in the engine's form.
+std::vector<amortise::PartRate> partChanges(const std::vector<RateChange>& changes, bool provident)
+{
+    std::vector<amortise::PartRate> out;
+    for (const RateChange& c : changes)
+        if (c.provident == provident)
+            out.push_back({c.fromPeriod, c.rate});
+    return out;
+}
+
+// The rates a part's schedule names, from what its run applied.
+std::vector<RateStep> stepsOf(const std::vector<amortise::PartRate>& rates)
+{
+    std::vector<RateStep> steps;
+    for (const amortise::PartRate& r : rates)
+        steps.push_back({r.from, annualPercent(r.rate), std::nullopt});
+    return steps;
+}
+
+// A combined loan's steps: each part's rate at every period either changes.
+std::vector<RateStep> combinedSteps(const std::vector<amortise::PartRate>& commercial,
+                                    const std::vector<amortise::PartRate>& provident)
+{
+    std::vector<RateStep> steps;
+    std::size_t c = 0, p = 0;
+    while (c < commercial.size() || p < provident.size()) {
+        const std::int64_t from = std::min(c < commercial.size() ? commercial[c].from : INT64_MAX,
+                                           p < provident.size() ? provident[p].from : INT64_MAX);
+        while (c < commercial.size() && commercial[c].from == from)
+            ++c;
+        while (p < provident.size() && provident[p].from == from)
+            ++p;
+        steps.push_back({from, annualPercent(commercial[c - 1].rate), annualPercent(provident[p - 1].rate)});
+    }
+    return steps;
 }
 
 template <typename Rule>
@@ -129,7 +167,8 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
                                   t.rate,
                                   storeDouble(Extended(loan) - Extended(providentLoan)),
                                   toCents(loan) - (t.combined ? toCents(providentLoan) : 0),
-                                  t.effect};
+                                  t.effect,
+                                  partChanges(t.rateChanges, false)};
     const Amount wholeLoan = Rule::fromYuan(loan);
 
     Built b;
@@ -137,11 +176,18 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
         std::vector<Row> rows;
         const amortise::PartResult<Amount> paid = amortise::runPart<Rule>(commercial, pays, rows);
         b.schedule = Rule::schedule(plan, wholeLoan, t.rate, std::move(rows));
-        b.notice = exceeded<Rule>(plan, order, pays, paid.available, paid.left, sep, b.noticeField);
+        if (!t.rateChanges.empty())
+            b.schedule.setRateSteps(stepsOf(paid.rates));
+        b.notice = exceeded<Rule>(plan, prepayments, order, pays, paid.available, paid.left, sep, b.noticeField);
         return b;
     }
-    const amortise::LoanPart provident{plan,    in.Periods, t.providentRate, providentLoan, toCents(providentLoan),
-                                       t.effect};
+    const amortise::LoanPart provident{plan,
+                                       in.Periods,
+                                       t.providentRate,
+                                       providentLoan,
+                                       toCents(providentLoan),
+                                       t.effect,
+                                       partChanges(t.rateChanges, true)};
     // The prepayments go to the first part; what exceeds it, to the second.
     const bool providentFirst = t.order == PrepaymentOrder::ProvidentFirst;
     std::vector<Row> firstRows, secondRows;
@@ -174,7 +220,12 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
                                 Rule::money(commercialLoan)};
     b.provident = ScenarioPart{Rule::schedule(plan, providentAmount, t.providentRate, std::move(providentRows)),
                                Rule::money(providentAmount)};
-    b.notice = exceeded<Rule>(plan, order, pays, available, second.left, sep, b.noticeField);
+    if (!t.rateChanges.empty()) {
+        b.schedule.setRateSteps(combinedSteps(toCommercial.rates, toProvident.rates));
+        b.commercial->schedule.setRateSteps(stepsOf(toCommercial.rates));
+        b.provident->schedule.setRateSteps(stepsOf(toProvident.rates));
+    }
+    b.notice = exceeded<Rule>(plan, prepayments, order, pays, available, second.left, sep, b.noticeField);
     return b;
 }
 
@@ -241,6 +292,7 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         return false;
     };
     using F = ScenarioField;
+    DecimalRate lprPoints;  // 基点 as per cent
     if (texts.rateKind == RateKind::Annual) {
         DecimalRate annual;
         read.at = {F::AnnualRate};
@@ -257,7 +309,8 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         read.at = {F::BasisPoints};
         if (!read.rate("基点", texts.basisPoints, bp) || !read.rateRange("LPR加基点", lpr, basisPointsAsPercent(bp)))
             return failed();
-        t.rate = rateOf(lpr, basisPointsAsPercent(bp));
+        lprPoints = basisPointsAsPercent(bp);
+        t.rate = rateOf(lpr, lprPoints);
         // The effective rate too: "LPR 3.5% − 30基点 = 3.2%".
         std::string points = texts.basisPoints;
         const bool minus = !points.empty() && points.front() == '-';
@@ -284,27 +337,131 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         t.providentRateText = "公积金年利率 " + texts.providentRate + "%";
     }
     for (std::size_t i = 0; i < texts.prepayments.size(); ++i) {
+        const PrepaymentTexts& typed = texts.prepayments[i];
         const std::string which = "第" + std::to_string(i + 1) + "笔提前还款的";
         Prepayment p;
+        p.row = i;
         read.at = {F::PrepaymentPeriod, i};
-        if (!read.integer(which + "期数", texts.prepayments[i].afterPeriod, p.afterPeriod))
+        if (!read.integer(which + "期数", typed.afterPeriod, p.afterPeriod))
             return failed();
         if (inputs.Periods < 2)
             return read.fail("按揭期数少于2期，不能提前还款") || failed();
         if (p.afterPeriod < 1 || p.afterPeriod > inputs.Periods - 1)
             return read.fail(which + "期数必须在1到" + std::to_string(inputs.Periods - 1) + "之间") || failed();
-        p.payOff = texts.prepayments[i].payOff;
+        p.payOff = typed.payOff;
         read.at = {F::PrepaymentAmount, i};
-        if (!p.payOff && !read.amount(which + "金额", texts.prepayments[i].amount, p.amount))
+        if (!p.payOff && !read.amount(which + "金额", typed.amount, p.amount))
             return failed();
         if (!p.payOff && (!(p.amount > 0) || !isFinite(Extended(p.amount))))
             return read.fail(which + "金额必须大于0") || failed();
-        t.prepayments.push_back(p);
+        // 每 N 期，共 m 次: either both or neither.
+        std::int32_t every = 0;
+        std::int32_t times = 1;
+        if (!typed.every.empty() || !typed.times.empty()) {
+            read.at = {F::PrepaymentEvery, i};
+            if (!read.integer(which + "间隔期数", typed.every, every))
+                return failed();
+            if (every < 1 || every > inputs.Periods - 1)
+                return read.fail(which + "间隔期数必须在1到" + std::to_string(inputs.Periods - 1) + "之间") || failed();
+            read.at = {F::PrepaymentTimes, i};
+            if (!read.integer(which + "次数", typed.times, times))
+                return failed();
+            const std::int64_t most = (std::int64_t(inputs.Periods) - 1 - p.afterPeriod) / every + 1;
+            if (times < 1 || times > most)
+                return read.fail(which + "次数必须在1到" + std::to_string(most) + "之间（最后一次须在第" +
+                                 std::to_string(inputs.Periods - 1) + "期或之前）") ||
+                       failed();
+        }
+        for (std::int32_t n = 0; n < times; ++n) {
+            Prepayment once = p;
+            once.afterPeriod = p.afterPeriod + n * every;
+            once.occurrence = times > 1 ? n + 1 : 0;
+            t.prepayments.push_back(once);
+        }
     }
+    for (std::size_t i = 0; i < texts.rateChanges.size(); ++i) {
+        const RateChangeTexts& typed = texts.rateChanges[i];
+        const std::string which = "第" + std::to_string(i + 1) + "次利率调整的";
+        RateChange c;
+        c.row = i;
+        c.provident = t.combined && typed.provident;
+        read.at = {F::RateChangeStart, i};
+        if (inputs.Periods < 2)
+            return read.fail("按揭期数少于2期，不能调整利率") || failed();
+        if (texts.repricing == RepricingBasis::ByPeriod) {
+            if (!read.integer(which + "期数", typed.start, c.fromPeriod))
+                return failed();
+            if (c.fromPeriod < 2 || c.fromPeriod > inputs.Periods)
+                return read.fail(which + "期数必须在2到" + std::to_string(inputs.Periods) + "之间") || failed();
+        } else {
+            if (!texts.firstMonth)
+                return read.fail("按日期重定价需要先选定首次还款年月") || failed();
+            std::int32_t year = 0;
+            if (!read.integer(which + "年份", typed.start, year))
+                return failed();
+            const std::optional<std::int32_t> k =
+                repricingPeriod(texts.repricing, *texts.firstMonth, year, inputs.Periods);
+            if (!k)
+                return read.fail(which + "年份" + typed.start + "不在第2期到第" + std::to_string(inputs.Periods) +
+                                 "期之间") ||
+                       failed();
+            c.fromPeriod = *k;
+        }
+        read.at = {F::RateChangeRate, i};
+        DecimalRate r;
+        if (!c.provident && texts.rateKind == RateKind::Lpr) {
+            // The 方案's 基点 keep applying.
+            if (!read.rate(which + "LPR", typed.rate, r) || !read.rateRange(which + "LPR加基点", r, lprPoints))
+                return failed();
+            c.rate = rateOf(r, lprPoints);
+        } else {
+            const std::string name = which + (c.provident ? "公积金贷款年利率" : "年利率");
+            if (!read.rate(name, typed.rate, r) || !read.rateRange(name, r))
+                return failed();
+            c.rate = rateOf(r);
+        }
+        // The later row of a part at the same period holds.
+        const auto same = std::find_if(t.rateChanges.begin(), t.rateChanges.end(), [&c](const RateChange& x) {
+            return x.fromPeriod == c.fromPeriod && x.provident == c.provident;
+        });
+        if (same != t.rateChanges.end())
+            *same = c;
+        else
+            t.rateChanges.push_back(c);
+    }
+    std::stable_sort(t.rateChanges.begin(), t.rateChanges.end(),
+                     [](const RateChange& a, const RateChange& b) { return a.fromPeriod < b.fromPeriod; });
     t.effect = texts.effect;
     t.order = texts.order;
     terms = std::move(t);
     return true;
+}
+
+std::string prepaymentName(const Prepayment& p)
+{
+    std::string name = "第" + std::to_string(p.row + 1) + "笔提前还款";
+    if (p.occurrence > 0)
+        name += "第" + std::to_string(p.occurrence) + "次";
+    return name;
+}
+
+std::optional<std::int32_t> repricingPeriod(RepricingBasis basis, YearMonth first, std::int32_t year,
+                                            std::int32_t periods)
+{
+    // Months counted from year 0, so a year before the loan gives a period below 2.
+    const std::int64_t firstIndex = std::int64_t(first.year) * 12 + (first.month - 1);
+    std::int64_t k = 0;
+    if (basis == RepricingBasis::EveryJanuary) {
+        k = std::int64_t(year) * 12 - firstIndex + 1;
+    } else if (basis == RepricingBasis::EveryAnniversary) {
+        const std::int64_t drawYear = (firstIndex - 1) / 12;
+        k = 12 * (std::int64_t(year) - drawYear) + 1;
+    } else {
+        return std::nullopt;
+    }
+    if (k < 2 || k > periods)
+        return std::nullopt;
+    return static_cast<std::int32_t>(k);
 }
 
 const Schedule* ScenarioOutcome::shown(LoanShare share) const

@@ -50,6 +50,40 @@
 // schedule without prepayments does (exact mode: the balance after it is a
 // rounding residue and shows 0.00).
 //
+// Repeated prepayments (每 N 期，共 m 次): a row after period k repeats
+// after k + N, k + 2N, … m times in all; each occurrence is a prepayment of
+// its own, as if listed in its place, and the summary names it "第r笔提前还款
+// 第i次".
+//
+// Rate changes (利率调整). "From period k, rate r" (1 < k ≤ the term): with
+// 年利率 the new annual rate, with LPR the new LPR plus the 方案's 基点. In a
+// combined loan a change names its part: the commercial part's follows the
+// rate kind, the provident part's is its 年利率. Two changes of a part at
+// the same period: the later row holds. A change to the rate already in
+// force changes nothing. A change after the part has ended is ignored. From
+// period k on:
+//   the new rate applies to the interest of period k and after;
+//   等额法: the payment becomes the annuity of the balance after period
+//     k − 1 over the periods from k to the loan's end as it then stands: the
+//     term, or, after 缩短年限 prepayments, the period in which the kept
+//     payment would repay it at the rate until then (found by paying ahead
+//     by the same rule). The loan's formula as above; cents mode rounded to
+//     the cent as after a 减少月供 prepayment. With 缩短年限 this is the
+//     payment kept from then on.
+//   递减法: the monthly principal stays; the interest follows the new rate.
+// A prepayment after period k − 1 is paid first (with its re-amortisation
+// at the old rate); the change from period k then re-amortises at the new
+// rate. Each schedule names the rates in force (Schedule::rateSteps). The
+// comparison's loan without prepayments has the same rate changes.
+//
+// Repricing by date (重定价): with the first payment month F, a row gives a
+// year Y and the rate from that year's repricing:
+//   每年1月1日重定价: from the payment in January of Y (the first after
+//     1 January), period months(F → January Y) + 1;
+//   每满一年重定价: on the loan's anniversary, the loan drawn a month before
+//     F: from period 12 × (Y − year of the draw) + 1.
+// The period must lie within 1 < k ≤ the term, as when typed.
+//
 // With the default rate, no provident part and no prepayment, every row is
 // that of buildSchedule (tested, and checked by the differential fuzzer).
 
@@ -57,6 +91,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/calendar.h"
@@ -74,9 +109,29 @@ enum class PrepaymentOrder { CommercialFirst, ProvidentFirst };
 
 // The panel's fields as typed.
 struct PrepaymentTexts {
+    // Once, unless every and times are given.
+    PrepaymentTexts(std::string afterPeriod = {}, std::string amount = {}, bool payOff = false, std::string every = {},
+                    std::string times = {})
+        : afterPeriod(std::move(afterPeriod)), amount(std::move(amount)), payOff(payOff), every(std::move(every)),
+          times(std::move(times))
+    {
+    }
     std::string afterPeriod;
     std::string amount;
     bool payOff = false;  // 还清: the amount is not read
+    std::string every;  // 每 N 期; empty: once
+    std::string times;  // 共 m 次; empty: once
+};
+// How a rate change's first field is read: a period, or a repricing year.
+enum class RepricingBasis { ByPeriod, EveryJanuary, EveryAnniversary };
+struct RateChangeTexts {
+    RateChangeTexts(std::string start = {}, std::string rate = {}, bool provident = false)
+        : start(std::move(start)), rate(std::move(rate)), provident(provident)
+    {
+    }
+    std::string start;  // 期数, or 年份 when repricing by date
+    std::string rate;  // per cent: 年利率, or LPR with the rate kind LPR
+    bool provident = false;  // a combined loan's provident part
 };
 struct ScenarioTexts {
     RateKind rateKind = RateKind::Default;
@@ -87,6 +142,8 @@ struct ScenarioTexts {
     std::string providentAmount;  // yuan
     std::string providentRate;  // per cent a year
     std::vector<PrepaymentTexts> prepayments;
+    std::vector<RateChangeTexts> rateChanges;
+    RepricingBasis repricing = RepricingBasis::ByPeriod;
     PrepaymentEffect effect = PrepaymentEffect::ShortenTerm;
     PrepaymentOrder order = PrepaymentOrder::CommercialFirst;
     std::optional<YearMonth> firstMonth;  // 首次还款年月, when given
@@ -96,7 +153,24 @@ struct Prepayment {
     std::int32_t afterPeriod = 0;
     double amount = 0;  // yuan
     bool payOff = false;  // the whole balance of each part
+    std::size_t row = 0;  // its row in the list
+    std::int32_t occurrence = 0;  // of a repeated row, from 1; 0: once
 };
+// "第r笔提前还款", or "第r笔提前还款第i次" for a repeated row.
+std::string prepaymentName(const Prepayment& prepayment);
+
+struct RateChange {
+    std::int32_t fromPeriod = 0;  // the first period at the new rate
+    Rate rate;
+    bool provident = false;
+    std::size_t row = 0;  // its row in the list
+};
+
+// The first period at the rate of year's repricing, for a loan whose first
+// payment is in first; a period before the second, or past periods, gives
+// none.
+std::optional<std::int32_t> repricingPeriod(RepricingBasis basis, YearMonth first, std::int32_t year,
+                                            std::int32_t periods);
 
 // The panel's values once read.
 struct ScenarioTerms {
@@ -106,12 +180,14 @@ struct ScenarioTerms {
     double providentAmount = 0;
     Rate providentRate{0, 0, 1};
     std::string providentRateText;
-    std::vector<Prepayment> prepayments;
+    std::vector<Prepayment> prepayments;  // each occurrence, as listed
+    std::vector<RateChange> rateChanges;  // by part and period, one each
     PrepaymentEffect effect = PrepaymentEffect::ShortenTerm;
     PrepaymentOrder order = PrepaymentOrder::CommercialFirst;
 
-    // A combined loan or prepayments: the rows are built one by one and kept.
-    bool keptWhole() const { return combined || !prepayments.empty(); }
+    // A combined loan, prepayments or rate changes: the rows are built one
+    // by one and kept.
+    bool keptWhole() const { return combined || !prepayments.empty() || !rateChanges.empty(); }
     // The default: the plain schedule of buildSchedule.
     bool isDefault() const { return rate.monthly == MonthlyRate && !keptWhole(); }
 };
@@ -119,8 +195,8 @@ struct ScenarioTerms {
 // Longest term a 方案 kept whole is computed for.
 inline constexpr std::int32_t kMaxScenarioPeriods = 100'000;
 
-// A field of the panel, as a notice names it; row is the prepayment's place
-// in the list.
+// A field of the panel, as a notice names it; row is the prepayment's or the
+// rate change's place in its list.
 struct ScenarioField {
     enum Kind {
         None,
@@ -130,7 +206,11 @@ struct ScenarioField {
         ProvidentAmount,
         ProvidentRate,
         PrepaymentPeriod,
-        PrepaymentAmount
+        PrepaymentAmount,
+        PrepaymentEvery,
+        PrepaymentTimes,
+        RateChangeStart,
+        RateChangeRate
     };
     Kind kind = None;
     std::size_t row = 0;

@@ -277,5 +277,19 @@ std::string formatCents(std::int64_t cents, const std::string& sep)
     return (negative ? "-" : "") + std::to_string(magnitude / 100) + sep + fraction;
 }
 
+std::string Schedule::rateText(std::int64_t k, const std::string& sep) const
+{
+    const RateStep* step = nullptr;
+    for (const RateStep& s : rateSteps_)
+        if (s.from <= k)
+            step = &s;
+    if (!step)
+        return {};
+    std::string text = percentText(step->rate, sep) + "%";
+    if (step->provident)
+        text += "/" + percentText(*step->provident, sep) + "%";
+    return text;
+}
+
 }  // namespace CALC_ABI
 }  // namespace calc

@@ -80,6 +80,14 @@ struct Money {
     bool isZero() const { return mode == ScheduleMode::Exact ? yuan == 0 : cents == 0; }
 };
 
+// The annual rate in force from a period on; a combined loan's whole table
+// gives each part's (commercial, then provident).
+struct RateStep {
+    std::int64_t from = 1;
+    DecimalRate rate;
+    std::optional<DecimalRate> provident;
+};
+
 // A whole-cent row: every amount integer cents.
 struct CentsRow {
     std::int64_t payment = 0, principal = 0, interest = 0, balance = 0, prepayment = 0;
@@ -102,6 +110,15 @@ public:
     const Rate& rate() const { return rate_; }
     // Whether any row has a prepayment: then the table shows a 提前还款 column.
     bool hasPrepayments() const { return hasPrepayments_; }
+    // Whether the rate changes during the loan: then the table shows a
+    // 年利率 column.
+    bool hasRateChanges() const { return rateSteps_.size() > 1; }
+    const std::vector<RateStep>& rateSteps() const { return rateSteps_; }
+    // The 方案 that built the schedule names the rates in force, from period 1.
+    void setRateSteps(std::vector<RateStep> steps) { rateSteps_ = std::move(steps); }
+    // 年利率 of row k as the table shows it: "3.3%" ("3.3%/3.1%" for a
+    // combined loan's parts).
+    std::string rateText(std::int64_t k, const std::string& decimalSeparator) const;
 
     // Row k, 1 ≤ k ≤ periods(); only for a tabulated schedule.
     ScheduleRow row(std::int64_t k) const;
@@ -159,6 +176,7 @@ private:
     bool hasPrepayments_ = false;
     std::vector<ScheduleRow> rows_;
     std::vector<CentsRow> centsRows_;
+    std::vector<RateStep> rateSteps_;
     // Totals. Exact mode's interest; for a plain schedule in either mode
     // the main window's.
     double exactInterest_ = 0;

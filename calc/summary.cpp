@@ -81,7 +81,7 @@ std::string comparisonText(const ScenarioTerms& terms, std::optional<YearMonth> 
                 paid.push_back("商业贷款" + o.splits[i].commercial.text(sep) + "元");
             if (!o.splits[i].provident.isZero())
                 paid.push_back("公积金贷款" + o.splits[i].provident.text(sep) + "元");
-            const std::string which = "第" + std::to_string(i + 1) + "笔提前还款";
+            const std::string which = prepaymentName(terms.prepayments[i]);
             parts.push_back(paid.empty() ? which + "时已还清" : which + "还" + join(paid, "、"));
         }
         if (!change.empty())
@@ -164,6 +164,53 @@ std::string paymentsText(const std::array<ScenarioOutcome, 2>& plans, const std:
     return parts.empty() ? std::string() : join(parts, "；") + "。";
 }
 
+// Repeated rows: the periods each occurrence falls after.
+std::string repeatsText(const ScenarioTerms& terms)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < terms.prepayments.size();) {
+        const Prepayment& p = terms.prepayments[i];
+        std::size_t end = i + 1;
+        while (end < terms.prepayments.size() && terms.prepayments[end].row == p.row)
+            ++end;
+        if (p.occurrence > 0) {
+            std::vector<std::string> periods;
+            for (std::size_t j = i; j < end; ++j)
+                periods.push_back(std::to_string(terms.prepayments[j].afterPeriod));
+            lines.push_back("第" + std::to_string(p.row + 1) + "笔提前还款共" + std::to_string(end - i) + "次，于第" +
+                            join(periods, "、") + "期后");
+        }
+        i = end;
+    }
+    return lines.empty() ? std::string() : join(lines, "；") + "。";
+}
+
+// Per plan, each rate change that took effect and the payment before and
+// after it.
+std::string rateChangesText(const std::array<ScenarioOutcome, 2>& plans, const std::string& sep)
+{
+    std::vector<std::string> lines;
+    for (const ScenarioOutcome& o : plans) {
+        if (!o.schedule || !o.schedule->hasRateChanges() || !o.schedule->tabulated())
+            continue;
+        const Schedule& s = *o.schedule;
+        std::vector<std::string> changes;
+        for (std::size_t i = 1; i < s.rateSteps().size(); ++i) {
+            const RateStep& step = s.rateSteps()[i];
+            std::string rate;
+            if (step.provident)
+                rate = "商业贷款年利率 " + percentText(step.rate, sep) + "%、公积金贷款年利率 " +
+                       percentText(*step.provident, sep) + "%";
+            else
+                rate = "年利率 " + percentText(step.rate, sep) + "%";
+            changes.push_back("第" + std::to_string(step.from) + "期起" + rate + "，月供由 " +
+                              s.rowTexts(step.from - 1, sep)[1] + " 元变为 " + s.rowTexts(step.from, sep)[1] + " 元");
+        }
+        lines.push_back(std::string(planName(o.plan)) + "：" + join(changes, "；"));
+    }
+    return lines.empty() ? std::string() : "利率调整：" + join(lines, "。") + "。";
+}
+
 }  // namespace
 
 std::string scheduleSummary(const TLoanInputs& inputs, const TLoanFigures& figures, const ScenarioTerms& terms,
@@ -181,6 +228,8 @@ std::string scheduleSummary(const TLoanInputs& inputs, const TLoanFigures& figur
     } else {
         text += terms.rateText + "。";
     }
+    text += rateChangesText(plans, sep);
+    text += repeatsText(terms);
     for (const ScenarioOutcome& o : plans)
         if (o.notice)
             text += refusedByPlanText(*o.notice) + "。";
