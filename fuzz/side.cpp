@@ -42,6 +42,8 @@ void describeRows(std::string& out, const calc::Schedule& s, const std::string& 
             out += " " + text;
         if (s.hasPrepayments())
             out += " " + s.prepaymentText(k, sep);
+        if (s.hasRateChanges())
+            out += " " + s.rateText(k, sep);
     }
     if (s.hasTotals())
         for (const std::string& text : s.totalTexts(sep))
@@ -59,7 +61,9 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
 {
     if (s.mode() != calc::ScheduleMode::WholeCents || !s.tabulated() || s.periods() < 1)
         return;
-    const calc::Rate& rate = s.rate();
+    // The rate in force, as its exact decimal: annual per cent ÷ 1200.
+    calc::Rate rate = s.rate();
+    std::size_t step = 0;
     const auto fail = [what](const char* rule, std::int64_t k) {
         std::fprintf(stderr, "%s: %s fails in period %lld\n", what, rule, static_cast<long long>(k));
         std::abort();
@@ -68,6 +72,13 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
     std::int64_t repaid = 0;
     for (std::int64_t k = 1; k <= s.periods(); ++k) {
         const calc::CentsRow r = s.centsRow(k);
+        for (; step < s.rateSteps().size() && s.rateSteps()[step].from <= k; ++step) {
+            const calc::DecimalRate annual = s.rateSteps()[step].rate;
+            rate.numerator = annual.mantissa;
+            rate.denominator = 1200;
+            for (int i = 0; i < annual.scale; ++i)
+                rate.denominator *= 10;
+        }
         const __int128 product = static_cast<__int128>(balance) * rate.numerator;
         const __int128 magnitude = product < 0 ? -product : product;
         __int128 interest = (2 * magnitude + rate.denominator) / (2 * static_cast<__int128>(rate.denominator));
@@ -128,13 +139,32 @@ calc::ScenarioTexts panelTexts(const std::vector<std::string>& panel)
     t.providentRate = panel[4];
     t.effect = flag(2) == '1' ? calc::PrepaymentEffect::LowerPayment : calc::PrepaymentEffect::ShortenTerm;
     t.order = flag(3) == '1' ? calc::PrepaymentOrder::ProvidentFirst : calc::PrepaymentOrder::CommercialFirst;
+    t.repricing = flag(4) == '1'   ? calc::RepricingBasis::EveryJanuary
+                  : flag(4) == '2' ? calc::RepricingBasis::EveryAnniversary
+                                   : calc::RepricingBasis::ByPeriod;
+    // The other lines: "after;amount[;every;times]" a prepayment ("!" is
+    // 还清), "@start;rate[;p]" a rate change (p: the provident part's),
+    // "#year-month" the first payment month.
     for (std::size_t i = 5; i < panel.size(); ++i) {
-        const std::size_t split = panel[i].find(';');
-        if (split == std::string::npos)
+        if (panel[i].empty())
             continue;
-        const std::string amount = panel[i].substr(split + 1);
-        // "!" is 还清.
-        t.prepayments.push_back({panel[i].substr(0, split), amount == "!" ? "" : amount, amount == "!"});
+        std::vector<std::string> fields;
+        std::size_t from = panel[i].front() == '@' || panel[i].front() == '#' ? 1 : 0;
+        for (std::size_t at; (at = panel[i].find(';', from)) != std::string::npos; from = at + 1)
+            fields.push_back(panel[i].substr(from, at - from));
+        fields.push_back(panel[i].substr(from));
+        if (panel[i].front() == '#') {
+            int year = 0, month = 0;
+            if (std::sscanf(fields[0].c_str(), "%d-%d", &year, &month) == 2 && year > 0 && month >= 1 && month <= 12)
+                t.firstMonth = calc::YearMonth{year, month};
+        } else if (panel[i].front() == '@') {
+            if (fields.size() >= 2)
+                t.rateChanges.push_back({fields[0], fields[1], fields.size() > 2 && fields[2] == "p"});
+        } else if (fields.size() >= 2) {
+            const std::string& amount = fields[1];
+            t.prepayments.push_back({fields[0], amount == "!" ? "" : amount, amount == "!",
+                                     fields.size() > 2 ? fields[2] : "", fields.size() > 3 ? fields[3] : ""});
+        }
     }
     return t;
 }

@@ -627,8 +627,11 @@ TEST_F(SchemeTest, TabWalksThePrepaymentsInTheirPlace)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     periods[0]->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), periods[0]);
-    const QList<QWidget*> expected{amounts[0], payOffs[0], removes[0], periods[1],
-                                   amounts[1], payOffs[1], removes[1], control("AddPrepaymentButton")};
+    const auto everys = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentEvery"));
+    const auto times = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentTimes"));
+    const QList<QWidget*> expected{amounts[0], payOffs[0], everys[0],  times[0],
+                                   removes[0], periods[1], amounts[1], payOffs[1],
+                                   everys[1],  times[1],   removes[1], control("AddPrepaymentButton")};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
@@ -879,6 +882,7 @@ TEST_F(SchemeTest, ManyPrepaymentsFitASmallScreen)
     for (QToolButton* remove : window()->findChildren<QToolButton*>(QStringLiteral("RemovePrepayment")))
         QTest::mouseClick(remove, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     EXPECT_EQ(window()->minimumSizeHint().height(), before);
 }
 

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableView>
 
 #include "calc/summary.h"
@@ -53,6 +54,11 @@ TscheduleF::TscheduleF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::mak
         view.table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         view.table->verticalHeader()->setDefaultSectionSize(view.table->fontMetrics().height() + 6);
         view.table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        // Never narrower than a balance of millions: with the extra columns
+        // the table scrolls sideways rather than cut the figures short.
+        view.table->horizontalHeader()->setMinimumSectionSize(
+            view.table->fontMetrics().horizontalAdvance(QStringLiteral("0000000.00")) +
+            2 * view.table->style()->pixelMetric(QStyle::PM_HeaderMargin) + 4);
         view.table->setSelectionBehavior(QAbstractItemView::SelectRows);
         // Tab leaves the table for 逐期取整到分 and the buttons; the arrows
         // move between cells.
@@ -322,6 +328,7 @@ void TscheduleF::fillPlanView(const PlanView& view, const calc::ScenarioOutcome&
     }
     ScheduleColumns columns;
     columns.firstMonth = firstMonth_;
+    columns.rates = shown && shown->hasRateChanges();
     columns.prepayments = shown && shown->hasPrepayments();
     view.model->setSchedule(shown, separator_, columns);
     view.message->setText(message);

@@ -29,6 +29,13 @@ std::optional<std::string> readString(const QSettings& s, const QString& key)
     return v.toString().toStdString();
 }
 
+// A key that an older version did not write reads as its default; one of
+// the wrong kind does not.
+std::optional<std::string> readNewer(const QSettings& s, const QString& key)
+{
+    return s.contains(key) ? readString(s, key) : std::optional<std::string>("");
+}
+
 // The stored name of each choice, in the order of the enum's values: what
 // is written and what is read back come from here alone.
 using Names = std::array<const char*, 3>;
@@ -36,6 +43,7 @@ constexpr Names kRateKinds{"default", "annual", "lpr"};  // calc::RateKind
 constexpr Names kEffects{"shorten", "lower"};  // calc::PrepaymentEffect
 constexpr Names kOrders{"commercial", "provident"};  // calc::PrepaymentOrder
 constexpr Names kFlags{"no", "yes"};
+constexpr Names kRepricing{"period", "january", "anniversary"};  // calc::RepricingBasis
 
 template <typename Choice>
 QString choiceName(const Names& names, Choice choice)
@@ -79,6 +87,17 @@ void saveAppliedScenario(const calc::ScenarioTexts& t)
         s.setValue(QStringLiteral("afterPeriod"), text(t.prepayments[i].afterPeriod));
         s.setValue(QStringLiteral("amount"), text(t.prepayments[i].amount));
         s.setValue(QStringLiteral("payOff"), choiceName(kFlags, t.prepayments[i].payOff));
+        s.setValue(QStringLiteral("every"), text(t.prepayments[i].every));
+        s.setValue(QStringLiteral("times"), text(t.prepayments[i].times));
+    }
+    s.endArray();
+    s.setValue(QStringLiteral("repricing"), choiceName(kRepricing, t.repricing));
+    s.beginWriteArray(QStringLiteral("rateChanges"), static_cast<int>(t.rateChanges.size()));
+    for (std::size_t i = 0; i < t.rateChanges.size(); ++i) {
+        s.setArrayIndex(static_cast<int>(i));
+        s.setValue(QStringLiteral("start"), text(t.rateChanges[i].start));
+        s.setValue(QStringLiteral("rate"), text(t.rateChanges[i].rate));
+        s.setValue(QStringLiteral("provident"), choiceName(kFlags, t.rateChanges[i].provident));
     }
     s.endArray();
     s.endGroup();
@@ -128,9 +147,28 @@ std::optional<calc::ScenarioTexts> loadAppliedScenario()
         const auto period = readString(s, QStringLiteral("afterPeriod"));
         const auto amount = readString(s, QStringLiteral("amount"));
         const auto payOff = readChoice<bool>(s, QStringLiteral("payOff"), kFlags);
-        if (!period || !amount || !payOff)
+        const auto every = readNewer(s, QStringLiteral("every"));
+        const auto times = readNewer(s, QStringLiteral("times"));
+        if (!period || !amount || !payOff || !every || !times)
             return std::nullopt;
-        t.prepayments.push_back({*period, *amount, *payOff});
+        t.prepayments.push_back({*period, *amount, *payOff, *every, *times});
+    }
+    s.endArray();
+    if (s.contains(QStringLiteral("repricing"))) {
+        const auto repricing = readChoice<calc::RepricingBasis>(s, QStringLiteral("repricing"), kRepricing);
+        if (!repricing)
+            return std::nullopt;
+        t.repricing = *repricing;
+    }
+    const int changes = s.beginReadArray(QStringLiteral("rateChanges"));
+    for (int i = 0; i < changes; ++i) {
+        s.setArrayIndex(i);
+        const auto start = readString(s, QStringLiteral("start"));
+        const auto rate = readString(s, QStringLiteral("rate"));
+        const auto provident = readChoice<bool>(s, QStringLiteral("provident"), kFlags);
+        if (!start || !rate || !provident)
+            return std::nullopt;
+        t.rateChanges.push_back({*start, *rate, *provident});
     }
     s.endArray();
     return t;

@@ -15,6 +15,8 @@ QStringList ScheduleColumns::titles() const
     QStringList t{QStringLiteral("期数")};
     if (firstMonth)
         t << QStringLiteral("还款日期");
+    if (rates)
+        t << QStringLiteral("年利率");
     t << QStringLiteral("月供") << QStringLiteral("本金") << QStringLiteral("利息");
     if (prepayments)
         t << QStringLiteral("提前还款");
@@ -27,6 +29,8 @@ QStringList ScheduleColumns::rowCells(const calc::Schedule& s, std::int64_t k, c
     QStringList cells{text(texts[0])};
     if (firstMonth)
         cells << text(calc::paymentMonth(*firstMonth, k));
+    if (rates)
+        cells << text(s.rateText(k, sep));
     cells << text(texts[1]) << text(texts[2]) << text(texts[3]);
     if (prepayments)
         cells << text(s.prepaymentText(k, sep));
@@ -47,6 +51,8 @@ QStringList ScheduleColumns::totalCells(const calc::Schedule& s, const std::stri
     }
     QStringList cells{QStringLiteral("合计")};
     if (firstMonth)
+        cells << QString();
+    if (rates)
         cells << QString();
     cells << text(totals[0]) << text(totals[1]) << text(totals[2]);
     if (prepayments)

@@ -14,13 +14,15 @@
 #include "calc/schedule.h"
 
 // The columns beyond the five every schedule has: 还款日期 when a first
-// payment month is given, 提前还款 when the schedule has prepayments. The
+// payment month is given, 年利率 when the rate changes, 提前还款 when the
+// schedule has prepayments. The
 // table, the CSV file and the pages use the same.
 struct ScheduleColumns {
     std::optional<calc::YearMonth> firstMonth;  // dates the rows
+    bool rates = false;
     bool prepayments = false;
 
-    // 期数, [还款日期], 月供, 本金, 利息, [提前还款], 剩余本金.
+    // 期数, [还款日期], [年利率], 月供, 本金, 利息, [提前还款], 剩余本金.
     QStringList titles() const;
     QStringList rowCells(const calc::Schedule& schedule, std::int64_t k, const std::string& decimalSeparator) const;
     // "合计" under 期数, each total under its column.
