@@ -64,6 +64,33 @@ void scenario(benchmark::State& state)
     }
 }
 
+// 360 months with 30 rate changes (a new LPR each year from period 7 on) and
+// a prepayment repeated 10 times: both plans in both modes, as the window
+// applies it.
+void rateChanges(benchmark::State& state)
+{
+    const calc::TLoanInputs inputs{5000, 100, 7, 360};
+    const calc::TLoanFigures figures = calc::ComputeLoanFigures(inputs);
+    calc::ScenarioTexts texts;
+    texts.rateKind = calc::RateKind::Lpr;
+    texts.lpr = "3.5";
+    texts.basisPoints = "-30";
+    for (int i = 0; i < 30; ++i)
+        texts.rateChanges.push_back({std::to_string(7 + 12 * i), i % 2 ? "3.1" : "3.3"});
+    texts.prepayments = {{"12", "10000", false, "12", "10"}};
+    texts.effect = static_cast<calc::PrepaymentEffect>(state.range(0));
+    calc::ScenarioTerms terms;
+    std::string notice;
+    if (!calc::readScenarioTerms(texts, inputs, figures, ".", terms, notice) || terms.rateChanges.size() != 30) {
+        state.SkipWithError(notice.c_str());
+        return;
+    }
+    for (auto _ : state)
+        for (calc::Plan plan : {calc::Plan::EqualInstalment, calc::Plan::Decreasing})
+            for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents})
+                benchmark::DoNotOptimize(calc::buildPlan(plan, mode, inputs, figures, terms, "."));
+}
+
 using calc::Plan;
 using calc::PrepaymentEffect;
 using calc::ScheduleMode;
@@ -120,3 +147,5 @@ BENCHMARK(scenario<Plan::Decreasing, ScheduleMode::WholeCents, PrepaymentEffect:
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
+// 0: 缩短年限 (each change looks ahead for the loan's end), 1: 减少月供.
+BENCHMARK(rateChanges)->Name("RateChanges360/BothPlansBothModes")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

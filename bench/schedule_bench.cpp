@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -62,15 +63,44 @@ void writeCsv(benchmark::State& state)
                                                   calc::ComputeLoanFigures(kLong))
                                   .schedule;
     QTemporaryDir dir;
-    const ScheduleDocument doc{QStringLiteral("还款明细"), QString(), &s, ".", {}};
+    const ScheduleDocument doc{QStringLiteral("还款明细"), QString(), &s, ".", {}, {}};
     for (auto _ : state) {
         QString error;
         benchmark::DoNotOptimize(writeScheduleCsv(dir.filePath(QStringLiteral("s.csv")), doc, {}, error));
     }
 }
 
+// Applying a 360-month 方案 with 30 rate changes and a prepayment repeated 10
+// times: both plans, the table, the summary and the charts.
+void applyRateChanges(benchmark::State& state)
+{
+    TForm1 form(platform::systemPlatform());
+    QString error;
+    ScheduleWindowFactory* factory = findScheduleWindowFactory(error);
+    ScheduleWindow* window = factory->createScheduleWindow(&form);
+    const calc::TLoanInputs inputs{5000, 100, 7, 360};
+    window->showLoan(inputs, calc::ComputeLoanFigures(inputs), ".");
+    window->widget()->show();
+    calc::ScenarioTexts texts;
+    texts.rateKind = calc::RateKind::Lpr;
+    texts.lpr = "3.5";
+    texts.basisPoints = "-30";
+    for (int i = 0; i < 30; ++i)
+        texts.rateChanges.push_back({std::to_string(7 + 12 * i), i % 2 ? "3.1" : "3.3"});
+    texts.prepayments = {{"12", "10000", false, "12", "10"}};
+    window->setScenarioTexts(texts);
+    auto* apply = window->widget()->findChild<QPushButton*>(QStringLiteral("ApplyButton"));
+    for (auto _ : state) {
+        apply->click();
+        window->widget()->repaint();
+        QCoreApplication::processEvents();
+    }
+    delete window->widget();
+}
+
 }  // namespace
 
+BENCHMARK(applyRateChanges)->Name("ScheduleWindow/ApplyRateChanges360")->Unit(benchmark::kMillisecond);
 BENCHMARK(openWindow)->Name("ScheduleWindow/Open/169350")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(writeCsv)->Name("ScheduleWindow/Csv/169350")->Unit(benchmark::kMillisecond);
 

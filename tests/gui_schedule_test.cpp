@@ -30,6 +30,7 @@
 #include "calc/schedule.h"
 #include "gui/Unit1.h"
 #include "gui/schedule/SCHEDULEU.h"
+#include "gui/schedule/scenariosettings.h"
 #include "gui_support.h"
 
 namespace {
@@ -773,6 +774,76 @@ TEST_F(SchemeTest, TheScenarioOutlivesTheWindow)
     EXPECT_EQ(control<QComboBox>("RateKindCombo")->currentIndex(), 0);
     EXPECT_EQ(window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentPeriod")).size(), 0);
     EXPECT_EQ(cell("EqualTable", 0, 1), QStringLiteral("2317.59"));
+}
+
+// LPR repricing by year, as a buyer types it: the panel shows the period
+// each year gives, the table a 年利率 column, the summary each new payment.
+// A year before the second payment is refused with the row named, and the
+// changes are kept for the next start.
+TEST_F(SchemeTest, RepricingByYearShowsThePeriodsAndTheRate)
+{
+    type({"12500", "100", "8", "360"});
+    EXPECT_FALSE(chooseSchedule());
+    chooseRate(2);
+    typeInto(field("LprEdit"), QStringLiteral("3.5"));
+    typeInto(field("BasisPointsEdit"), QStringLiteral("-30"));
+    press(control<QCheckBox>("FirstMonthCheck"));
+    child<QDateEdit>(window(), QStringLiteral("FirstMonthEdit"))->setDate(QDate(2027, 1, 1));
+    auto* repricing = control<QComboBox>("RepricingCombo");
+    repricing->setFocus();
+    QTest::keyClick(repricing, Qt::Key_Down);
+    ASSERT_EQ(repricing->currentText(), QStringLiteral("每年1月1日重定价"));
+    for (const auto& [year, lpr] : {std::pair{"2028", "3.3"}, std::pair{"2029", "3.1"}}) {
+        QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
+        typeInto(window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeStart")).back(),
+                 QString::fromLatin1(year));
+        typeInto(window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeRate")).back(), QString::fromLatin1(lpr));
+    }
+    const auto periods = window()->findChildren<QLabel*>(QStringLiteral("RateChangePeriod"));
+    ASSERT_EQ(periods.size(), 2);
+    EXPECT_EQ(periods[0]->text(), QStringLiteral("第13期起"));
+    EXPECT_EQ(periods[1]->text(), QStringLiteral("第25期起"));
+    EXPECT_EQ(window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeRate"))[1]->accessibleName(),
+              QStringLiteral("第2次利率调整的LPR"));
+    EXPECT_FALSE(apply());
+    QAbstractItemModel* rows = table("EqualTable")->model();
+    EXPECT_EQ(rows->headerData(2, Qt::Horizontal).toString(), QStringLiteral("年利率"));
+    EXPECT_EQ(cell("EqualTable", 11, 2), QStringLiteral("3.2%"));
+    EXPECT_EQ(cell("EqualTable", 12, 2), QStringLiteral("3%"));
+    EXPECT_EQ(cell("EqualTable", 24, 2), QStringLiteral("2.8%"));
+    EXPECT_EQ(cell("EqualTable", 11, 3), QStringLiteral("4324.67"));
+    EXPECT_EQ(cell("EqualTable", 12, 3), QStringLiteral("4219.00"));
+    EXPECT_TRUE(summary().contains(QStringLiteral("第13期起年利率 3%，月供由 4324.67 元变为 4219.00 元")))
+        << summary().toStdString();
+    EXPECT_EQ(loadAppliedScenario()->rateChanges.size(), 2u);
+
+    // A year that gives the first period.
+    auto* first = window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeStart"))[0];
+    typeInto(first, QStringLiteral("2027"));
+    EXPECT_EQ(periods[0]->text(), QStringLiteral("不在还款期内"));
+    const auto seen = apply();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->text, QStringLiteral("第1次利率调整的年份2027不在第2期到第360期之间"));
+    EXPECT_EQ(window()->focusWidget(), first);
+}
+
+// A prepayment repeated every 12 periods, 3 times, is in the table three
+// times, and its turns are named.
+TEST_F(SchemeTest, ARepeatedPrepaymentIsPaidEachTime)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    addPrepayment(QStringLiteral("12"), QStringLiteral("10000"));
+    typeInto(field("PrepaymentEvery"), QStringLiteral("12"));
+    typeInto(field("PrepaymentTimes"), QStringLiteral("3"));
+    EXPECT_FALSE(apply());
+    const int column = 4;  // 期数, 月供, 本金, 利息, 提前还款
+    ASSERT_EQ(table("EqualTable")->model()->headerData(column, Qt::Horizontal).toString(), QStringLiteral("提前还款"));
+    for (int period : {12, 24, 36})
+        EXPECT_EQ(cell("EqualTable", period - 1, column), QStringLiteral("10000.00")) << period;
+    EXPECT_NE(cell("EqualTable", 47, column), QStringLiteral("10000.00"));
+    EXPECT_TRUE(summary().contains(QStringLiteral("第1笔提前还款共3次，于第12、24、36期后")))
+        << summary().toStdString();
 }
 
 // Settings that cannot be read whole (a damaged file, a value of the wrong
