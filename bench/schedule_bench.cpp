@@ -106,6 +106,9 @@ BENCHMARK(writeCsv)->Name("ScheduleWindow/Csv/169350")->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
+    // Applying a 方案 saves it: to a folder of this run's own, not the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     Application app(argc, argv);
     installFontFallbacks();
     trySetStyle(QString::fromLatin1(kMainStyle));

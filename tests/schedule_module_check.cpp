@@ -7,11 +7,15 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include "gui/schedulewindow.h"
 
 int main(int argc, char** argv)
 {
+    // The window opens with the 方案 last applied: not the user's here.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s MODULE_DIR\n", argv[0]);
