@@ -68,8 +68,9 @@
 //     term, or, after 缩短年限 prepayments, the period in which the kept
 //     payment would repay it at the rate until then (found by paying ahead
 //     by the same rule). The loan's formula as above; cents mode rounded to
-//     the cent as after a 减少月供 prepayment. With 缩短年限 this is the
-//     payment kept from then on.
+//     the cent as after a 减少月供 prepayment, and the period it aimed at
+//     repays what is left (the cents the rounding leaves). With 缩短年限
+//     this is the payment kept from then on.
 //   递减法: the monthly principal stays; the interest follows the new rate.
 // A prepayment after period k − 1 is paid first (with its re-amortisation
 // at the old rate); the change from period k then re-amortises at the new
