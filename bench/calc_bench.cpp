@@ -2,6 +2,7 @@
 // One click of each plan, parse and formatting included; the schedules.
 #include <benchmark/benchmark.h>
 
+#include "bench/scenarios.h"
 #include "calc/loan.h"
 #include "calc/scenario.h"
 #include "calc/schedule.h"
@@ -71,13 +72,7 @@ void rateChanges(benchmark::State& state)
 {
     const calc::TLoanInputs inputs{5000, 100, 7, 360};
     const calc::TLoanFigures figures = calc::ComputeLoanFigures(inputs);
-    calc::ScenarioTexts texts;
-    texts.rateKind = calc::RateKind::Lpr;
-    texts.lpr = "3.5";
-    texts.basisPoints = "-30";
-    for (int i = 0; i < 30; ++i)
-        texts.rateChanges.push_back({std::to_string(7 + 12 * i), i % 2 ? "3.1" : "3.3"});
-    texts.prepayments = {{"12", "10000", false, "12", "10"}};
+    calc::ScenarioTexts texts = rateChangeScenario();
     texts.effect = static_cast<calc::PrepaymentEffect>(state.range(0));
     calc::ScenarioTerms terms;
     std::string notice;

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "bench/scenarios.h"
 #include "gui/Unit1.h"
 #include "gui/schedule/scheduleexport.h"
 #include "gui/schedulewindow.h"
@@ -81,13 +82,7 @@ void applyRateChanges(benchmark::State& state)
     const calc::TLoanInputs inputs{5000, 100, 7, 360};
     window->showLoan(inputs, calc::ComputeLoanFigures(inputs), ".");
     window->widget()->show();
-    calc::ScenarioTexts texts;
-    texts.rateKind = calc::RateKind::Lpr;
-    texts.lpr = "3.5";
-    texts.basisPoints = "-30";
-    for (int i = 0; i < 30; ++i)
-        texts.rateChanges.push_back({std::to_string(7 + 12 * i), i % 2 ? "3.1" : "3.3"});
-    texts.prepayments = {{"12", "10000", false, "12", "10"}};
+    calc::ScenarioTexts texts = rateChangeScenario();
     window->setScenarioTexts(texts);
     auto* apply = window->widget()->findChild<QPushButton*>(QStringLiteral("ApplyButton"));
     for (auto _ : state) {

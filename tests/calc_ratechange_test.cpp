@@ -23,35 +23,6 @@ constexpr ScheduleMode Cents = ScheduleMode::WholeCents;
 constexpr PrepaymentEffect Shorten = PrepaymentEffect::ShortenTerm;
 constexpr PrepaymentEffect Lower = PrepaymentEffect::LowerPayment;
 
-// 120,000 yuan over 12 months.
-const calc::LoanTexts kSmall{"2000", "100", "6", "12"};
-const calc::LoanTexts kUsual{"5000", "100", "7", "240"};
-
-calc::ScenarioTerms terms(const calc::ScenarioTexts& texts, const Loan& l)
-{
-    calc::ScenarioTerms t;
-    std::string notice;
-    EXPECT_TRUE(calc::readScenarioTerms(texts, l.inputs, l.figures, ".", t, notice)) << notice;
-    return t;
-}
-
-calc::ScenarioOutcome build(Plan plan, ScheduleMode mode, const Loan& l, const calc::ScenarioTexts& texts)
-{
-    calc::ScenarioOutcome out = calc::buildPlan(plan, mode, l.inputs, l.figures, terms(texts, l), ".");
-    EXPECT_FALSE(out.notice) << *out.notice;
-    EXPECT_FALSE(out.error) << *out.error;
-    EXPECT_TRUE(out.schedule);
-    return out;
-}
-
-calc::ScenarioTexts annual(const std::string& percent)
-{
-    calc::ScenarioTexts t;
-    t.rateKind = calc::RateKind::Annual;
-    t.annualRate = percent;
-    return t;
-}
-
 std::string payment(const calc::Schedule& s, std::int64_t k)
 {
     return s.rowTexts(k, ".")[1];
@@ -92,7 +63,7 @@ TEST_P(RateChangeByHandTest, NewPaymentFromThePeriodOn)
         texts.prepayments = {{"6", "30000"}};
         texts.effect = *c.prepaid;
     }
-    const calc::ScenarioOutcome s = build(c.plan, mode, loan(kSmall), texts);
+    const calc::ScenarioOutcome s = scenario(c.plan, mode, loan(kSmall), texts);
     const calc::Schedule& rows = *s.schedule;
     EXPECT_EQ(rows.periods(), c.periods);
     EXPECT_EQ(payment(rows, 6), c.payment6);
@@ -133,8 +104,8 @@ TEST(RateChange, ToTheSameRateChangesNothing)
                 plain.effect = effect;
                 calc::ScenarioTexts same = plain;
                 same.rateChanges = {{"25", "4.90"}, {"100", "4.9"}};
-                const calc::Schedule a = *build(plan, mode, l, plain).schedule;
-                const calc::Schedule b = *build(plan, mode, l, same).schedule;
+                const calc::Schedule a = *scenario(plan, mode, l, plain).schedule;
+                const calc::Schedule b = *scenario(plan, mode, l, same).schedule;
                 ASSERT_EQ(a.periods(), b.periods());
                 EXPECT_FALSE(b.hasRateChanges());
                 for (std::int64_t k = 1; k <= a.periods(); ++k)
@@ -151,8 +122,8 @@ TEST(RateChange, LaterRowAtTheSamePeriodHolds)
     calc::ScenarioTexts twice = annual("12");
     twice.rateChanges = {{"7", "3"}, {"7", "6"}};
     EXPECT_EQ(terms(twice, l).rateChanges.size(), 1u);
-    const calc::Schedule a = *build(Equal, Cents, l, once).schedule;
-    const calc::Schedule b = *build(Equal, Cents, l, twice).schedule;
+    const calc::Schedule a = *scenario(Equal, Cents, l, once).schedule;
+    const calc::Schedule b = *scenario(Equal, Cents, l, twice).schedule;
     for (std::int64_t k = 1; k <= a.periods(); ++k)
         EXPECT_EQ(a.rowTexts(k, "."), b.rowTexts(k, ".")) << k;
 }
@@ -175,8 +146,8 @@ TEST(RateChange, EachPartItsOwn)
     ASSERT_EQ(t.rateChanges.size(), 2u);
     EXPECT_EQ(calc::percentText(calc::annualPercent(t.rateChanges[0].rate), "."), "3");  // 3.3 − 0.3
     for (ScheduleMode mode : {Exact, Cents}) {
-        const calc::ScenarioOutcome a = build(Equal, mode, l, base);
-        const calc::ScenarioOutcome b = build(Equal, mode, l, changed);
+        const calc::ScenarioOutcome a = scenario(Equal, mode, l, base);
+        const calc::ScenarioOutcome b = scenario(Equal, mode, l, changed);
         EXPECT_EQ(b.schedule->rateText(12, "."), "3.2%/3.1%");
         EXPECT_EQ(b.schedule->rateText(13, "."), "3%/3.1%");
         EXPECT_EQ(b.schedule->rateText(25, "."), "3%/2.85%");
@@ -198,8 +169,8 @@ TEST(RateChange, ComparisonKeepsTheRatePath)
     calc::ScenarioTexts with = without;
     with.prepayments = {{"24", "50000"}};
     for (ScheduleMode mode : {Exact, Cents}) {
-        const calc::ScenarioOutcome a = build(Equal, mode, l, without);
-        const calc::ScenarioOutcome b = build(Equal, mode, l, with);
+        const calc::ScenarioOutcome a = scenario(Equal, mode, l, without);
+        const calc::ScenarioOutcome b = scenario(Equal, mode, l, with);
         const calc::Money baseline = mode == Exact ? calc::Money::ofYuan(a.schedule->totalInterest())
                                                    : calc::Money::ofCents(a.schedule->totalInterestCents());
         EXPECT_EQ(b.comparison->baselineInterest.text("."), baseline.text("."));
@@ -221,8 +192,8 @@ TEST(RepeatedPrepayment, SameAsTypedRows)
     EXPECT_EQ(calc::prepaymentName(t.prepayments[5]), "第2笔提前还款");
     for (Plan plan : {Equal, Decreasing})
         for (ScheduleMode mode : {Exact, Cents}) {
-            const calc::Schedule a = *build(plan, mode, l, repeated).schedule;
-            const calc::Schedule b = *build(plan, mode, l, typed).schedule;
+            const calc::Schedule a = *scenario(plan, mode, l, repeated).schedule;
+            const calc::Schedule b = *scenario(plan, mode, l, typed).schedule;
             ASSERT_EQ(a.periods(), b.periods());
             for (std::int64_t k = 1; k <= a.periods(); ++k) {
                 ASSERT_EQ(a.rowTexts(k, "."), b.rowTexts(k, ".")) << k;
@@ -303,13 +274,6 @@ struct NoticeCase {
     calc::ScenarioField field;
 };
 
-calc::ScenarioTexts with(void (*edit)(calc::ScenarioTexts&))
-{
-    calc::ScenarioTexts t;
-    edit(t);
-    return t;
-}
-
 class RateChangeNoticeTest : public testing::TestWithParam<NoticeCase> {};
 
 TEST_P(RateChangeNoticeTest, NamesTheField)
@@ -360,7 +324,8 @@ TEST(RateChangeSummary, NamesEachChange)
     calc::ScenarioTexts texts = annual("12");
     texts.rateChanges = {{"7", "6"}};
     const calc::ScenarioTerms t = terms(texts, l);
-    const std::array<calc::ScenarioOutcome, 2> plans{build(Equal, Cents, l, texts), build(Decreasing, Cents, l, texts)};
+    const std::array<calc::ScenarioOutcome, 2> plans{scenario(Equal, Cents, l, texts),
+                                                     scenario(Decreasing, Cents, l, texts)};
     const std::string summary = calc::scheduleSummary(l.inputs, l.figures, t, std::nullopt, plans, ".");
     EXPECT_NE(summary.find("利率调整：等额法：第7期起年利率 6%，月供由 10661.85 元变为 10479.40 元。"
                            "递减法：第7期起年利率 6%，月供由 10700.00 元变为 10300.00 元。"),

@@ -24,35 +24,6 @@ constexpr PrepaymentEffect Lower = PrepaymentEffect::LowerPayment;
 
 const calc::Rate kZeroRate{0, 0, 1};
 
-// 120,000 yuan over 12 months: small enough to check by hand.
-const calc::LoanTexts kSmall{"2000", "100", "6", "12"};
-const calc::LoanTexts kUsual{"5000", "100", "7", "240"};
-
-calc::ScenarioTerms terms(const calc::ScenarioTexts& texts, const Loan& l)
-{
-    calc::ScenarioTerms t;
-    std::string notice;
-    EXPECT_TRUE(calc::readScenarioTerms(texts, l.inputs, l.figures, ".", t, notice)) << notice;
-    return t;
-}
-
-calc::ScenarioTexts annual(const std::string& percent)
-{
-    calc::ScenarioTexts t;
-    t.rateKind = calc::RateKind::Annual;
-    t.annualRate = percent;
-    return t;
-}
-
-calc::ScenarioOutcome scenario(Plan plan, ScheduleMode mode, const Loan& l, const calc::ScenarioTexts& texts)
-{
-    calc::ScenarioOutcome out = calc::buildPlan(plan, mode, l.inputs, l.figures, terms(texts, l), ".");
-    EXPECT_FALSE(out.notice) << *out.notice;
-    EXPECT_FALSE(out.error) << *out.error;
-    EXPECT_TRUE(out.schedule);
-    return out;
-}
-
 // The double nearest to a decimal written out to 40 digits: an independent
 // rounding of the quotient.
 double nearest(const char* decimal)
@@ -422,13 +393,6 @@ struct NoticeCase {
     calc::ScenarioTexts texts;
     const char* notice;
 };
-
-calc::ScenarioTexts with(void (*edit)(calc::ScenarioTexts&))
-{
-    calc::ScenarioTexts t;
-    edit(t);
-    return t;
-}
 
 class ScenarioNoticeTest : public testing::TestWithParam<NoticeCase> {};
 
