@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A 方案 file (.qirelo): the loan as typed in the main window's four boxes
+// and the whole 方案 panel, as texts, never computed figures, so opening it
+// recomputes with the program's own rules. JSON in UTF-8:
+//   {"format": "qirelo-scenario", "version": 1, "name": "...",
+//    "loan": {"unitPrice", "area", "ratio", "periods"},
+//    "scenario": {"rateKind": "default|annual|lpr", "annualRate", "lpr",
+//      "basisPoints", "combined": bool, "providentAmount", "providentRate",
+//      "prepayments": [{"afterPeriod", "amount", "payOff": bool, "every",
+//      "times"}], "effect": "shorten|lower", "order":
+//      "commercial|provident", "firstMonth": "YYYY-MM" or "",
+//      "repricing": "period|january|anniversary",
+//      "rateChanges": [{"start", "rate", "provident": bool}]}}
+// Every field is required; a file of a newer version is refused whole.
+// Qt Core only: no widgets.
+
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+
+#include "calc/loan.h"
+#include "calc/scenario.h"
+
+inline constexpr char kScenarioFileFormat[] = "qirelo-scenario";
+inline constexpr int kScenarioFileVersion = 1;
+inline constexpr char kScenarioFileSuffix[] = "qirelo";
+// Larger files are refused unread.
+inline constexpr qint64 kMaxScenarioFileBytes = 1 << 20;
+
+struct ScenarioFile {
+    QString name;  // e.g. "招行 LPR−30 组合"
+    calc::LoanTexts loan;
+    calc::ScenarioTexts scenario;
+};
+
+// The file's bytes.
+QByteArray writeScenarioFile(const ScenarioFile& file);
+
+// The file read from its bytes, or a notice in Chinese that names the
+// problem (and the field).
+std::optional<ScenarioFile> readScenarioFile(const QByteArray& bytes, QString& notice);
+
+// Read from path: also refuses a file over kMaxScenarioFileBytes or one that
+// cannot be read.
+std::optional<ScenarioFile> loadScenarioFile(const QString& path, QString& notice);
+
+// Written whole or not at all (QSaveFile): on failure the old file stays and
+// error says why.
+bool saveScenarioFile(const QString& path, const ScenarioFile& file, QString& error);

@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 方案 files: written and read back whole, and every bad file refused with a
+// notice that names the problem.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "scenariofile/scenariofile.h"
+
+namespace {
+
+// Every field away from its default, so a field dropped by either side shows.
+ScenarioFile everything()
+{
+    ScenarioFile f;
+    f.name = QStringLiteral("招行 LPR−30 组合");
+    f.loan = {"12500", "100", "8", "360"};
+    calc::ScenarioTexts& t = f.scenario;
+    t.rateKind = calc::RateKind::Lpr;
+    t.annualRate = "4.9";
+    t.lpr = "3.5";
+    t.basisPoints = "-30";
+    t.combined = true;
+    t.providentAmount = "200000";
+    t.providentRate = "3.1";
+    t.prepayments = {{"12", "10000", false, "12", "5"}, {"100", "", true}};
+    t.effect = calc::PrepaymentEffect::LowerPayment;
+    t.order = calc::PrepaymentOrder::ProvidentFirst;
+    t.firstMonth = calc::YearMonth{2027, 1};
+    t.repricing = calc::RepricingBasis::EveryAnniversary;
+    t.rateChanges = {{"2028", "3.3"}, {"2029", "2.85", true}};
+    return f;
+}
+
+void expectSame(const ScenarioFile& a, const ScenarioFile& b)
+{
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.loan.unitPrice, b.loan.unitPrice);
+    EXPECT_EQ(a.loan.area, b.loan.area);
+    EXPECT_EQ(a.loan.ratio, b.loan.ratio);
+    EXPECT_EQ(a.loan.periods, b.loan.periods);
+    const calc::ScenarioTexts& x = a.scenario;
+    const calc::ScenarioTexts& y = b.scenario;
+    EXPECT_EQ(x.rateKind, y.rateKind);
+    EXPECT_EQ(x.annualRate, y.annualRate);
+    EXPECT_EQ(x.lpr, y.lpr);
+    EXPECT_EQ(x.basisPoints, y.basisPoints);
+    EXPECT_EQ(x.combined, y.combined);
+    EXPECT_EQ(x.providentAmount, y.providentAmount);
+    EXPECT_EQ(x.providentRate, y.providentRate);
+    ASSERT_EQ(x.prepayments.size(), y.prepayments.size());
+    for (std::size_t i = 0; i < x.prepayments.size(); ++i) {
+        EXPECT_EQ(x.prepayments[i].afterPeriod, y.prepayments[i].afterPeriod);
+        EXPECT_EQ(x.prepayments[i].amount, y.prepayments[i].amount);
+        EXPECT_EQ(x.prepayments[i].payOff, y.prepayments[i].payOff);
+        EXPECT_EQ(x.prepayments[i].every, y.prepayments[i].every);
+        EXPECT_EQ(x.prepayments[i].times, y.prepayments[i].times);
+    }
+    EXPECT_EQ(x.effect, y.effect);
+    EXPECT_EQ(x.order, y.order);
+    EXPECT_EQ(x.firstMonth, y.firstMonth);
+    EXPECT_EQ(x.repricing, y.repricing);
+    ASSERT_EQ(x.rateChanges.size(), y.rateChanges.size());
+    for (std::size_t i = 0; i < x.rateChanges.size(); ++i) {
+        EXPECT_EQ(x.rateChanges[i].start, y.rateChanges[i].start);
+        EXPECT_EQ(x.rateChanges[i].rate, y.rateChanges[i].rate);
+        EXPECT_EQ(x.rateChanges[i].provident, y.rateChanges[i].provident);
+    }
+}
+
+TEST(ScenarioFileRoundTrip, EveryFieldComesBack)
+{
+    for (const ScenarioFile& f : {everything(), ScenarioFile{}}) {
+        QString notice;
+        const std::optional<ScenarioFile> back = readScenarioFile(writeScenarioFile(f), notice);
+        ASSERT_TRUE(back) << notice.toStdString();
+        expectSame(f, *back);
+    }
+}
+
+TEST(ScenarioFileRoundTrip, SavedWholeAndLoaded)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("方案.qirelo"));
+    QString error;
+    ASSERT_TRUE(saveScenarioFile(path, everything(), error)) << error.toStdString();
+    QString notice;
+    const std::optional<ScenarioFile> back = loadScenarioFile(path, notice);
+    ASSERT_TRUE(back) << notice.toStdString();
+    expectSame(everything(), *back);
+    // A folder that does not exist: it says why, and writes nothing.
+    EXPECT_FALSE(saveScenarioFile(dir.filePath(QStringLiteral("无此文件夹/x.qirelo")), everything(), error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// A bad file: its notice, and nothing read.
+struct BadFile {
+    const char* what;
+    QByteArray bytes;
+    const char* notice;
+};
+
+class BadScenarioFileTest : public testing::TestWithParam<BadFile> {};
+
+TEST_P(BadScenarioFileTest, RefusedWithItsNotice)
+{
+    QString notice;
+    EXPECT_FALSE(readScenarioFile(GetParam().bytes, notice));
+    EXPECT_EQ(notice.toStdString(), GetParam().notice);
+}
+
+// A good file with one change.
+QByteArray edited(const QByteArray& from, const QByteArray& to)
+{
+    QByteArray bytes = writeScenarioFile(everything());
+    EXPECT_TRUE(bytes.contains(from)) << from.toStdString();
+    return bytes.replace(from, to);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Files, BadScenarioFileTest, testing::Values(
+    BadFile{"NotJson", QByteArray("PK\x03\x04"), "不是方案文件：JSON 格式有误（第 1 个字节处：illegal value）"},
+    BadFile{"NotAnObject", QByteArray("[1, 2]"), "不是方案文件：内容不是 JSON 对象"},
+    BadFile{"OtherFormat", edited("\"qirelo-scenario\"", "\"other\""), "不是方案文件：格式名不是“qirelo-scenario”"},
+    BadFile{"NewerVersion", edited("\"version\": 1", "\"version\": 2"),
+            "方案文件的版本为 2，本程序只能打开版本 1 及以前的文件，请更新程序"},
+    BadFile{"HugeVersion", edited("\"version\": 1", "\"version\": 1e79"),
+            "方案文件的版本为 1e+79，本程序只能打开版本 1 及以前的文件，请更新程序"},
+    BadFile{"VersionText", edited("\"version\": 1", "\"version\": \"1\""), "方案文件的字段“version”应为正整数"},
+    BadFile{"MissingField", edited("\"lpr\":", "\"lpx\":"), "方案文件缺少字段“scenario.lpr”"},
+    BadFile{"NumberForText", edited("\"unitPrice\": \"12500\"", "\"unitPrice\": 12500"),
+            "方案文件的字段“loan.unitPrice”应为文字"},
+    BadFile{"TextForFlag", edited("\"combined\": true", "\"combined\": \"yes\""),
+            "方案文件的字段“scenario.combined”应为真假值"},
+    BadFile{"UnknownChoice", edited("\"effect\": \"lower\"", "\"effect\": \"faster\""),
+            "方案文件的字段“scenario.effect”的值“faster”无效（应为 shorten、lower 之一）"},
+    BadFile{"RowField", edited("\"times\": \"5\"", "\"times\": 5"),
+            "方案文件的字段“scenario.prepayments[0].times”应为文字"},
+    BadFile{"ChangeRow", edited("\"provident\": true", "\"provident\": 1"),
+            "方案文件的字段“scenario.rateChanges[1].provident”应为真假值"},
+    BadFile{"Month", edited("\"2027-01\"", "\"2027-13\""),
+            "方案文件的字段“scenario.firstMonth”应为“年-月”，如“2027-01”"}),
+    [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.what); });
+// clang-format on
+
+TEST(BadScenarioFile, OverOneMiBOrUnreadable)
+{
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.qirelo"));
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray bytes = writeScenarioFile(everything());
+    bytes.append(QByteArray(kMaxScenarioFileBytes, ' '));
+    file.write(bytes);
+    file.close();
+    QString notice;
+    EXPECT_FALSE(loadScenarioFile(big, notice));
+    EXPECT_EQ(notice.toStdString(), "不是方案文件：文件大于 1 MiB");
+    EXPECT_FALSE(loadScenarioFile(dir.filePath(QStringLiteral("none.qirelo")), notice));
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("无法读取方案文件："))) << notice.toStdString();
+}
+
+}  // namespace
