@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenariofile/scenariofile.h"
 
-#include <array>
 #include <cmath>
 
 #include <QFile>
@@ -9,22 +8,22 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QRegularExpression>
 #include <QSaveFile>
+
+#include "scenariofile/choicenames.h"
 
 namespace {
 
-// The stored name of each choice, in the order of the enum's values.
-using Names = std::array<const char*, 3>;
-constexpr Names kRateKinds{"default", "annual", "lpr"};  // calc::RateKind
-constexpr Names kEffects{"shorten", "lower"};  // calc::PrepaymentEffect
-constexpr Names kOrders{"commercial", "provident"};  // calc::PrepaymentOrder
-constexpr Names kRepricing{"period", "january", "anniversary"};  // calc::RepricingBasis
+using choicenames::kEffects;
+using choicenames::kOrders;
+using choicenames::kRateKinds;
+using choicenames::kRepricing;
+using choicenames::Names;
 
 template <typename Choice>
 QString nameOf(const Names& names, Choice choice)
 {
-    return QString::fromLatin1(names[static_cast<std::size_t>(choice)]);
+    return QString::fromLatin1(choicenames::nameOf(names, choice));
 }
 
 QString text(const std::string& s)
@@ -76,9 +75,8 @@ public:
     Choice choice(const char* key, const Names& names)
     {
         const std::string v = string(key);
-        for (std::size_t i = 0; ok_ && i < names.size() && names[i]; ++i)
-            if (v == names[i])
-                return static_cast<Choice>(i);
+        if (const std::optional<Choice> c = choicenames::choiceNamed<Choice>(names, v); ok_ && c)
+            return *c;
         if (ok_) {
             QStringList allowed;
             for (const char* n : names)
@@ -142,10 +140,7 @@ QByteArray writeScenarioFile(const ScenarioFile& f)
         changes.append(QJsonObject{{QStringLiteral("start"), text(c.start)},
                                    {QStringLiteral("rate"), text(c.rate)},
                                    {QStringLiteral("provident"), c.provident}});
-    const QString firstMonth = t.firstMonth ? QStringLiteral("%1-%2")
-                                                  .arg(t.firstMonth->year, 4, 10, QChar(u'0'))
-                                                  .arg(t.firstMonth->month, 2, 10, QChar(u'0'))
-                                            : QString();
+    const QString firstMonth = t.firstMonth ? choicenames::monthName(*t.firstMonth) : QString();
     const QJsonObject scenario{{QStringLiteral("rateKind"), nameOf(kRateKinds, t.rateKind)},
                                {QStringLiteral("annualRate"), text(t.annualRate)},
                                {QStringLiteral("lpr"), text(t.lpr)},
@@ -235,14 +230,11 @@ std::optional<ScenarioFile> readScenarioFile(const QByteArray& bytes, QString& n
     if (!top.take(s))
         return std::nullopt;
     if (!firstMonth.empty()) {
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("^(\\d{4})-(\\d{2})$")).match(QString::fromStdString(firstMonth));
-        const int month = m.captured(2).toInt();
-        if (!m.hasMatch() || month < 1 || month > 12 || m.captured(1).toInt() < 1900) {
+        t.firstMonth = choicenames::monthNamed(QString::fromStdString(firstMonth));
+        if (!t.firstMonth || t.firstMonth->year < 1900) {
             notice = QStringLiteral("方案文件的字段“scenario.firstMonth”应为“年-月”，如“2027-01”");
             return std::nullopt;
         }
-        t.firstMonth = calc::YearMonth{m.captured(1).toInt(), month};
     }
     for (qsizetype i = 0; i < prepayments.size(); ++i) {
         const QString where = QStringLiteral("scenario.prepayments[%1]").arg(i);

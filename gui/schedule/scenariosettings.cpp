@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/schedule/scenariosettings.h"
 
-#include <array>
-
-#include <QRegularExpression>
 #include <QSettings>
+
+#include "scenariofile/choicenames.h"
 
 namespace {
 
@@ -36,29 +35,25 @@ std::optional<std::string> readNewer(const QSettings& s, const QString& key)
     return s.contains(key) ? readString(s, key) : std::optional<std::string>("");
 }
 
-// The stored name of each choice, in the order of the enum's values: what
-// is written and what is read back come from here alone.
-using Names = std::array<const char*, 3>;
-constexpr Names kRateKinds{"default", "annual", "lpr"};  // calc::RateKind
-constexpr Names kEffects{"shorten", "lower"};  // calc::PrepaymentEffect
-constexpr Names kOrders{"commercial", "provident"};  // calc::PrepaymentOrder
+using choicenames::kEffects;
+using choicenames::kOrders;
+using choicenames::kRateKinds;
+using choicenames::kRepricing;
+using choicenames::Names;
+// Flags are stored as words, as the choices are.
 constexpr Names kFlags{"no", "yes"};
-constexpr Names kRepricing{"period", "january", "anniversary"};  // calc::RepricingBasis
 
 template <typename Choice>
 QString choiceName(const Names& names, Choice choice)
 {
-    return QString::fromLatin1(names[static_cast<std::size_t>(choice)]);
+    return QString::fromLatin1(choicenames::nameOf(names, choice));
 }
 
 template <typename Choice>
 std::optional<Choice> readChoice(const QSettings& s, const QString& key, const Names& names)
 {
     const std::optional<std::string> v = readString(s, key);
-    for (std::size_t i = 0; v && i < names.size() && names[i]; ++i)
-        if (*v == names[i])
-            return static_cast<Choice>(i);
-    return std::nullopt;
+    return v ? choicenames::choiceNamed<Choice>(names, *v) : std::nullopt;
 }
 
 }  // namespace
@@ -77,10 +72,7 @@ void saveAppliedScenario(const calc::ScenarioTexts& t)
     s.setValue(QStringLiteral("providentRate"), text(t.providentRate));
     s.setValue(QStringLiteral("effect"), choiceName(kEffects, t.effect));
     s.setValue(QStringLiteral("order"), choiceName(kOrders, t.order));
-    s.setValue(QStringLiteral("firstMonth"),
-               t.firstMonth
-                   ? QStringLiteral("%1-%2").arg(t.firstMonth->year).arg(t.firstMonth->month, 2, 10, QChar(u'0'))
-                   : QString());
+    s.setValue(QStringLiteral("firstMonth"), t.firstMonth ? choicenames::monthName(*t.firstMonth) : QString());
     s.beginWriteArray(QStringLiteral("prepayments"), static_cast<int>(t.prepayments.size()));
     for (std::size_t i = 0; i < t.prepayments.size(); ++i) {
         s.setArrayIndex(static_cast<int>(i));
@@ -134,12 +126,9 @@ std::optional<calc::ScenarioTexts> loadAppliedScenario()
     t.providentAmount = *providentAmount;
     t.providentRate = *providentRate;
     if (!firstMonth->empty()) {
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("^(\\d{4})-(\\d{2})$")).match(QString::fromStdString(*firstMonth));
-        const int month = m.captured(2).toInt();
-        if (!m.hasMatch() || month < 1 || month > 12)
+        t.firstMonth = choicenames::monthNamed(QString::fromStdString(*firstMonth));
+        if (!t.firstMonth)
             return std::nullopt;
-        t.firstMonth = calc::YearMonth{m.captured(1).toInt(), month};
     }
     const int count = s.beginReadArray(QStringLiteral("prepayments"));
     for (int i = 0; i < count; ++i) {
