@@ -72,13 +72,8 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
     std::int64_t repaid = 0;
     for (std::int64_t k = 1; k <= s.periods(); ++k) {
         const calc::CentsRow r = s.centsRow(k);
-        for (; step < s.rateSteps().size() && s.rateSteps()[step].from <= k; ++step) {
-            const calc::DecimalRate annual = s.rateSteps()[step].rate;
-            rate.numerator = annual.mantissa;
-            rate.denominator = 1200;
-            for (int i = 0; i < annual.scale; ++i)
-                rate.denominator *= 10;
-        }
+        for (; step < s.rateSteps().size() && s.rateSteps()[step].from <= k; ++step)
+            rate = calc::rateOf(s.rateSteps()[step].rate);
         const __int128 product = static_cast<__int128>(balance) * rate.numerator;
         const __int128 magnitude = product < 0 ? -product : product;
         __int128 interest = (2 * magnitude + rate.denominator) / (2 * static_cast<__int128>(rate.denominator));

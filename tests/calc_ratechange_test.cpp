@@ -12,17 +12,6 @@
 
 namespace {
 
-using calc::Plan;
-using calc::PrepaymentEffect;
-using calc::ScheduleMode;
-
-constexpr Plan Equal = Plan::EqualInstalment;
-constexpr Plan Decreasing = Plan::Decreasing;
-constexpr ScheduleMode Exact = ScheduleMode::Exact;
-constexpr ScheduleMode Cents = ScheduleMode::WholeCents;
-constexpr PrepaymentEffect Shorten = PrepaymentEffect::ShortenTerm;
-constexpr PrepaymentEffect Lower = PrepaymentEffect::LowerPayment;
-
 std::string payment(const calc::Schedule& s, std::int64_t k)
 {
     return s.rowTexts(k, ".")[1];
@@ -133,10 +122,7 @@ TEST(RateChange, LaterRowAtTheSamePeriodHolds)
 TEST(RateChange, EachPartItsOwn)
 {
     const Loan l = loan(kUsual);
-    calc::ScenarioTexts base;
-    base.rateKind = calc::RateKind::Lpr;
-    base.lpr = "3.5";
-    base.basisPoints = "-30";
+    calc::ScenarioTexts base = lpr("3.5", "-30");
     base.combined = true;
     base.providentAmount = "100000";
     base.providentRate = "3.1";
@@ -254,10 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, RepricingTest, testing::Values(
 TEST(Repricing, YearsBecomePeriods)
 {
     const Loan l = loan(kUsual);
-    calc::ScenarioTexts texts;
-    texts.rateKind = calc::RateKind::Lpr;
-    texts.lpr = "3.5";
-    texts.basisPoints = "-30";
+    calc::ScenarioTexts texts = lpr("3.5", "-30");
     texts.repricing = January;
     texts.firstMonth = calc::YearMonth{2027, 1};
     texts.rateChanges = {{"2029", "3.1"}, {"2028", "3.3"}};

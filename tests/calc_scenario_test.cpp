@@ -11,17 +11,6 @@
 
 namespace {
 
-using calc::Plan;
-using calc::PrepaymentEffect;
-using calc::ScheduleMode;
-
-constexpr Plan Equal = Plan::EqualInstalment;
-constexpr Plan Decreasing = Plan::Decreasing;
-constexpr ScheduleMode Exact = ScheduleMode::Exact;
-constexpr ScheduleMode Cents = ScheduleMode::WholeCents;
-constexpr PrepaymentEffect Shorten = PrepaymentEffect::ShortenTerm;
-constexpr PrepaymentEffect Lower = PrepaymentEffect::LowerPayment;
-
 const calc::Rate kZeroRate{0, 0, 1};
 
 // The double nearest to a decimal written out to 40 digits: an independent

@@ -10,9 +10,6 @@
 
 namespace {
 
-using calc::Plan;
-using calc::ScheduleMode;
-
 calc::Schedule schedule(Plan plan, ScheduleMode mode, const calc::LoanTexts& texts)
 {
     const Loan l = loan(texts);
@@ -36,11 +33,6 @@ TEST_P(ScheduleRowTest, WorkedRows)
     const RowCase& c = GetParam();
     EXPECT_EQ(schedule(c.plan, c.mode, {"5000", "100", "7", "240"}).rowTexts(c.period, "."), c.texts);
 }
-
-constexpr Plan Equal = Plan::EqualInstalment;
-constexpr Plan Decreasing = Plan::Decreasing;
-constexpr ScheduleMode Exact = ScheduleMode::Exact;
-constexpr ScheduleMode Cents = ScheduleMode::WholeCents;
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Loan350000Over240, ScheduleRowTest, testing::Values(

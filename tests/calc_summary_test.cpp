@@ -9,9 +9,6 @@
 
 namespace {
 
-using calc::Plan;
-using calc::ScheduleMode;
-
 // A loan, a panel and a mode, and the summary the window shows for them.
 struct SummaryCase {
     const char* name;
@@ -21,13 +18,6 @@ struct SummaryCase {
     const char* separator;
     const char* summary;
 };
-
-calc::ScenarioTexts panel(void (*edit)(calc::ScenarioTexts&))
-{
-    calc::ScenarioTexts t;
-    edit(t);
-    return t;
-}
 
 class SummaryTest : public testing::TestWithParam<SummaryCase> {};
 
@@ -65,12 +55,12 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SummaryTest, testing::Values(
         "贷款总额 350000.00 元；月利率 4.2‰，年利率 5.04%。"
         "逐期取整到分：递减法利息合计 124276097.48（主窗口 124473720.00）。"},
     SummaryCase{"DecimalComma", {"8888,88", "89,5", "7", "360"},
-        panel([](T& t) { t.rateKind = calc::RateKind::Annual; t.annualRate = "4,9"; }), ScheduleMode::Exact, ",",
+        with([](T& t) { t.rateKind = calc::RateKind::Annual; t.annualRate = "4,9"; }), ScheduleMode::Exact, ",",
         "等额法月供 2950,84 元；递减法首月 3814,78 元、末月 1550,75 元。"
         "单价 8888,88 元/平方米，面积 89,5 平方米，按揭 7 成，360 期；"
         "贷款总额 556000,00 元；年利率 4,9%。"},
     SummaryCase{"LowerPayment", {"2000", "100", "6", "12"},
-        panel([](T& t) { t.rateKind = calc::RateKind::Annual; t.annualRate = "12"; t.prepayments = {{"2", "30000"}};
+        with([](T& t) { t.rateKind = calc::RateKind::Annual; t.annualRate = "12"; t.prepayments = {{"2", "30000"}};
                          t.effect = calc::PrepaymentEffect::LowerPayment; }), ScheduleMode::Exact, ".",
         "等额法月供 10661.85 元；递减法首月 11200.00 元、末月 7070.00 元。"
         "单价 2000 元/平方米，面积 100 平方米，按揭 6 成，12 期；"
@@ -78,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SummaryTest, testing::Values(
         "与不提前还款相比：等额法节省利息1674.62元，第3期月供由10661.85元减为7494.39元，最后一期为第12期；"
         "递减法节省利息1650.00元，第3期月供由11000.00元减为7700.00元，最后一期为第12期。"},
     SummaryCase{"ShortenTermWithItsMonth", {"2000", "100", "6", "12"},
-        panel([](T& t) { t.rateKind = calc::RateKind::Annual; t.annualRate = "12"; t.prepayments = {{"2", "30000"}};
+        with([](T& t) { t.rateKind = calc::RateKind::Annual; t.annualRate = "12"; t.prepayments = {{"2", "30000"}};
                          t.firstMonth = calc::YearMonth{2027, 11}; }), ScheduleMode::WholeCents, ".",
         "等额法月供 10661.85 元；递减法首月 11200.00 元、末月 10100.00 元。"
         "单价 2000 元/平方米，面积 100 平方米，按揭 6 成，12 期；"
@@ -86,14 +76,14 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SummaryTest, testing::Values(
         "与不提前还款相比：等额法节省利息2793.27元，缩短3期，最后一期为第9期（2028-07）；"
         "递减法节省利息2700.00元，缩短3期，最后一期为第9期（2028-07）。"},
     SummaryCase{"CombinedLoan", {"5000", "100", "7", "240"},
-        panel([](T& t) { t.combined = true; t.providentAmount = "100000"; t.providentRate = "0"; }),
+        with([](T& t) { t.combined = true; t.providentAmount = "100000"; t.providentRate = "0"; }),
         ScheduleMode::Exact, ".",
         "等额法月供 2072.09 元；递减法首月 2508.33 元、末月 1462.71 元。"
         "单价 5000 元/平方米，面积 100 平方米，按揭 7 成，240 期；"
         "贷款总额 350000.00 元；商业贷款 250000.00 元，月利率 4.2‰，年利率 5.04%；"
         "公积金贷款 100000.00 元，公积金年利率 0%。"},
     SummaryCase{"CombinedLoanShortened", {"5000", "100", "7", "240"},
-        panel([](T& t) { t.rateKind = calc::RateKind::Lpr; t.lpr = "3.45"; t.basisPoints = "30"; t.combined = true;
+        with([](T& t) { t.rateKind = calc::RateKind::Lpr; t.lpr = "3.45"; t.basisPoints = "30"; t.combined = true;
                          t.providentAmount = "100000"; t.providentRate = "3.1"; t.prepayments = {{"12", "100000"}}; }),
         ScheduleMode::WholeCents, ".",
         "等额法月供 2041.84 元；递减法首月 2497.92 元、末月 416.94 元。"
@@ -103,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SummaryTest, testing::Values(
         "与不提前还款相比：等额法节省利息69722.80元，第1笔提前还款还商业贷款100000.00元，商业贷款缩短114期，于第126期还清，公积金贷款于第240期还清，最后一期为第240期；"
         "递减法节省利息56406.05元，第1笔提前还款还商业贷款100000.00元，商业贷款缩短96期，于第144期还清，公积金贷款于第240期还清，最后一期为第240期。"},
     SummaryCase{"ProvidentFirstThenPaidOff", {"5000", "100", "7", "240"},
-        panel([](T& t) { t.combined = true; t.providentAmount = "100000"; t.providentRate = "3.1";
+        with([](T& t) { t.combined = true; t.providentAmount = "100000"; t.providentRate = "3.1";
                          t.order = calc::PrepaymentOrder::ProvidentFirst;
                          t.prepayments = {{"12", "30000"}, {"24", "", true}, {"36", "", true}}; }),
         ScheduleMode::WholeCents, ".",

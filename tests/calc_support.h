@@ -24,6 +24,17 @@ inline Loan loan(const calc::LoanTexts& texts)
     return l;
 }
 
+// Short names for the tables of cases.
+using calc::Plan;
+using calc::PrepaymentEffect;
+using calc::ScheduleMode;
+inline constexpr Plan Equal = Plan::EqualInstalment;
+inline constexpr Plan Decreasing = Plan::Decreasing;
+inline constexpr ScheduleMode Exact = ScheduleMode::Exact;
+inline constexpr ScheduleMode Cents = ScheduleMode::WholeCents;
+inline constexpr PrepaymentEffect Shorten = PrepaymentEffect::ShortenTerm;
+inline constexpr PrepaymentEffect Lower = PrepaymentEffect::LowerPayment;
+
 // 120,000 yuan over 12 months: small enough to check by hand.
 inline const calc::LoanTexts kSmall{"2000", "100", "6", "12"};
 inline const calc::LoanTexts kUsual{"5000", "100", "7", "240"};
@@ -42,6 +53,15 @@ inline calc::ScenarioTexts annual(const std::string& percent)
     calc::ScenarioTexts t;
     t.rateKind = calc::RateKind::Annual;
     t.annualRate = percent;
+    return t;
+}
+
+inline calc::ScenarioTexts lpr(const std::string& percent, const std::string& basisPoints)
+{
+    calc::ScenarioTexts t;
+    t.rateKind = calc::RateKind::Lpr;
+    t.lpr = percent;
+    t.basisPoints = basisPoints;
     return t;
 }
 

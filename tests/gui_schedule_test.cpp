@@ -439,6 +439,13 @@ protected:
         while (combo->currentIndex() > index)
             QTest::keyClick(combo, Qt::Key_Up);
     }
+    // 利率 LPR, with its value and 基点 typed.
+    void chooseLpr(const QString& lpr, const QString& basisPoints)
+    {
+        chooseRate(2);
+        typeInto(field("LprEdit"), lpr);
+        typeInto(field("BasisPointsEdit"), basisPoints);
+    }
     void addPrepayment(const QString& period, const QString& amount)
     {
         QTest::mouseClick(control("AddPrepaymentButton"), Qt::LeftButton);
@@ -481,9 +488,7 @@ TEST_F(SchemeTest, AChangedRateRefreshesTheTable)
     EXPECT_EQ(cell("EqualTable", 0, 1), QStringLiteral("2317.59"));
     EXPECT_EQ(cell("EqualTable", 239, 2), QStringLiteral("2307.89"));
     // LPR 3.45 % + 30 基点 is 3.75 %: 350000 × 3.75 % ÷ 12 = 1093.75.
-    chooseRate(2);
-    typeInto(field("LprEdit"), QStringLiteral("3.45"));
-    typeInto(field("BasisPointsEdit"), QStringLiteral("30"));
+    chooseLpr(QStringLiteral("3.45"), QStringLiteral("30"));
     EXPECT_FALSE(apply());
     EXPECT_EQ(cell("EqualTable", 0, 3), QStringLiteral("1093.75"));
     EXPECT_TRUE(summary().contains(QStringLiteral("LPR 3.45% + 30基点"))) << summary().toStdString();
@@ -579,9 +584,7 @@ TEST_F(SchemeTest, ANewLoanThePanelDoesNotFitIsSaidAndShowsNoOtherTable)
 {
     type({"5000", "100", "7", "240"});
     EXPECT_FALSE(chooseSchedule());
-    chooseRate(2);
-    typeInto(field("LprEdit"), QStringLiteral("3.5"));
-    typeInto(field("BasisPointsEdit"), QStringLiteral("-30"));
+    chooseLpr(QStringLiteral("3.5"), QStringLiteral("-30"));
     combine(QStringLiteral("200000"), QStringLiteral("2.85"));
     EXPECT_FALSE(apply());
     // A smaller flat: the loan is below the provident part.
@@ -784,9 +787,7 @@ TEST_F(SchemeTest, RepricingByYearShowsThePeriodsAndTheRate)
 {
     type({"12500", "100", "8", "360"});
     EXPECT_FALSE(chooseSchedule());
-    chooseRate(2);
-    typeInto(field("LprEdit"), QStringLiteral("3.5"));
-    typeInto(field("BasisPointsEdit"), QStringLiteral("-30"));
+    chooseLpr(QStringLiteral("3.5"), QStringLiteral("-30"));
     press(control<QCheckBox>("FirstMonthCheck"));
     child<QDateEdit>(window(), QStringLiteral("FirstMonthEdit"))->setDate(QDate(2027, 1, 1));
     auto* repricing = control<QComboBox>("RepricingCombo");

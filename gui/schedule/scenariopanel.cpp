@@ -420,7 +420,6 @@ ScenarioPanel::RateChangeRow& ScenarioPanel::addRateChangeRow()
     QWidget::setTabOrder(r.provident, r.remove);
     QWidget::setTabOrder(r.remove, ui->AddRateChangeButton);
     rateChangeRows_.push_back(r);
-    numberRateChangeRows();
     fitRateChangeList();
     updateRateChangeRows();
     return rateChangeRows_.back();
@@ -435,20 +434,9 @@ void ScenarioPanel::removeRateChangeRow(QWidget* row)
     rateChangeRows_.erase(it);
     row->hide();
     row->deleteLater();
-    numberRateChangeRows();
+    updateRateChangeRows();
     fitRateChangeList();
     ui->AddRateChangeButton->setFocus();
-}
-
-void ScenarioPanel::numberRateChangeRows()
-{
-    for (std::size_t i = 0; i < rateChangeRows_.size(); ++i) {
-        const RateChangeRow& r = rateChangeRows_[i];
-        const QString n = QString::number(i + 1);
-        r.provident->setAccessibleName(QStringLiteral("第%1次利率调整用于公积金贷款").arg(n));
-        r.remove->setAccessibleName(QStringLiteral("删除第%1次利率调整").arg(n));
-    }
-    updateRateChangeRows();
 }
 
 void ScenarioPanel::updateRateChangeRows()
@@ -469,6 +457,8 @@ void ScenarioPanel::updateRateChangeRows()
         r.kind->setText(kind);
         r.provident->setEnabled(combined);
         r.number->setText(byDate ? QStringLiteral("%1.").arg(n) : QStringLiteral("%1. 第").arg(n));
+        r.provident->setAccessibleName(QStringLiteral("第%1次利率调整用于公积金贷款").arg(n));
+        r.remove->setAccessibleName(QStringLiteral("删除第%1次利率调整").arg(n));
         r.startUnit->setText(byDate ? QStringLiteral("年") : QStringLiteral("期起"));
         r.start->setAccessibleName(byDate ? QStringLiteral("第%1次利率调整的年份").arg(n)
                                           : QStringLiteral("第%1次利率调整的期数").arg(n));

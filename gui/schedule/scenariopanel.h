@@ -76,9 +76,9 @@ private:
     void fitPrepaymentList();
     RateChangeRow& addRateChangeRow();
     void removeRateChangeRow(QWidget* row);
-    void numberRateChangeRows();
     void fitRateChangeList();
-    // The rows' texts that follow the rate kind, the repricing and the first month.
+    // The rows' numbers and names, and the texts that follow the rate kind,
+    // the repricing and the first month.
     void updateRateChangeRows();
 
     // Past this many rows the list scrolls.
