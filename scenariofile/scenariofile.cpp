@@ -2,6 +2,7 @@
 #include "scenariofile/scenariofile.h"
 
 #include <cmath>
+#include <vector>
 
 #include <QFile>
 #include <QJsonArray>
@@ -123,6 +124,25 @@ private:
     bool ok_ = true;
 };
 
+// Each object of a list of the panel's rows, read by readRow.
+template <typename Row, typename ReadRow>
+bool readRows(const QJsonArray& rows, const char* list, QString& notice, std::vector<Row>& out, ReadRow readRow)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString where = QStringLiteral("scenario.%1[%2]").arg(QString::fromLatin1(list)).arg(i);
+        if (!rows[i].isObject()) {
+            notice = QStringLiteral("方案文件的字段“%1”应为对象").arg(where);
+            return false;
+        }
+        Reader reader(rows[i].toObject(), where, notice);
+        Row row = readRow(reader);
+        if (!reader.ok())
+            return false;
+        out.push_back(std::move(row));
+    }
+    return true;
+}
+
 }  // namespace
 
 QByteArray writeScenarioFile(const ScenarioFile& f)
@@ -236,31 +256,18 @@ std::optional<ScenarioFile> readScenarioFile(const QByteArray& bytes, QString& n
             return std::nullopt;
         }
     }
-    for (qsizetype i = 0; i < prepayments.size(); ++i) {
-        const QString where = QStringLiteral("scenario.prepayments[%1]").arg(i);
-        if (!prepayments[i].isObject()) {
-            notice = QStringLiteral("方案文件的字段“%1”应为对象").arg(where);
-            return std::nullopt;
-        }
-        Reader p(prepayments[i].toObject(), where, notice);
-        calc::PrepaymentTexts row{p.string("afterPeriod"), p.string("amount"), p.boolean("payOff"), p.string("every"),
-                                  p.string("times")};
-        if (!top.take(p))
-            return std::nullopt;
-        t.prepayments.push_back(std::move(row));
-    }
-    for (qsizetype i = 0; i < changes.size(); ++i) {
-        const QString where = QStringLiteral("scenario.rateChanges[%1]").arg(i);
-        if (!changes[i].isObject()) {
-            notice = QStringLiteral("方案文件的字段“%1”应为对象").arg(where);
-            return std::nullopt;
-        }
-        Reader c(changes[i].toObject(), where, notice);
-        calc::RateChangeTexts row{c.string("start"), c.string("rate"), c.boolean("provident")};
-        if (!top.take(c))
-            return std::nullopt;
-        t.rateChanges.push_back(std::move(row));
-    }
+    const bool rowsRead =
+        readRows(prepayments, "prepayments", notice, t.prepayments,
+                 [](Reader& p) {
+                     // Braced, so the fields are read, and the first failure named, in order.
+                     return calc::PrepaymentTexts{p.string("afterPeriod"), p.string("amount"), p.boolean("payOff"),
+                                                  p.string("every"), p.string("times")};
+                 }) &&
+        readRows(changes, "rateChanges", notice, t.rateChanges, [](Reader& c) {
+            return calc::RateChangeTexts{c.string("start"), c.string("rate"), c.boolean("provident")};
+        });
+    if (!rowsRead)
+        return std::nullopt;
     return f;
 }
 
