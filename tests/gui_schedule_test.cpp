@@ -828,6 +828,31 @@ TEST_F(SchemeTest, RepricingByYearShowsThePeriodsAndTheRate)
     EXPECT_EQ(window()->focusWidget(), first);
 }
 
+// A keyboard user walks the rate changes in their place; 公积金 is skipped
+// while the loan is not combined.
+TEST_F(SchemeTest, TabWalksTheRateChangesInTheirPlace)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
+    const auto starts = window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeStart"));
+    const auto rates = window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeRate"));
+    const auto removes = window()->findChildren<QToolButton*>(QStringLiteral("RemoveRateChange"));
+    ASSERT_EQ(starts.size(), 2);
+    QApplication::setActiveWindow(window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    control<QComboBox>("RepricingCombo")->setFocus();
+    const QList<QWidget*> expected{
+        starts[0], rates[0], removes[0], starts[1], rates[1], removes[1], control("AddRateChangeButton")};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
+    }
+    EXPECT_EQ(starts[1]->accessibleName(), QStringLiteral("第2次利率调整的期数"));
+    EXPECT_EQ(removes[1]->accessibleName(), QStringLiteral("删除第2次利率调整"));
+}
+
 // A prepayment repeated every 12 periods, 3 times, is in the table three
 // times, and its turns are named.
 TEST_F(SchemeTest, ARepeatedPrepaymentIsPaidEachTime)
