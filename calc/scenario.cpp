@@ -511,5 +511,17 @@ ScenarioOutcome buildPlan(Plan plan, ScheduleMode mode, const TLoanInputs& input
     return out;
 }
 
+std::array<ScenarioOutcome, 2> buildPlans(ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures,
+                                          const ScenarioTerms& terms, const std::string& sep)
+{
+    return {buildPlan(Plan::EqualInstalment, mode, inputs, figures, terms, sep),
+            buildPlan(Plan::Decreasing, mode, inputs, figures, terms, sep)};
+}
+
+const ScenarioOutcome* refusedByBoth(const std::array<ScenarioOutcome, 2>& plans)
+{
+    return plans[0].notice && plans[1].notice ? &plans[0] : nullptr;
+}
+
 }  // namespace CALC_ABI
 }  // namespace calc

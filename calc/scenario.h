@@ -281,6 +281,14 @@ struct ScenarioOutcome {
 ScenarioOutcome buildPlan(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures,
                           const ScenarioTerms& terms, const std::string& decimalSeparator);
 
+// Both plans under the terms, 等额法 first, as the schedule window shows them.
+std::array<ScenarioOutcome, 2> buildPlans(ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures,
+                                          const ScenarioTerms& terms, const std::string& decimalSeparator);
+
+// A 方案 that neither plan takes is refused: the first plan's outcome, which
+// names why; null when a plan takes it.
+const ScenarioOutcome* refusedByBoth(const std::array<ScenarioOutcome, 2>& plans);
+
 // The same with every row built one by one, as for a 方案 kept whole, even
 // where the terms need no more than the lazy schedule: the tests and the
 // fuzzer hold it against buildSchedule.
