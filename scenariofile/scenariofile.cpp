@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -274,6 +275,10 @@ std::optional<ScenarioFile> readScenarioFile(const QByteArray& bytes, QString& n
 std::optional<ScenarioFile> loadScenarioFile(const QString& path, QString& notice)
 {
     QFile file(path);
+    if (!file.exists()) {
+        notice = QStringLiteral("找不到方案文件");
+        return std::nullopt;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         notice = QStringLiteral("无法读取方案文件：%1").arg(file.errorString());
         return std::nullopt;
@@ -293,6 +298,11 @@ std::optional<ScenarioFile> loadScenarioFile(const QString& path, QString& notic
         return std::nullopt;
     }
     return readScenarioFile(bytes, notice);
+}
+
+QString scenarioFileNotice(const QString& path, const QString& notice)
+{
+    return QStringLiteral("不能打开“%1”：%2").arg(QDir::toNativeSeparators(path), notice);
 }
 
 bool saveScenarioFile(const QString& path, const ScenarioFile& f, QString& error)

@@ -46,6 +46,9 @@ std::optional<ScenarioFile> readScenarioFile(const QByteArray& bytes, QString& n
 // cannot be read.
 std::optional<ScenarioFile> loadScenarioFile(const QString& path, QString& notice);
 
+// The notice for a file that path names and that was refused.
+QString scenarioFileNotice(const QString& path, const QString& notice);
+
 // Written whole or not at all (QSaveFile): on failure the old file stays and
 // error says why.
 bool saveScenarioFile(const QString& path, const ScenarioFile& file, QString& error);

@@ -3,6 +3,7 @@
 // notice that names the problem.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -158,6 +159,10 @@ TEST(BadScenarioFile, OverOneMiBOrUnreadable)
     EXPECT_FALSE(loadScenarioFile(big, notice));
     EXPECT_EQ(notice.toStdString(), "不是方案文件：文件大于 1 MiB");
     EXPECT_FALSE(loadScenarioFile(dir.filePath(QStringLiteral("none.qirelo")), notice));
+    EXPECT_EQ(notice.toStdString(), "找不到方案文件");
+    // A folder in the file's place exists but cannot be read as one.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.qirelo")));
+    EXPECT_FALSE(loadScenarioFile(dir.filePath(QStringLiteral("folder.qirelo")), notice));
     EXPECT_TRUE(notice.startsWith(QStringLiteral("无法读取方案文件："))) << notice.toStdString();
 }
 
