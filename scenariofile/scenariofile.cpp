@@ -308,14 +308,22 @@ QString scenarioFileNotice(const QString& path, const QString& notice)
 bool saveScenarioFile(const QString& path, const ScenarioFile& f, QString& error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so a write cut short by a full disk fails here: buffered,
+    // commit() can keep the cut-off file as a success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         error = file.errorString();
         return false;
     }
     const QByteArray bytes = writeScenarioFile(f);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        error = file.errorString();
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size()) {
+        error = written < 0 ? file.errorString()
+                            : QStringLiteral("只写入了%1字节中的%2字节，磁盘可能已满").arg(bytes.size()).arg(written);
         file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString();
         return false;
     }
     return true;

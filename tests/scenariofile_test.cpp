@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 方案 files: written and read back whole, and every bad file refused with a
 // notice that names the problem.
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -93,6 +97,35 @@ TEST(ScenarioFileRoundTrip, SavedWholeAndLoaded)
     // A folder that does not exist: it says why, and writes nothing.
     EXPECT_FALSE(saveScenarioFile(dir.filePath(QStringLiteral("无此文件夹/x.qirelo")), everything(), error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A disk that fills while the file is written: the old file stays as it was,
+// and the error says why.
+TEST(ScenarioFileRoundTrip, AFullDiskKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("方案.qirelo"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+    }
+    // Files may grow to 100 bytes only, in this process.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    QString error;
+    const bool saved = saveScenarioFile(path, everything(), error);
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(error.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old content"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary left";
 }
 
 // A bad file: its notice, and nothing read.
