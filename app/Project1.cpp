@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the application object, the style, the main window, the About
-// dialog, then the message loop until the main window closes.
+// dialog, then the message loop until the main window closes. A 方案 file
+// given on the command line (a file manager opening one) opens once the
+// loop runs.
+#include <QTimer>
+
 #include "gui/Unit1.h"
 #include "gui/shell/application.h"
+#include "gui/shell/dialogs.h"
 #include "gui/shell/fonts.h"
 #include "gui/shell/stylemanager.h"
 #include "platform/platform.h"
@@ -26,5 +31,9 @@ int main(int argc, char** argv)
     Form1.show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     Form1.createAboutF();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1)
+        QTimer::singleShot(
+            0, &Form1, [&Form1, path = arguments.at(1)] { runGuarded(&Form1, [&] { Form1.openScenarioFile(path); }); });
     return app.exec();
 }

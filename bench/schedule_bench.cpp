@@ -45,7 +45,7 @@ void openWindow(benchmark::State& state)
     QString error;
     ScheduleWindowFactory* factory = findScheduleWindowFactory(error);
     for (auto _ : state) {
-        ScheduleWindow* window = factory->createScheduleWindow(&form);
+        ScheduleWindow* window = factory->createScheduleWindow(&form, form);
         window->showLoan(kLong, calc::ComputeLoanFigures(kLong), ".");
         window->widget()->findChild<QTableView*>(QStringLiteral("EqualTable"))->scrollToBottom();
         window->widget()->repaint();
@@ -78,7 +78,7 @@ void applyRateChanges(benchmark::State& state)
     TForm1 form(platform::systemPlatform());
     QString error;
     ScheduleWindowFactory* factory = findScheduleWindowFactory(error);
-    ScheduleWindow* window = factory->createScheduleWindow(&form);
+    ScheduleWindow* window = factory->createScheduleWindow(&form, form);
     const calc::TLoanInputs inputs{5000, 100, 7, 360};
     window->showLoan(inputs, calc::ComputeLoanFigures(inputs), ".");
     window->widget()->show();

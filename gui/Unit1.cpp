@@ -80,7 +80,7 @@ void TForm1::Button2Click()
     runPlan(calc::decreasingPlan);
 }
 
-calc::LoanTexts TForm1::inputTexts() const
+calc::LoanTexts TForm1::loanTexts() const
 {
     return {ui->Edit1->text().toStdString(), ui->Edit2->text().toStdString(), ui->Edit3->text().toStdString(),
             ui->Edit4->text().toStdString()};
@@ -88,7 +88,7 @@ calc::LoanTexts TForm1::inputTexts() const
 
 void TForm1::runPlan(Plan plan)
 {
-    const calc::PlanOutcome out = plan(inputTexts(), loanInputs_, decimalSeparator_);
+    const calc::PlanOutcome out = plan(loanTexts(), loanInputs_, decimalSeparator_);
     if (out.notice) {
         showNotice(this, QString::fromStdString(*out.notice));
         return;
@@ -102,7 +102,7 @@ void TForm1::runPlan(Plan plan)
     if (out.error)
         showErrorReport(this, QString::fromStdString(*out.error));
     // An open schedule window follows every calculation past the checks.
-    if (scheduleWidget_ && out.figures)
+    if (scheduleWidget_ && scheduleWidget_->isVisible() && out.figures)
         showSchedule(*out.figures);
 }
 
@@ -157,7 +157,7 @@ void TForm1::N4Click()
 void TForm1::N5Click()
 {
     // The boxes are read as the buttons read them.
-    const calc::LoanReading reading = calc::readLoan(inputTexts(), loanInputs_, decimalSeparator_);
+    const calc::LoanReading reading = calc::readLoan(loanTexts(), loanInputs_, decimalSeparator_);
     if (reading.notice)
         showNotice(this, QString::fromStdString(*reading.notice));
     else if (reading.error)
@@ -166,22 +166,52 @@ void TForm1::N5Click()
         showSchedule(reading.figures);
 }
 
-void TForm1::showSchedule(const calc::TLoanFigures& figures)
+ScheduleWindow* TForm1::scheduleWindow()
 {
     if (!scheduleWidget_) {
         QString why;
         ScheduleWindowFactory* factory = findScheduleWindowFactory(why);
         if (!factory) {
             showErrorReport(this, QStringLiteral("还款明细窗口不能载入：%1").arg(why));
-            return;
+            return nullptr;
         }
-        scheduleF_ = factory->createScheduleWindow(this);
+        scheduleF_ = factory->createScheduleWindow(this, *this);
         scheduleWidget_ = scheduleF_->widget();
         if (scenarioSession_)
             scheduleF_->setScenarioTexts(*scenarioSession_);
         scheduleWidget_->installEventFilter(this);
     }
-    scheduleF_->showLoan(loanInputs_, figures, decimalSeparator_);
+    return scheduleF_;
+}
+
+void TForm1::showSchedule(const calc::TLoanFigures& figures)
+{
+    if (ScheduleWindow* window = scheduleWindow())
+        window->showLoan(loanInputs_, figures, decimalSeparator_);
+}
+
+void TForm1::openLoanTexts(const calc::LoanTexts& texts)
+{
+    const std::array<const std::string*, 4> typed{&texts.unitPrice, &texts.area, &texts.ratio, &texts.periods};
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        QLineEdit* box = edits_[i + 1];
+        // As a paste: the whole text replaced in one step that Ctrl+Z undoes.
+        box->selectAll();
+        box->insert(QString::fromStdString(*typed[i]));
+    }
+    N5Click();
+}
+
+void TForm1::openScenarioFile(const QString& path)
+{
+    QString notice;
+    const std::optional<ScenarioFile> file = loadScenarioFile(path, notice);
+    if (!file) {
+        showNotice(this, scenarioFileNotice(path, notice));
+        return;
+    }
+    if (ScheduleWindow* window = scheduleWindow())
+        window->openScenario(*file, path);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

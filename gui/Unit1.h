@@ -14,11 +14,11 @@
 
 #include "calc/loan.h"
 #include "calc/scenario.h"
+#include "gui/schedulewindow.h"
 #include "gui/shell/keyfilter.h"
 
 class QLineEdit;
 class QMenu;
-class ScheduleWindow;
 class TaboutF;
 namespace platform {
 class Platform;
@@ -27,7 +27,7 @@ namespace Ui {
 class TForm1;
 }
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public LoanHost {
     Q_OBJECT
 public:
     explicit TForm1(platform::Platform& os, QWidget* parent = nullptr);
@@ -51,6 +51,12 @@ public:
     // 还款明细…: the schedules of both plans for the boxes' inputs.
     void N5Click();
 
+    calc::LoanTexts loanTexts() const override;
+    void openLoanTexts(const calc::LoanTexts& texts) override;
+    // Opens a 方案 file (from the command line) in the schedule window; a
+    // file that cannot be read is refused with a notice and changes nothing.
+    void openScenarioFile(const QString& path);
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,13 +64,14 @@ protected:
 
 private:
     using Plan = calc::PlanOutcome (*)(const calc::LoanTexts&, calc::TLoanInputs&, const std::string&);
-    // The four input boxes' texts.
-    calc::LoanTexts inputTexts() const;
     void runPlan(Plan plan);
     // Lets digits and backspace (and, for the decimal boxes, ".") through;
     // anything else is swallowed with a beep.
     void filterKey(char16_t& key, bool allowFullStop);
     void readLocale();
+    // The schedule window, made (hidden) unless there is one; null, after the
+    // error report, when its module does not load.
+    ScheduleWindow* scheduleWindow();
     // Opens the schedule window (once) and hands it the loan.
     void showSchedule(const calc::TLoanFigures& figures);
 

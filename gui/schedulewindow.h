@@ -11,8 +11,20 @@
 
 #include "calc/loan.h"
 #include "calc/scenario.h"
+#include "scenariofile/scenariofile.h"
 
 class QWidget;
+
+// What the schedule window asks of the main window: its four input boxes.
+class LoanHost {
+public:
+    virtual ~LoanHost() = default;
+    virtual calc::LoanTexts loanTexts() const = 0;
+    // Puts the texts into the four boxes as a paste would (the boxes' key
+    // filters are not involved), then reads them as 还款明细… does: a notice
+    // or an error is shown, or the schedule window is handed the loan.
+    virtual void openLoanTexts(const calc::LoanTexts& texts) = 0;
+};
 
 class ScheduleWindow {
 public:
@@ -26,16 +38,21 @@ public:
     // program runs and hands them to the next schedule window it opens.
     virtual calc::ScenarioTexts scenarioTexts() const = 0;
     virtual void setScenarioTexts(const calc::ScenarioTexts& texts) = 0;
+    // A 方案 read from a file (path; empty when it comes from elsewhere):
+    // its name and panel here, its loan in the main window's boxes, then
+    // both applied, with the notices typing them would give.
+    virtual void openScenario(const ScenarioFile& file, const QString& path) = 0;
 };
 
 class ScheduleWindowFactory {
 public:
     virtual ~ScheduleWindowFactory() = default;
-    // A new window owned by owner; it frees itself when closed.
-    virtual ScheduleWindow* createScheduleWindow(QWidget* owner) = 0;
+    // A new window owned by owner, which holds the loan's boxes; it frees
+    // itself when closed.
+    virtual ScheduleWindow* createScheduleWindow(QWidget* owner, LoanHost& host) = 0;
 };
 
-#define ScheduleWindowFactory_iid "Qirelo.ScheduleWindowFactory/3"
+#define ScheduleWindowFactory_iid "Qirelo.ScheduleWindowFactory/4"
 Q_DECLARE_INTERFACE(ScheduleWindowFactory, ScheduleWindowFactory_iid)
 
 // The factory linked into the program if there is one (the tests link it),

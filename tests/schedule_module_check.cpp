@@ -11,6 +11,17 @@
 
 #include "gui/schedulewindow.h"
 
+namespace {
+
+// The main window's boxes, as far as the window asks for them.
+class Boxes : public LoanHost {
+public:
+    calc::LoanTexts loanTexts() const override { return {"5000", "100", "7", "240"}; }
+    void openLoanTexts(const calc::LoanTexts&) override {}
+};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     // The window opens with the 方案 last applied: not the user's here.
@@ -28,7 +39,8 @@ int main(int argc, char** argv)
         return 1;
     }
     QWidget owner;
-    ScheduleWindow* window = factory->createScheduleWindow(&owner);
+    Boxes boxes;
+    ScheduleWindow* window = factory->createScheduleWindow(&owner, boxes);
     const calc::TLoanInputs inputs{5000, 100, 7, 240};
     window->showLoan(inputs, calc::ComputeLoanFigures(inputs), ".");
     const auto* table = window->widget()->findChild<QTableView*>(QStringLiteral("EqualTable"));

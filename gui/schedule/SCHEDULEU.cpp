@@ -7,20 +7,23 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTableView>
+#include <QToolButton>
 
 #include "calc/summary.h"
+#include "gui/schedule/COMPAREU.h"
+#include "gui/schedule/filedialogs.h"
 #include "gui/schedule/scenariopanel.h"
 #include "gui/schedule/scenariosettings.h"
 #include "gui/schedule/schedulechart.h"
@@ -29,7 +32,8 @@
 #include "gui/shell/dialogs.h"
 #include "ui_SCHEDULEU.h"
 
-TscheduleF::TscheduleF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TscheduleF>())
+TscheduleF::TscheduleF(QWidget* owner, LoanHost& host)
+    : QWidget(owner, Qt::Window), host_(host), ui(std::make_unique<Ui::TscheduleF>())
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
@@ -94,6 +98,26 @@ TscheduleF::TscheduleF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::mak
     connect(ui->PlanTabs, &QTabWidget::currentChanged, this, [this] { enableExports(); });
 
     connect(ui->SchemePanel, &ScenarioPanel::applyRequested, this, [this] { ApplyButtonClick(); });
+
+    // 方案 files, from anywhere in the window.
+    const auto shortcut = [this](QKeySequence::StandardKey key, auto handler) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    shortcut(QKeySequence::Open, [this] { OpenScenarioButtonClick(); });
+    shortcut(QKeySequence::Save, [this] { SaveScenarioButtonClick(); });
+    connect(ui->OpenScenarioButton, &QPushButton::clicked, this, [this] { OpenScenarioButtonClick(); });
+    connect(ui->SaveScenarioButton, &QPushButton::clicked, this, [this] { SaveScenarioButtonClick(); });
+    connect(ui->AddToComparisonButton, &QPushButton::clicked, this, [this] { AddToComparisonButtonClick(); });
+    connect(ui->ComparisonButton, &QPushButton::clicked, this, [this] { ComparisonButtonClick(); });
+    recentMenu_ = new QMenu(ui->RecentButton);
+    recentMenu_->setObjectName(QStringLiteral("RecentMenu"));
+    ui->RecentButton->setMenu(recentMenu_);
+    connect(recentMenu_, &QMenu::aboutToShow, this, [this] { fillRecentMenu(); });
+    connect(ui->NameEdit, &QLineEdit::textChanged, this, [this] { showTitle(); });
     // The 方案 last applied, in this session or before.
     if (const std::optional<calc::ScenarioTexts> saved = loadAppliedScenario())
         ui->SchemePanel->setTexts(*saved);
@@ -135,6 +159,7 @@ void TscheduleF::showLoan(const calc::TLoanInputs& inputs, const calc::TLoanFigu
     inputs_ = inputs;
     figures_ = figures;
     separator_ = decimalSeparator;
+    shownLoan_ = host_.loanTexts();
     // The panel applies to the new loan too; where it no longer fits (a
     // prepayment after the new last period, say) the window says so and
     // shows no table of another 方案.
@@ -185,22 +210,8 @@ calc::ScheduleMode TscheduleF::mode() const
 
 TscheduleF::Outcomes TscheduleF::compute(const calc::ScenarioTerms& terms) const
 {
-    Outcomes out;
-    for (std::size_t i = 0; i < plans_.size(); ++i)
-        out[i] = calc::buildPlan(plans_[i].plan, mode(), inputs_, figures_, terms, separator_);
-    return out;
+    return calc::buildPlans(mode(), inputs_, figures_, terms, separator_);
 }
-
-namespace {
-
-// A 方案 that neither plan takes: the first plan's reason.
-const std::optional<std::string>& refusedByBoth(const std::array<calc::ScenarioOutcome, 2>& outcomes)
-{
-    static const std::optional<std::string> none;
-    return outcomes[0].notice && outcomes[1].notice ? outcomes[0].notice : none;
-}
-
-}  // namespace
 
 std::optional<TscheduleF::Refusal> TscheduleF::applyPanel()
 {
@@ -211,10 +222,11 @@ std::optional<TscheduleF::Refusal> TscheduleF::applyPanel()
     if (!calc::readScenarioTerms(texts, inputs_, figures_, separator_, terms, notice, &field))
         return Refusal{notice, field};
     Outcomes outcomes = compute(terms);
-    if (const auto& refused = refusedByBoth(outcomes))
-        return Refusal{*refused, outcomes[0].noticeField};
+    if (const calc::ScenarioOutcome* refused = calc::refusedByBoth(outcomes))
+        return Refusal{*refused->notice, refused->noticeField};
     terms_ = std::move(terms);
     firstMonth_ = texts.firstMonth;
+    appliedTexts_ = texts;
     saveAppliedScenario(texts);
     display(std::move(outcomes));
     return std::nullopt;
@@ -226,8 +238,8 @@ void TscheduleF::refresh()
         return;
     Outcomes outcomes = compute(terms_);
     // The other mode's balance can be a cent short of a prepayment.
-    if (const auto& refused = refusedByBoth(outcomes)) {
-        const std::string notice = *refused;
+    if (const calc::ScenarioOutcome* refused = calc::refusedByBoth(outcomes)) {
+        const std::string notice = *refused->notice;
         showNotice(this, QString::fromStdString(notice));
         showNotApplied(notice);
         return;
@@ -346,6 +358,8 @@ const TscheduleF::PlanView* TscheduleF::visiblePlan() const
 ScheduleDocument TscheduleF::document(const PlanView& view) const
 {
     QString title = QStringLiteral("还款明细 — %1").arg(view.name);
+    if (!scenarioName().isEmpty())
+        title = QStringLiteral("还款明细 — %1 — %2").arg(scenarioName(), view.name);
     if (share() == calc::LoanShare::Commercial)
         title += QStringLiteral("（商业贷款）");
     else if (share() == calc::LoanShare::Provident)
@@ -353,19 +367,6 @@ ScheduleDocument TscheduleF::document(const PlanView& view) const
     ScheduleDocument doc{title, summary_, view.model->schedule(), separator_, view.model->columns(), {}};
     doc.drawCharts = [chart = chart_](QPainter& painter, const QRectF& band) { chart->render(painter, band); };
     return doc;
-}
-
-QString TscheduleF::chooseFile(const QString& title, const QString& fileName, const QString& filter)
-{
-    QFileDialog dialog(this, title,
-                       QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(fileName),
-                       filter);
-    dialog.setObjectName(QStringLiteral("SaveDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
 }
 
 void TscheduleF::exportTo(const QString& title, const QString& extension, const QString& filter, ExportFormat format)
@@ -376,11 +377,14 @@ void TscheduleF::exportTo(const QString& title, const QString& extension, const 
     // Each part of a combined loan under a name of its own, so exporting one
     // does not replace the other.
     QString name = QStringLiteral("还款明细-%1").arg(view->name);
+    if (const QString part = fileNamePart(scenarioName()); !part.isEmpty())
+        name = QStringLiteral("还款明细-%1-%2").arg(part, view->name);
     if (share() == calc::LoanShare::Commercial)
         name += QStringLiteral("-商业贷款");
     else if (share() == calc::LoanShare::Provident)
         name += QStringLiteral("-公积金贷款");
-    const QString path = chooseFile(title, QStringLiteral("%1.%2").arg(name, extension), filter);
+    const QString path =
+        chooseSaveFile(this, title, {}, QStringLiteral("%1.%2").arg(name, extension), filter, extension);
     if (path.isEmpty())
         return;
     const ScheduleDocument doc = document(*view);
@@ -398,7 +402,7 @@ void TscheduleF::exportTo(const QString& title, const QString& extension, const 
                                                      : writeScheduleCsv(path, doc, report, error);
     progress.reset();
     if (!written && !error.isEmpty())
-        showFileError(title, path, error);
+        showFileError(this, title, path, error);
 }
 
 void TscheduleF::ExportCsvButtonClick()
@@ -428,9 +432,113 @@ void TscheduleF::PrintButtonClick()
     preview.exec();
 }
 
-void TscheduleF::showFileError(const QString& title, const QString& path, const QString& reason)
+QString TscheduleF::scenarioName() const
 {
-    MessageDialog box(this, title, QStringLiteral("不能写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason),
-                      DialogIcon::Error, {QStringLiteral("确定")}, 0);
-    box.exec();
+    return ui->NameEdit->text().trimmed();
+}
+
+void TscheduleF::showTitle()
+{
+    setWindowTitle(scenarioName().isEmpty() ? QStringLiteral("还款明细")
+                                            : QStringLiteral("还款明细 — %1").arg(scenarioName()));
+}
+
+void TscheduleF::openScenario(const ScenarioFile& file, const QString& path)
+{
+    ui->NameEdit->setText(file.name);
+    ui->SchemePanel->setTexts(file.scenario);
+    if (!path.isEmpty()) {
+        rememberScenarioFile(QFileInfo(path).absoluteFilePath());
+        scenarioFolder_ = QFileInfo(path).absolutePath();
+    }
+    // The loan last: reading it shows it here, under the panel just filled.
+    host_.openLoanTexts(file.loan);
+}
+
+void TscheduleF::openScenarioFile(const QString& path)
+{
+    QString notice;
+    const std::optional<ScenarioFile> file = loadScenarioFile(path, notice);
+    if (!file) {
+        if (!QFileInfo::exists(path))
+            forgetScenarioFile(path);
+        showNotice(this, scenarioFileNotice(path, notice));
+        return;
+    }
+    openScenario(*file, path);
+}
+
+void TscheduleF::OpenScenarioButtonClick()
+{
+    const QString path = chooseOpenFile(this, QStringLiteral("打开方案"), scenarioFolder_, scenarioFileFilter());
+    if (!path.isEmpty())
+        openScenarioFile(path);
+}
+
+void TscheduleF::SaveScenarioButtonClick()
+{
+    const QString title = QStringLiteral("保存方案");
+    const QString name = fileNamePart(scenarioName());
+    const QString suffix = QString::fromLatin1(kScenarioFileSuffix);
+    const QString path =
+        chooseSaveFile(this, title, scenarioFolder_, (name.isEmpty() ? QStringLiteral("方案") : name) + u'.' + suffix,
+                       scenarioFileFilter(), suffix);
+    if (path.isEmpty())
+        return;
+    // The texts as typed, in the main window and here.
+    const ScenarioFile file{scenarioName(), host_.loanTexts(), ui->SchemePanel->texts()};
+    QString error;
+    if (!saveScenarioFile(path, file, error)) {
+        showFileError(this, title, path, error);
+        return;
+    }
+    scenarioFolder_ = QFileInfo(path).absolutePath();
+    rememberScenarioFile(QFileInfo(path).absoluteFilePath());
+}
+
+void TscheduleF::fillRecentMenu()
+{
+    recentMenu_->clear();
+    const QStringList files = recentScenarioFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction* item = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()),
+                                               this, [this, path] { openScenarioFile(path); });
+        item->setToolTip(QDir::toNativeSeparators(path));
+        item->setStatusTip(QDir::toNativeSeparators(path));
+    }
+    if (files.isEmpty())
+        recentMenu_->addAction(QStringLiteral("（无）"))->setEnabled(false);
+    recentMenu_->setToolTipsVisible(true);
+}
+
+TcompareF* TscheduleF::comparison()
+{
+    if (!compareF_) {
+        compareF_ = new TcompareF(this);
+        compareF_->setMode(mode());
+        compareF_->onOpen = [this](const ScenarioFile& file, const QString& path) { openScenario(file, path); };
+    }
+    compareF_->setDecimalSeparator(separator_);
+    return compareF_;
+}
+
+void TscheduleF::AddToComparisonButtonClick()
+{
+    if (!applied_) {
+        showNotice(this, QStringLiteral("当前方案未应用，不能加入对比"));
+        return;
+    }
+    TcompareF* compare = comparison();
+    compare->addScenario({scenarioName(), shownLoan_, appliedTexts_});
+    ComparisonButtonClick();
+}
+
+void TscheduleF::ComparisonButtonClick()
+{
+    TcompareF* compare = comparison();
+    compare->show();
+    compare->setWindowState(compare->windowState() & ~Qt::WindowMinimized);
+    compare->raise();
+    compare->activateWindow();
 }

@@ -6,12 +6,15 @@
 // Its 方案 panel (ScenarioPanel) sets another rate, a combined loan,
 // prepayments and the first payment month; calc/ computes each plan under it
 // (buildPlan) and states the summary; the window shows what it is given.
+// A 方案, named, is saved to a file and opened again (the main window's four
+// texts with the panel's), and added to the 方案对比 (TcompareF).
 
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "calc/scenario.h"
@@ -19,8 +22,10 @@
 #include "gui/schedulewindow.h"
 
 class QLabel;
+class QMenu;
 class QTableView;
 class ScheduleChart;
+class TcompareF;
 struct ScheduleDocument;
 namespace Ui {
 class TscheduleF;
@@ -29,7 +34,7 @@ class TscheduleF;
 class TscheduleF : public QWidget, public ScheduleWindow {
     Q_OBJECT
 public:
-    explicit TscheduleF(QWidget* owner);
+    TscheduleF(QWidget* owner, LoanHost& host);
     ~TscheduleF() override;
 
     QWidget* widget() override { return this; }
@@ -37,7 +42,12 @@ public:
                   const std::string& decimalSeparator) override;
     calc::ScenarioTexts scenarioTexts() const override;
     void setScenarioTexts(const calc::ScenarioTexts& texts) override;
+    void openScenario(const ScenarioFile& file, const QString& path) override;
 
+    void OpenScenarioButtonClick();
+    void SaveScenarioButtonClick();
+    void AddToComparisonButtonClick();
+    void ComparisonButtonClick();
     void ExportCsvButtonClick();
     void ExportPdfButtonClick();
     void PrintButtonClick();
@@ -87,10 +97,17 @@ private:
     // The plan of the visible tab, if it has rows to export.
     const PlanView* visiblePlan() const;
     ScheduleDocument document(const PlanView& view) const;
-    QString chooseFile(const QString& title, const QString& fileName, const QString& filter);
     void exportTo(const QString& title, const QString& extension, const QString& filter, ExportFormat format);
-    void showFileError(const QString& title, const QString& path, const QString& reason);
+    // The name field, or empty.
+    QString scenarioName() const;
+    void showTitle();
+    // Opens the file at path, or says why not and changes nothing.
+    void openScenarioFile(const QString& path);
+    void fillRecentMenu();
+    // The comparison window, made (hidden) unless there is one.
+    TcompareF* comparison();
 
+    LoanHost& host_;
     std::unique_ptr<Ui::TscheduleF> ui;
     ScheduleChart* chart_ = nullptr;
     std::array<PlanView, 2> plans_;
@@ -103,4 +120,12 @@ private:
     std::optional<calc::YearMonth> firstMonth_;
     bool applied_ = true;
     QString summary_;
+    // The main window's texts of the loan shown, and the panel's applied to
+    // it: what 加入对比 adds.
+    calc::LoanTexts shownLoan_;
+    calc::ScenarioTexts appliedTexts_;
+    // Where the last 方案 file was opened or saved.
+    QString scenarioFolder_;
+    QMenu* recentMenu_ = nullptr;
+    QPointer<TcompareF> compareF_;
 };

@@ -10,7 +10,10 @@ class SchedulePlugin : public QObject, public ScheduleWindowFactory {
     Q_PLUGIN_METADATA(IID ScheduleWindowFactory_iid)
     Q_INTERFACES(ScheduleWindowFactory)
 public:
-    ScheduleWindow* createScheduleWindow(QWidget* owner) override { return new TscheduleF(owner); }
+    ScheduleWindow* createScheduleWindow(QWidget* owner, LoanHost& host) override
+    {
+        return new TscheduleF(owner, host);
+    }
 };
 
 #include "plugin.moc"

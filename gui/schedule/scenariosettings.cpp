@@ -8,6 +8,7 @@
 namespace {
 
 constexpr char kGroup[] = "AppliedScenario";
+constexpr char kRecent[] = "RecentScenarioFiles";
 
 QSettings settings()
 {
@@ -161,4 +162,39 @@ std::optional<calc::ScenarioTexts> loadAppliedScenario()
     }
     s.endArray();
     return t;
+}
+
+QStringList recentScenarioFiles()
+{
+    const QVariant v = settings().value(QString::fromLatin1(kRecent));
+    QStringList files =
+        v.typeId() == QMetaType::QStringList || v.typeId() == QMetaType::QString ? v.toStringList() : QStringList();
+    files.removeAll(QString());
+    return files.mid(0, kRecentScenarioFiles);
+}
+
+namespace {
+
+void storeRecent(const QStringList& files)
+{
+    QSettings s = settings();
+    s.setValue(QString::fromLatin1(kRecent), files);
+    s.sync();
+}
+
+}  // namespace
+
+void rememberScenarioFile(const QString& path)
+{
+    QStringList files = recentScenarioFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    storeRecent(files.mid(0, kRecentScenarioFiles));
+}
+
+void forgetScenarioFile(const QString& path)
+{
+    QStringList files = recentScenarioFiles();
+    files.removeAll(path);
+    storeRecent(files);
 }

@@ -5,9 +5,19 @@
 
 #include <optional>
 
+#include <QStringList>
+
 #include "calc/scenario.h"
 
 void saveAppliedScenario(const calc::ScenarioTexts& texts);
 // None when nothing was saved, or what was saved cannot be read whole (a
 // damaged file, a value of the wrong kind): the panel then shows its defaults.
 std::optional<calc::ScenarioTexts> loadAppliedScenario();
+
+// 最近打开: the 方案 files last opened or saved, the newest first, at most
+// kRecentScenarioFiles of them.
+inline constexpr int kRecentScenarioFiles = 6;
+QStringList recentScenarioFiles();
+void rememberScenarioFile(const QString& path);
+// A file that is gone leaves the list.
+void forgetScenarioFile(const QString& path);

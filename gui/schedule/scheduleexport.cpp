@@ -109,6 +109,28 @@ bool writeScheduleCsv(const QString& path, const ScheduleDocument& doc, const Ex
     return true;
 }
 
+bool writeCsvTable(const QString& path, const QList<QStringList>& rows, QString& error)
+{
+    error.clear();
+    QSaveFile file(path);
+    if (!openForSaving(file, error))
+        return false;
+    QByteArray out("\xEF\xBB\xBF");
+    for (const QStringList& row : rows) {
+        QList<QByteArray> fields;
+        for (const QString& text : row)
+            fields << csvField(text.toStdString());
+        out += csvLine(fields);
+    }
+    if (!writeAll(file, out, error))
+        return false;
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 QString scheduleDocumentFontFamily()
 {
     for (const QString& family : {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),

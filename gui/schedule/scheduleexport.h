@@ -37,6 +37,9 @@ using ExportProgress = std::function<bool(std::int64_t rowsDone)>;
 bool writeScheduleCsv(const QString& path, const ScheduleDocument& document, const ExportProgress& progress,
                       QString& error);
 
+// Any table the same way (the 方案对比): rows of cells, the first the header.
+bool writeCsvTable(const QString& path, const QList<QStringList>& rows, QString& error);
+
 bool writeSchedulePdf(const QString& path, const ScheduleDocument& document, const ExportProgress& progress,
                       QString& error);
 

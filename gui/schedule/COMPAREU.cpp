@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/schedule/COMPAREU.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+
+#include "gui/schedule/filedialogs.h"
+#include "gui/schedule/scheduleexport.h"
+#include "gui/shell/dialogs.h"
+#include "ui_COMPAREU.h"
+
+namespace {
+
+QString text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+// What a cell shows: the figure, its difference to the first column, and a
+// star where it is the row's best.
+QString cellText(const calc::ComparedCell& cell)
+{
+    QString shown = text(cell.text);
+    if (!cell.difference.empty())
+        shown += QStringLiteral("（%1）").arg(text(cell.difference));
+    return cell.best ? QStringLiteral("★ ") + shown : shown;
+}
+
+// The same in words, for a screen reader.
+QString cellSpoken(const calc::ComparedCell& cell)
+{
+    QString spoken = text(cell.text);
+    if (!cell.difference.empty())
+        spoken += QStringLiteral("，与第一列相差 %1").arg(text(cell.difference));
+    if (cell.best)
+        spoken += QStringLiteral("，本行最优");
+    return spoken;
+}
+
+}  // namespace
+
+TcompareF::TcompareF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TcompareF>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);
+    QTableWidget* table = ui->CompareTable;
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->horizontalHeader()->setMinimumSectionSize(
+        table->fontMetrics().horizontalAdvance(QStringLiteral("★ 0000000.00（+0000000.00）")));
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionsClickable(true);
+    // The Delete key removes the selected column, as the button does.
+    auto* remove = new QAction(QStringLiteral("移除所选方案"), table);
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    connect(remove, &QAction::triggered, this, [this] { RemoveButtonClick(); });
+    table->addAction(remove);
+
+    connect(ui->AddFileButton, &QPushButton::clicked, this, [this] { AddFileButtonClick(); });
+    connect(ui->OpenButton, &QPushButton::clicked, this, [this] { OpenButtonClick(); });
+    connect(ui->RemoveButton, &QPushButton::clicked, this, [this] { RemoveButtonClick(); });
+    connect(ui->ExportCsvButton, &QPushButton::clicked, this, [this] { ExportCsvButtonClick(); });
+    connect(ui->CentsCheck, &QCheckBox::toggled, this, [this] { CentsCheckClick(); });
+    connect(ui->CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { enableButtons(); });
+    // A click on a 方案's title chooses its column.
+    connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [table](int column) { table->setCurrentCell(0, column); });
+    fill();
+}
+
+TcompareF::~TcompareF() = default;
+
+calc::ScheduleMode TcompareF::mode() const
+{
+    return ui->CentsCheck->isChecked() ? calc::ScheduleMode::WholeCents : calc::ScheduleMode::Exact;
+}
+
+void TcompareF::setMode(calc::ScheduleMode mode)
+{
+    ui->CentsCheck->setChecked(mode == calc::ScheduleMode::WholeCents);
+}
+
+void TcompareF::setDecimalSeparator(const std::string& separator)
+{
+    if (separator == separator_)
+        return;
+    separator_ = separator;
+    recompute();
+}
+
+bool TcompareF::addScenario(const ScenarioFile& file, const QString& path)
+{
+    if (count() >= kMaxColumns) {
+        showNotice(this, QStringLiteral("最多对比%1个方案，请先移除一个").arg(kMaxColumns));
+        return false;
+    }
+    columns_.push_back({file, path});
+    recompute();
+    ui->CompareTable->setCurrentCell(0, count() - 1);
+    return true;
+}
+
+void TcompareF::CentsCheckClick()
+{
+    recompute();
+}
+
+void TcompareF::recompute()
+{
+    std::vector<calc::ScenarioEvaluation> evaluations;
+    for (const Column& c : columns_)
+        evaluations.push_back(calc::evaluateScenario(c.file.loan, c.file.scenario, mode(), separator_));
+    comparison_ = calc::compareScenarios(evaluations, separator_);
+    fill();
+}
+
+QString TcompareF::columnName(int column) const
+{
+    const QString& name = columns_[static_cast<std::size_t>(column)].file.name;
+    return name.trimmed().isEmpty() ? QStringLiteral("方案%1").arg(column + 1) : name;
+}
+
+void TcompareF::fill()
+{
+    QTableWidget* table = ui->CompareTable;
+    const int selected = selectedColumn();
+    table->clear();
+    table->setRowCount(0);
+    const bool notes = std::any_of(comparison_.notes.begin(), comparison_.notes.end(),
+                                   [](const std::string& n) { return !n.empty(); });
+    const int rows = static_cast<int>(comparison_.rows.size()) + (notes ? 1 : 0);
+    table->setColumnCount(count());
+    table->setRowCount(count() > 0 ? rows : 0);
+    QStringList names;
+    for (int c = 0; c < count(); ++c) {
+        auto* header = new QTableWidgetItem(columnName(c));
+        header->setToolTip(QDir::toNativeSeparators(columns_[static_cast<std::size_t>(c)].path));
+        table->setHorizontalHeaderItem(c, header);
+    }
+    if (count() > 0) {
+        QFont bold = table->font();
+        bold.setBold(true);
+        for (int r = 0; r < static_cast<int>(comparison_.rows.size()); ++r) {
+            const calc::ComparedRow& row = comparison_.rows[static_cast<std::size_t>(r)];
+            table->setVerticalHeaderItem(r, new QTableWidgetItem(text(row.label)));
+            for (int c = 0; c < count(); ++c) {
+                const calc::ComparedCell& cell = row.cells[static_cast<std::size_t>(c)];
+                auto* item = new QTableWidgetItem(cellText(cell));
+                item->setData(Qt::AccessibleTextRole, cellSpoken(cell));
+                item->setTextAlignment(row.item == calc::ComparedItem::Rate ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                            : Qt::AlignRight | Qt::AlignVCenter);
+                if (cell.best) {
+                    item->setFont(bold);
+                    item->setBackground(QColor(0xe2, 0xf2, 0xdc));
+                }
+                table->setItem(r, c, item);
+            }
+        }
+        if (notes) {
+            const int r = rows - 1;
+            table->setVerticalHeaderItem(r, new QTableWidgetItem(QStringLiteral("说明")));
+            for (int c = 0; c < count(); ++c) {
+                auto* item = new QTableWidgetItem(text(comparison_.notes[static_cast<std::size_t>(c)]));
+                item->setToolTip(item->text());
+                table->setItem(r, c, item);
+            }
+        }
+    }
+    table->setVisible(count() > 0);
+    ui->Empty->setVisible(count() == 0);
+    if (selected >= 0 && selected < count())
+        table->setCurrentCell(0, selected);
+    enableButtons();
+}
+
+int TcompareF::selectedColumn() const
+{
+    // The column of the current cell: the arrows and a click choose it.
+    const QModelIndex current = ui->CompareTable->currentIndex();
+    return current.isValid() ? current.column() : -1;
+}
+
+void TcompareF::enableButtons()
+{
+    const bool selected = selectedColumn() >= 0;
+    ui->OpenButton->setEnabled(selected && onOpen != nullptr);
+    ui->RemoveButton->setEnabled(selected);
+    ui->ExportCsvButton->setEnabled(count() > 0);
+    ui->AddFileButton->setEnabled(count() < kMaxColumns);
+}
+
+void TcompareF::AddFileButtonClick()
+{
+    const QString path = chooseOpenFile(this, QStringLiteral("加入文件"), lastFolder_, scenarioFileFilter());
+    if (path.isEmpty())
+        return;
+    lastFolder_ = QFileInfo(path).absolutePath();
+    QString notice;
+    const std::optional<ScenarioFile> file = loadScenarioFile(path, notice);
+    if (!file) {
+        showNotice(this, scenarioFileNotice(path, notice));
+        return;
+    }
+    addScenario(*file, path);
+}
+
+void TcompareF::OpenButtonClick()
+{
+    const int c = selectedColumn();
+    if (c < 0 || !onOpen)
+        return;
+    // A copy: opening may come back and change the columns.
+    const Column column = columns_[static_cast<std::size_t>(c)];
+    onOpen(column.file, column.path);
+}
+
+void TcompareF::RemoveButtonClick()
+{
+    const int c = selectedColumn();
+    if (c < 0)
+        return;
+    columns_.erase(columns_.begin() + c);
+    recompute();
+    if (count() > 0)
+        ui->CompareTable->setCurrentCell(0, std::min(c, count() - 1));
+}
+
+QList<QStringList> TcompareF::csvRows() const
+{
+    QStringList header{ui->CentsCheck->isChecked() ? QStringLiteral("项目（逐期取整到分）") : QStringLiteral("项目")};
+    for (int c = 0; c < count(); ++c) {
+        header << columnName(c);
+        if (c > 0)
+            header << QStringLiteral("%1与%2之差").arg(columnName(c), columnName(0));
+    }
+    header << QStringLiteral("最优");
+    QList<QStringList> rows{header};
+    for (const calc::ComparedRow& row : comparison_.rows) {
+        QStringList line{text(row.label)};
+        QStringList best;
+        for (int c = 0; c < count(); ++c) {
+            const calc::ComparedCell& cell = row.cells[static_cast<std::size_t>(c)];
+            line << text(cell.text);
+            if (c > 0)
+                line << text(cell.difference);
+            if (cell.best)
+                best << columnName(c);
+        }
+        rows << (line << best.join(QStringLiteral("、")));
+    }
+    QStringList notes{QStringLiteral("说明")};
+    for (int c = 0; c < count(); ++c) {
+        notes << text(comparison_.notes[static_cast<std::size_t>(c)]);
+        if (c > 0)
+            notes << QString();
+    }
+    rows << (notes << QString());
+    return rows;
+}
+
+void TcompareF::ExportCsvButtonClick()
+{
+    if (count() == 0)
+        return;
+    const QString title = QStringLiteral("导出CSV");
+    const QString path = chooseSaveFile(this, title, lastFolder_, QStringLiteral("方案对比.csv"),
+                                        QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv"));
+    if (path.isEmpty())
+        return;
+    lastFolder_ = QFileInfo(path).absolutePath();
+    QString error;
+    if (!writeCsvTable(path, csvRows(), error))
+        showFileError(this, title, path, error);
+}
