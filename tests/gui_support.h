@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -23,6 +24,12 @@
 
 #include "gui/shell/dialogs.h"
 #include "platform/platform.h"
+
+// A failed comparison of texts prints them as text.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // A window's control found by its object name, as a test sees the window
 // from outside; null when there is none.

@@ -1,0 +1,320 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 方案对比: the 方案 applied in the schedule window, or read from files, in
+// columns whose figures are each window's own; the best marked, the
+// difference to the first column; columns removed and opened; the CSV.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include "gui/schedule/COMPAREU.h"
+#include "gui_schedule_fixtures.h"
+#include "gui_support.h"
+#include "scenariofile/scenariofile.h"
+
+namespace {
+
+// Three offers a buyer weighs: LPR with a 公积金 part and a prepayment, a
+// plain commercial loan, and the combined loan over 20 years.
+ScenarioFile zhaohang()
+{
+    ScenarioFile f{QStringLiteral("招行 LPR−30 组合"), {"25000", "100", "7", "360"}, {}};
+    calc::ScenarioTexts& t = f.scenario;
+    t.rateKind = calc::RateKind::Lpr;
+    t.lpr = "3.5";
+    t.basisPoints = "-30";
+    t.combined = true;
+    t.providentAmount = "600000";
+    t.providentRate = "2.85";
+    t.prepayments = {{"36", "100000"}};
+    t.firstMonth = calc::YearMonth{2027, 1};
+    t.repricing = calc::RepricingBasis::EveryJanuary;
+    t.rateChanges = {{"2028", "3.3"}};
+    return f;
+}
+
+ScenarioFile jianhang()
+{
+    ScenarioFile f{QStringLiteral("建行 LPR−20"), {"25000", "100", "7", "360"}, {}};
+    f.scenario.rateKind = calc::RateKind::Lpr;
+    f.scenario.lpr = "3.5";
+    f.scenario.basisPoints = "-20";
+    return f;
+}
+
+ScenarioFile gonghang()
+{
+    ScenarioFile f = zhaohang();
+    f.name = QStringLiteral("工行 组合 20年");
+    f.loan.periods = "240";
+    f.scenario.prepayments.clear();
+    f.scenario.rateChanges.clear();
+    f.scenario.repricing = calc::RepricingBasis::ByPeriod;
+    return f;
+}
+
+class CompareTest : public SchemeTest {
+protected:
+    TcompareF* comparison() const { return window()->findChild<TcompareF*>(); }
+    QTableWidget* compareTable() const { return child<QTableWidget>(comparison(), QStringLiteral("CompareTable")); }
+    // The row titled label, or -1.
+    int row(const QString& label) const
+    {
+        QTableWidget* t = compareTable();
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->verticalHeaderItem(r) && t->verticalHeaderItem(r)->text() == label)
+                return r;
+        return -1;
+    }
+    // A cell's figure without its mark and its difference, which follows it
+    // in brackets from the second column on.
+    QString figure(const QString& label, int column) const
+    {
+        const int r = row(label);
+        EXPECT_GE(r, 0) << label.toStdString();
+        QString text = compareTable()->item(r, column)->text();
+        if (text.startsWith(QStringLiteral("★ ")))
+            text.remove(0, 2);
+        if (column > 0 && text.endsWith(u'）'))
+            text.truncate(text.lastIndexOf(u'（'));
+        return text;
+    }
+    // Opens the 方案 in the schedule window and adds it, as a user does.
+    void openAndAdd(const ScenarioFile& f)
+    {
+        EXPECT_FALSE(withModal([&] { window()->openScenario(f, {}); }));
+        QTest::mouseClick(control("AddToComparisonButton"), Qt::LeftButton);
+    }
+    // The schedule window's column titled title.
+    int columnOf(const char* tableName, const QString& title) const
+    {
+        QAbstractItemModel* m = table(tableName)->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == title)
+                return c;
+        return -1;
+    }
+    // What the schedule window shows of a plan: its first and highest
+    // payment, its totals, its last period and what it saves.
+    QStringList ownFigures(const char* tableName, const char* totalsName, const char* plan) const
+    {
+        QAbstractItemModel* m = table(tableName)->model();
+        const int payment = columnOf(tableName, QStringLiteral("月供"));
+        QString highest = m->index(0, payment).data().toString();
+        for (int r = 1; r < m->rowCount(); ++r)
+            if (m->index(r, payment).data().toString().toDouble() > highest.toDouble())
+                highest = m->index(r, payment).data().toString();
+        const QString totals = label(totalsName)->text();
+        const auto after = [&totals](const QString& what) {
+            const qsizetype at = totals.indexOf(what);
+            return at < 0 ? QStringLiteral("0.00") : totals.mid(at + what.size()).section(u'　', 0, 0);
+        };
+        QString last = QStringLiteral("第%1期").arg(m->rowCount());
+        if (const int month = columnOf(tableName, QStringLiteral("还款日期")); month >= 0)
+            last += QStringLiteral("（%1）").arg(m->index(m->rowCount() - 1, month).data().toString());
+        const QRegularExpressionMatch saved =
+            QRegularExpression(QString::fromUtf8(plan) + QStringLiteral("节省利息([0-9.]+)元")).match(summary());
+        return {m->index(0, payment).data().toString(),
+                highest,
+                after(QStringLiteral("利息合计：")),
+                after(QStringLiteral("还款合计：")),
+                after(QStringLiteral("提前还款合计：")),
+                last,
+                saved.hasMatch() ? saved.captured(1) : QStringLiteral("0.00")};
+    }
+    QStringList comparedFigures(const char* plan, int column) const
+    {
+        QStringList out;
+        for (const char* item :
+             {"首月月供", "最高月供", "利息合计", "还款合计", "提前还款合计", "最后一期", "节省利息"})
+            out << figure(QString::fromUtf8(plan) + u' ' + QString::fromUtf8(item), column);
+        return out;
+    }
+};
+
+// Each column's figures are those its own window shows, in either mode.
+TEST_F(CompareTest, EachFigureIsItsOwnWindows)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    const std::vector<ScenarioFile> offers{zhaohang(), jianhang(), gonghang()};
+    std::vector<std::array<QStringList, 2>> exact, cents;
+    for (const ScenarioFile& f : offers) {
+        openAndAdd(f);
+        exact.push_back({ownFigures("EqualTable", "EqualTotals", "等额法"),
+                         ownFigures("DecreasingTable", "DecreasingTotals", "递减法")});
+        press(control<QCheckBox>("CentsCheck"));
+        cents.push_back({ownFigures("EqualTable", "EqualTotals", "等额法"),
+                         ownFigures("DecreasingTable", "DecreasingTotals", "递减法")});
+        press(control<QCheckBox>("CentsCheck"));
+    }
+    ASSERT_NE(comparison(), nullptr);
+    EXPECT_TRUE(comparison()->isVisible());
+    ASSERT_EQ(compareTable()->columnCount(), 3);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(compareTable()->horizontalHeaderItem(c)->text(), offers[static_cast<std::size_t>(c)].name);
+    for (bool wholeCents : {false, true}) {
+        if (wholeCents)
+            press(child<QCheckBox>(comparison(), QStringLiteral("CentsCheck")));
+        const auto& own = wholeCents ? cents : exact;
+        for (int c = 0; c < 3; ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(comparedFigures("等额法", c), own[static_cast<std::size_t>(c)][0]);
+            EXPECT_EQ(comparedFigures("递减法", c), own[static_cast<std::size_t>(c)][1]);
+        }
+    }
+    // The figures checked by hand in the exact mode: 1,750,000 yuan, the
+    // prepayment's 100,000 and the 20-year term's 240 periods.
+    EXPECT_EQ(exact[0][0][4], QStringLiteral("100000.00"));
+    EXPECT_EQ(figure(QStringLiteral("贷款总额"), 0), QStringLiteral("1750000.00"));
+    EXPECT_EQ(exact[2][1][5], QStringLiteral("第240期（2046-12）"));
+}
+
+// The row's best is marked (and said), the others give their difference to
+// the first column.
+TEST_F(CompareTest, MarksTheBestAndTheDifference)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    openAndAdd(zhaohang());
+    openAndAdd(gonghang());
+    const int interest = row(QStringLiteral("等额法 利息合计"));
+    QTableWidgetItem* first = compareTable()->item(interest, 0);
+    QTableWidgetItem* second = compareTable()->item(interest, 1);
+    EXPECT_FALSE(first->text().startsWith(QStringLiteral("★")));
+    EXPECT_TRUE(second->text().startsWith(QStringLiteral("★ ")));
+    EXPECT_TRUE(second->font().bold());
+    // 20 years cost less interest: the difference is negative.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("（-[0-9]+\\.[0-9]{2}）$")).match(second->text()).hasMatch())
+        << second->text().toStdString();
+    EXPECT_TRUE(second->data(Qt::AccessibleTextRole).toString().endsWith(QStringLiteral("，本行最优")));
+    EXPECT_EQ(compareTable()->item(row(QStringLiteral("按揭期数")), 1)->text(), QStringLiteral("240期（-120期）"));
+    // 提前还款合计 ranks nobody.
+    for (int c = 0; c < 2; ++c)
+        EXPECT_FALSE(compareTable()->item(row(QStringLiteral("递减法 提前还款合计")), c)->font().bold());
+}
+
+// Four at most; a column goes by its button or the Delete key; the one
+// chosen opens in the schedule window, its loan in the main window.
+TEST_F(CompareTest, ColumnsAreRemovedAndOpened)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    for (const ScenarioFile& f : {zhaohang(), jianhang(), gonghang(), jianhang()})
+        openAndAdd(f);
+    EXPECT_EQ(comparison()->count(), 4);
+    EXPECT_FALSE(child<QPushButton>(comparison(), QStringLiteral("AddFileButton"))->isEnabled());
+    const auto full = withModal([&] { QTest::mouseClick(control("AddToComparisonButton"), Qt::LeftButton); });
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->text, QStringLiteral("最多对比4个方案，请先移除一个"));
+    EXPECT_EQ(comparison()->count(), 4);
+
+    // The last column by its button, the third by the Delete key.
+    QHeaderView* header = compareTable()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2));
+    QTest::mouseClick(child<QPushButton>(comparison(), QStringLiteral("RemoveButton")), Qt::LeftButton);
+    EXPECT_EQ(comparison()->count(), 3);
+    QApplication::setActiveWindow(comparison());
+    compareTable()->setFocus();
+    compareTable()->setCurrentCell(5, 2);
+    QTest::keyClick(compareTable(), Qt::Key_Delete);
+    EXPECT_EQ(comparison()->count(), 2);
+    EXPECT_EQ(compareTable()->horizontalHeaderItem(1)->text(), QStringLiteral("建行 LPR−20"));
+
+    // The first opened again: its name, its loan and its panel, applied.
+    compareTable()->setCurrentCell(0, 0);
+    EXPECT_FALSE(withModal(
+        [&] { QTest::mouseClick(child<QPushButton>(comparison(), QStringLiteral("OpenButton")), Qt::LeftButton); }));
+    EXPECT_EQ(field("NameEdit")->text(), QStringLiteral("招行 LPR−30 组合"));
+    EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("25000"));
+    EXPECT_TRUE(window()->scenarioTexts().combined);
+    EXPECT_EQ(table("EqualTable")->model()->rowCount(), 360);
+}
+
+// A file joins the comparison from its own button; a bad one is refused.
+TEST_F(CompareTest, AFileJoinsTheComparison)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    QTest::mouseClick(control("ComparisonButton"), Qt::LeftButton);
+    ASSERT_NE(comparison(), nullptr);
+    EXPECT_EQ(comparison()->count(), 0);
+    EXPECT_FALSE(compareTable()->isVisible());
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("jianhang.qirelo"));
+    QString error;
+    ASSERT_TRUE(saveScenarioFile(good, jianhang(), error));
+    auto* add = child<QPushButton>(comparison(), QStringLiteral("AddFileButton"));
+    namePath([&] { QTest::mouseClick(add, Qt::LeftButton); }, good);
+    EXPECT_EQ(comparison()->count(), 1);
+    EXPECT_EQ(compareTable()->horizontalHeaderItem(0)->text(), QStringLiteral("建行 LPR−20"));
+    EXPECT_EQ(compareTable()->horizontalHeaderItem(0)->toolTip(), good);
+
+    const QString bad = dir.filePath(QStringLiteral("bad.qirelo"));
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{}");
+    file.close();
+    std::optional<QString> notice;
+    namePath([&] { QTest::mouseClick(add, Qt::LeftButton); }, bad,
+             [&](QWidget* box) {
+                 notice = qobject_cast<MessageDialog*>(box)->text();
+                 pressEnter(box);
+             });
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(*notice, QStringLiteral("不能打开“%1”：不是方案文件：格式名不是“qirelo-scenario”").arg(bad));
+    EXPECT_EQ(comparison()->count(), 1);
+}
+
+// The comparison as a spreadsheet reads it: each 方案, its difference to
+// the first, and the best named.
+TEST_F(CompareTest, CsvHasTheFiguresDifferencesAndBest)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    openAndAdd(jianhang());
+    openAndAdd(gonghang());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("对比.csv"));
+    QString proposed;
+    namePath(
+        [&] { QTest::mouseClick(child<QPushButton>(comparison(), QStringLiteral("ExportCsvButton")), Qt::LeftButton); },
+        path, {}, &proposed);
+    EXPECT_EQ(proposed, QStringLiteral("方案对比.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("项目,建行 LPR−20,工行 组合 20年,工行 组合 20年与建行 LPR−20之差,最优\r\n")))
+        << text.left(200).toStdString();
+    const QString interest = figure(QStringLiteral("等额法 利息合计"), 1);
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("\r\n等额法 利息合计,%1,%2,").arg(figure(QStringLiteral("等额法 利息合计"), 0), interest)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n按揭期数,360期,240期,-120期,\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(",工行 组合 20年\r\n等额法 还款合计,"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n说明,,,,\r\n"))) << text.right(80).toStdString();
+}
+
+// Only what is applied can be compared.
+TEST_F(CompareTest, AScenarioNotAppliedIsNotAdded)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    addPrepayment(QStringLiteral("200"), QStringLiteral("10000"));
+    EXPECT_FALSE(apply());
+    // A shorter loan the prepayment no longer fits: the 方案 is not applied.
+    type({"5000", "100", "7", "120"});
+    EXPECT_TRUE(
+        withModal([&] { QTest::mouseClick(child<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton); }));
+    const auto seen = withModal([&] { QTest::mouseClick(control("AddToComparisonButton"), Qt::LeftButton); });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->text, QStringLiteral("当前方案未应用，不能加入对比"));
+    EXPECT_EQ(comparison(), nullptr);
+}
+
+}  // namespace
