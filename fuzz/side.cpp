@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "calc/compare.h"
 #include "calc/format.h"
 #include "calc/loan.h"
 #include "calc/scenario.h"
@@ -164,6 +165,39 @@ calc::ScenarioTexts panelTexts(const std::vector<std::string>& panel)
     return t;
 }
 
+// The 方案对比 of the loan's default 方案 and the panel's; each figure of
+// the panel's column is its own schedule's text.
+void describeComparison(std::string& out, const calc::LoanTexts& texts, const std::vector<std::string>& panel,
+                        calc::ScheduleMode mode, const std::array<calc::ScenarioOutcome, 2>& plans,
+                        const calc::ScenarioTerms& terms, const std::string& sep)
+{
+    const std::vector<calc::ScenarioEvaluation> columns{calc::evaluateScenario(texts, {}, mode, sep),
+                                                        calc::evaluateScenario(texts, panelTexts(panel), mode, sep)};
+    const calc::ScenarioComparison c = calc::compareScenarios(columns, sep);
+    out += "compare";
+    for (const calc::ComparedRow& row : c.rows) {
+        for (const calc::ComparedCell& cell : row.cells)
+            out += " " + cell.text + "/" + cell.difference + (cell.best ? "*" : "");
+        // Where both columns are built row by row, the panel's figures are
+        // its schedule's totals.
+        const calc::ScenarioOutcome& o = plans[row.plan == calc::Plan::Decreasing ? 1 : 0];
+        if (!row.plan || !terms.keptWhole() || o.notice || o.error || !o.schedule || !o.schedule->hasTotals() ||
+            columns[1].notice)
+            continue;
+        const auto totals = o.schedule->totalTexts(sep);
+        const std::string& shown = row.cells[1].text;
+        if ((row.item == calc::ComparedItem::TotalInterest && shown != totals[2]) ||
+            (row.item == calc::ComparedItem::TotalRepayment && shown != totals[0])) {
+            std::fprintf(stderr, "方案对比 %s: %s, the schedule %s\n", row.label.c_str(), shown.c_str(),
+                         (row.item == calc::ComparedItem::TotalInterest ? totals[2] : totals[0]).c_str());
+            std::abort();
+        }
+    }
+    for (const std::string& note : c.notes)
+        out += " note=" + note;
+    out += "\n";
+}
+
 void describeScenarios(std::string& out, const calc::LoanTexts& texts, const std::vector<std::string>& panel,
                        const std::string& sep)
 {
@@ -223,6 +257,7 @@ void describeScenarios(std::string& out, const calc::LoanTexts& texts, const std
             out += "\n";
         }
         out += "summary " + calc::scheduleSummary(inputs, reading.figures, terms, std::nullopt, plans, sep) + "\n";
+        describeComparison(out, texts, panel, mode, plans, terms, sep);
     }
 }
 
