@@ -7,13 +7,18 @@ set(resources ${PROJECT_SOURCE_DIR}/resources)
 # application id and filled with the product's name and version.
 set(desktop_entry ${CMAKE_CURRENT_BINARY_DIR}/${QIRELO_APP_ID}.desktop)
 set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${QIRELO_APP_ID}.metainfo.xml)
+# The 方案 file type; Debian's shared-mime-info trigger rebuilds the
+# database when the package puts it in place.
+set(mime_type ${CMAKE_CURRENT_BINARY_DIR}/${QIRELO_APP_ID}.xml)
 configure_file(${resources}/desktop/app.desktop.in ${desktop_entry} @ONLY)
 configure_file(${resources}/desktop/app.metainfo.xml.in ${metainfo} @ONLY)
+configure_file(${resources}/desktop/app.mime.xml.in ${mime_type} @ONLY)
 
 install(TARGETS Qirelo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS qirelo_schedule LIBRARY DESTINATION ${QIRELO_MODULE_DIR} RUNTIME DESTINATION ${QIRELO_MODULE_DIR})
 install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${mime_type} DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 foreach(size IN LISTS QIRELO_ICON_SIZES)
   install(FILES ${resources}/icons/hicolor/qirelo-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

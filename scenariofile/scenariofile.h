@@ -22,10 +22,11 @@
 
 #include "calc/loan.h"
 #include "calc/scenario.h"
+#include "product.h"
 
 inline constexpr char kScenarioFileFormat[] = "qirelo-scenario";
 inline constexpr int kScenarioFileVersion = 1;
-inline constexpr char kScenarioFileSuffix[] = "qirelo";
+inline constexpr const char* kScenarioFileSuffix = product::kScenarioSuffix;
 // Larger files are refused unread.
 inline constexpr qint64 kMaxScenarioFileBytes = 1 << 20;
 

@@ -7,14 +7,40 @@
 #   package_check.sh module DEB_DIR CHECK MODULE_DIR
 #                                         the installed schedule module loads and
 #                                         shows a schedule
-# The application id, the product name and the icon sizes come from the build
-# (QIRELO_APP_ID, QIRELO_PRODUCT_NAME, QIRELO_ICON_SIZES).
+#   package_check.sh opens DEB_DIR PROBE  the installed program, given a 方案 file,
+#                                         opens it in the schedule window
+#   package_check.sh mime DEB_DIR         the 方案 file type, as a desktop sees it
+#                                         once the package is in place: the file's
+#                                         type, and the program that opens it
+# The application id, the product name, the icon sizes and the 方案 file type
+# come from the build (QIRELO_APP_ID, QIRELO_PRODUCT_NAME, QIRELO_ICON_SIZES,
+# QIRELO_SCENARIO_MIME_TYPE, QIRELO_SCENARIO_SUFFIX).
 set -euo pipefail
 mode=$1
 deb=$(ls "$2"/*.deb | head -n 1)
 root=$(mktemp -d)
 id=$QIRELO_APP_ID
 name=$QIRELO_PRODUCT_NAME
+
+# A small 方案 file, as the program writes one.
+write_sample() {
+  local file="$1/样例.$QIRELO_SCENARIO_SUFFIX"
+  cat >"$file" <<'EOF'
+{
+    "format": "qirelo-scenario",
+    "version": 1,
+    "name": "样例方案",
+    "loan": {"unitPrice": "5000", "area": "100", "ratio": "7", "periods": "240"},
+    "scenario": {
+        "rateKind": "annual", "annualRate": "3.1", "lpr": "", "basisPoints": "0",
+        "combined": false, "providentAmount": "", "providentRate": "",
+        "prepayments": [], "effect": "shorten", "order": "commercial", "firstMonth": "",
+        "repricing": "period", "rateChanges": []
+    }
+}
+EOF
+  echo "$file"
+}
 
 case "$mode" in
   files)
@@ -31,6 +57,8 @@ case "$mode" in
     test -s "$root/usr/share/icons/hicolor/scalable/apps/$id.svg"
     dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6'
     dpkg-deb -f "$deb" Depends | grep -q 'fonts-wqy-microhei'
+    grep -qxF "MimeType=$QIRELO_SCENARIO_MIME_TYPE;" "$root/usr/share/applications/$id.desktop"
+    grep -q "type=\"$QIRELO_SCENARIO_MIME_TYPE\"" "$root/usr/share/mime/packages/$id.xml"
     ;;
   starts)
     . "$(dirname "$0")/../tools/virtual-display.sh"
@@ -45,5 +73,31 @@ case "$mode" in
     trap 'rm -rf "$root"' EXIT
     dpkg-deb -x "$deb" "$root"
     QT_QPA_PLATFORM=offscreen "$3" "$root/usr/$4"
+    ;;
+  opens)
+    . "$(dirname "$0")/../tools/virtual-display.sh"
+    trap 'stop_virtual_display; rm -rf "$root"' EXIT
+    dpkg-deb -x "$deb" "$root"
+    start_virtual_display "$root"
+    export XDG_RUNTIME_DIR="$root/runtime" XDG_CONFIG_HOME="$root/config"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    sample=$(write_sample "$root")
+    "$3" --shows "还款明细 — 样例方案" "$root/usr/bin/Qirelo" "$sample"
+    ;;
+  mime)
+    trap 'rm -rf "$root"' EXIT
+    dpkg-deb -x "$deb" "$root"
+    # What the package's triggers do on a real system, here in its own root.
+    update-mime-database "$root/usr/share/mime"
+    update-desktop-database "$root/usr/share/applications"
+    export XDG_DATA_DIRS="$root/usr/share" XDG_DATA_HOME="$root/data" XDG_CONFIG_HOME="$root/config"
+    export XDG_CONFIG_DIRS="$root/config" HOME="$root"
+    sample=$(write_sample "$root")
+    # GLib reads the database as file managers do (xdg-mime asks gio).
+    type=$(XDG_CURRENT_DESKTOP=GNOME xdg-mime query filetype "$sample")
+    [ "$type" = "$QIRELO_SCENARIO_MIME_TYPE" ] || { echo "a 方案 file reads as '$type'" >&2; exit 1; }
+    default=$(env -u XDG_CURRENT_DESKTOP xdg-mime query default "$QIRELO_SCENARIO_MIME_TYPE")
+    [ "$default" = "$id.desktop" ] || { echo "方案 files open with '$default'" >&2; exit 1; }
+    echo "$sample: $type, opened by $default"
     ;;
 esac

@@ -12,7 +12,7 @@ packages=(
   fonts-wqy-microhei
   xvfb xauth x11vnc x11-utils openbox
   qt6-translations-l10n
-  dpkg-dev desktop-file-utils appstream poppler-utils
+  dpkg-dev desktop-file-utils appstream poppler-utils shared-mime-info xdg-utils libglib2.0-bin
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64
 )
 

@@ -6,6 +6,9 @@
 //   window_probe --close TITLE PROGRAM [ARGS...]
 //       checks the window's title, asks it to close as a window manager
 //       would, and succeeds when the program then exits cleanly
+//   window_probe --shows TITLE PROGRAM [ARGS...]
+//       succeeds when any of its windows comes to be titled TITLE (a second
+//       window, or a title set after mapping), then kills it
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <sys/resource.h>
@@ -19,6 +22,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -82,12 +86,16 @@ int main(int argc, char** argv)
 {
     int first = 1;
     const char* closeTitle = nullptr;
+    const char* shownTitle = nullptr;
     if (argc > 3 && std::strcmp(argv[1], "--close") == 0) {
         closeTitle = argv[2];
         first = 3;
+    } else if (argc > 3 && std::strcmp(argv[1], "--shows") == 0) {
+        shownTitle = argv[2];
+        first = 3;
     }
     if (first >= argc) {
-        std::fprintf(stderr, "usage: %s [--close TITLE] PROGRAM [ARGS...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--close TITLE | --shows TITLE] PROGRAM [ARGS...]\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -103,6 +111,36 @@ int main(int argc, char** argv)
     if (child == 0) {
         execvp(argv[first], argv + first);
         _exit(127);
+    }
+
+    if (shownTitle) {
+        // Every window mapped so far, its title read again as time goes by.
+        std::vector<Window> windows;
+        std::string seen;
+        const bool shown = waitFor(display, 15, [&](const XEvent& e) {
+            if (e.type == MapNotify && !e.xmap.override_redirect) {
+                windows.push_back(e.xmap.window);
+                // A title set later arrives as a property change.
+                XSelectInput(display, e.xmap.window, PropertyChangeMask);
+            }
+            seen.clear();
+            for (Window w : windows) {
+                const std::string title = windowTitle(display, w);
+                if (title == shownTitle)
+                    return true;
+                if (!title.empty())
+                    seen += " '" + title + "'";
+            }
+            return false;
+        });
+        rusage usage{};
+        reap(child, 0, &usage);
+        if (!shown) {
+            std::fprintf(stderr, "window_probe: no window titled '%s'; seen:%s\n", shownTitle, seen.c_str());
+            return 1;
+        }
+        std::printf("found a window titled '%s'\n", shownTitle);
+        return 0;
     }
 
     Window mapped = None;
