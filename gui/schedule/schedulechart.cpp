@@ -16,6 +16,10 @@ namespace {
 const QColor kEqualColour(0x19, 0x79, 0xca);
 const QColor kDecreasingColour(0xd9, 0x82, 0x2b);
 
+// A chart with its two axes and a line for each plan, made once: drawn
+// again, the lines take new points (Qt Charts 6.4 leaves items of removed
+// series and axes in the scene, so a window that made them anew at every
+// 应用 grew slower each time).
 QChartView* makeView(const QString& title, QWidget* parent)
 {
     auto* chart = new QChart;
@@ -26,6 +30,27 @@ QChartView* makeView(const QString& title, QWidget* parent)
     chart->setTitle(title);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
+    auto* x = new QValueAxis;
+    x->setTitleText(QStringLiteral("期数"));
+    x->setLabelFormat(QStringLiteral("%d"));
+    auto* y = new QValueAxis;
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    for (QValueAxis* axis : {x, y}) {
+        axis->setLabelsFont(chart->font());
+        axis->setTitleFont(chart->font());
+        axis->setTickCount(5);
+    }
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (const auto& [name, colour] :
+         {std::pair(QStringLiteral("等额法"), kEqualColour), std::pair(QStringLiteral("递减法"), kDecreasingColour)}) {
+        auto* series = new QLineSeries;
+        series->setName(name);
+        series->setColor(colour);
+        chart->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setAccessibleName(title);
@@ -47,29 +72,15 @@ std::vector<std::int64_t> samplePeriods(std::int64_t n)
 
 void fill(QChart* chart, const std::vector<std::pair<QString, const calc::Schedule*>>& plans, bool balance)
 {
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis), delete axis;
-    auto* x = new QValueAxis;
-    x->setTitleText(QStringLiteral("期数"));
-    x->setLabelFormat(QStringLiteral("%d"));
-    auto* y = new QValueAxis;
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    for (QValueAxis* axis : {x, y}) {
-        axis->setLabelsFont(chart->font());
-        axis->setTitleFont(chart->font());
-        axis->setTickCount(5);
-    }
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
+    auto* x = static_cast<QValueAxis*>(chart->axes(Qt::Horizontal).front());
+    auto* y = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).front());
+    const QList<QAbstractSeries*> lines = chart->series();
     double top = 0, bottom = 0;
     std::int64_t last = 1;
-    for (const auto& [name, schedule] : plans) {
-        auto* series = new QLineSeries;
-        series->setName(name);
-        series->setColor(name == QStringLiteral("等额法") ? kEqualColour : kDecreasingColour);
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        const calc::Schedule* schedule = plans[i].second;
+        QList<QPointF> points;
         if (schedule && schedule->tabulated() && schedule->periods() >= 1) {
-            QList<QPointF> points;
             for (std::int64_t k : samplePeriods(schedule->periods())) {
                 const calc::ScheduleRow row = schedule->row(k);
                 const double value = balance ? row.balance : row.payment;
@@ -78,11 +89,8 @@ void fill(QChart* chart, const std::vector<std::pair<QString, const calc::Schedu
                 bottom = std::min(bottom, value);
             }
             last = std::max(last, schedule->periods());
-            series->replace(points);
         }
-        chart->addSeries(series);
-        series->attachAxis(x);
-        series->attachAxis(y);
+        static_cast<QLineSeries*>(lines[static_cast<qsizetype>(i)])->replace(points);
     }
     x->setRange(1, static_cast<double>(last));
     y->setRange(bottom, top > bottom ? top * 1.05 : bottom + 1);
