@@ -125,6 +125,8 @@ calc::ScenarioTexts ScenarioPanel::texts() const
 
 void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
 {
+    // The rows are numbered and named once, at the end, not at every field.
+    filling_ = true;
     const auto select = [](QComboBox* combo, int data) {
         const int index = combo->findData(data);
         combo->setCurrentIndex(index < 0 ? 0 : index);
@@ -136,26 +138,35 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
     ui->CombinedCheck->setChecked(t.combined);
     ui->ProvidentAmountEdit->setText(QString::fromStdString(t.providentAmount));
     ui->ProvidentRateEdit->setText(QString::fromStdString(t.providentRate));
-    while (!prepaymentRows_.empty()) {
+    // The rows there are are kept and refilled; only those the texts have
+    // more or fewer of are made or deleted, so opening a 方案 file does not
+    // build its lists again.
+    while (prepaymentRows_.size() > t.prepayments.size()) {
         delete prepaymentRows_.back().row;
         prepaymentRows_.pop_back();
     }
     fitPrepaymentList();
-    for (const calc::PrepaymentTexts& p : t.prepayments) {
-        PrepaymentRow& row = addPrepaymentRow();
+    while (prepaymentRows_.size() < t.prepayments.size())
+        addPrepaymentRow();
+    for (std::size_t i = 0; i < t.prepayments.size(); ++i) {
+        const calc::PrepaymentTexts& p = t.prepayments[i];
+        const PrepaymentRow& row = prepaymentRows_[i];
         row.period->setText(QString::fromStdString(p.afterPeriod));
         row.amount->setText(QString::fromStdString(p.amount));
         row.payOff->setChecked(p.payOff);
         row.every->setText(QString::fromStdString(p.every));
         row.times->setText(QString::fromStdString(p.times));
     }
-    while (!rateChangeRows_.empty()) {
+    while (rateChangeRows_.size() > t.rateChanges.size()) {
         delete rateChangeRows_.back().row;
         rateChangeRows_.pop_back();
     }
     fitRateChangeList();
-    for (const calc::RateChangeTexts& c : t.rateChanges) {
-        RateChangeRow& row = addRateChangeRow();
+    while (rateChangeRows_.size() < t.rateChanges.size())
+        addRateChangeRow();
+    for (std::size_t i = 0; i < t.rateChanges.size(); ++i) {
+        const calc::RateChangeTexts& c = t.rateChanges[i];
+        const RateChangeRow& row = rateChangeRows_[i];
         row.start->setText(QString::fromStdString(c.start));
         row.rate->setText(QString::fromStdString(c.rate));
         row.provident->setChecked(c.provident);
@@ -166,6 +177,8 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
     ui->FirstMonthCheck->setChecked(t.firstMonth.has_value());
     if (t.firstMonth)
         ui->FirstMonthEdit->setDate(QDate(t.firstMonth->year, t.firstMonth->month, 1));
+    filling_ = false;
+    numberPrepaymentRows();
     updateFields();
 }
 
@@ -441,6 +454,8 @@ void ScenarioPanel::removeRateChangeRow(QWidget* row)
 
 void ScenarioPanel::updateRateChangeRows()
 {
+    if (filling_)
+        return;
     const auto basis = static_cast<calc::RepricingBasis>(ui->RepricingCombo->currentData().toInt());
     const bool byDate = basis != calc::RepricingBasis::ByPeriod;
     const bool lpr = static_cast<calc::RateKind>(ui->RateKindCombo->currentData().toInt()) == calc::RateKind::Lpr;
@@ -480,6 +495,8 @@ void ScenarioPanel::updateRateChangeRows()
 
 void ScenarioPanel::numberPrepaymentRows()
 {
+    if (filling_)
+        return;
     // The names a screen reader reads are the ones the notices use.
     for (std::size_t i = 0; i < prepaymentRows_.size(); ++i) {
         const PrepaymentRow& r = prepaymentRows_[i];

@@ -89,5 +89,7 @@ private:
     std::vector<PrepaymentRow> prepaymentRows_;
     std::vector<RateChangeRow> rateChangeRows_;
     int rowHeight_ = 0;
+    // While setTexts fills the fields.
+    bool filling_ = false;
     QPointer<QWidget> scrollTo_;
 };
