@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/scenarios.h"
+#include "calc/compare.h"
 #include "calc/loan.h"
 #include "calc/scenario.h"
 #include "calc/schedule.h"
@@ -86,6 +87,20 @@ void rateChanges(benchmark::State& state)
                 benchmark::DoNotOptimize(calc::buildPlan(plan, mode, inputs, figures, terms, "."));
 }
 
+// 方案对比 of four 30-year offers: each read and built, both plans, and the
+// table's figures, in one mode.
+void compareFour(benchmark::State& state)
+{
+    const auto offers = fourOffers();
+    const auto mode = static_cast<calc::ScheduleMode>(state.range(0));
+    for (auto _ : state) {
+        std::vector<calc::ScenarioEvaluation> columns;
+        for (const auto& [loan, texts] : offers)
+            columns.push_back(calc::evaluateScenario(loan, texts, mode, "."));
+        benchmark::DoNotOptimize(calc::compareScenarios(columns, "."));
+    }
+}
+
 using calc::Plan;
 using calc::PrepaymentEffect;
 using calc::ScheduleMode;
@@ -143,4 +158,5 @@ BENCHMARK(scenario<Plan::Decreasing, ScheduleMode::WholeCents, PrepaymentEffect:
 
 BENCHMARK_MAIN();
 // 0: 缩短年限 (each change looks ahead for the loan's end), 1: 减少月供.
+BENCHMARK(compareFour)->Name("Compare/Four360")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(rateChanges)->Name("RateChanges360/BothPlansBothModes")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,10 @@
 // The 方案 both benchmark programs time.
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "calc/loan.h"
 #include "calc/scenario.h"
 
 // LPR 3.5 % − 30 基点 with 30 rate changes (a new LPR each year from period 7
@@ -18,4 +21,24 @@ inline calc::ScenarioTexts rateChangeScenario()
         texts.rateChanges.push_back({std::to_string(7 + 12 * i), i % 2 ? "3.1" : "3.3"});
     texts.prepayments = {{"12", "10000", false, "12", "10"}};
     return texts;
+}
+
+// Four 30-year offers a buyer compares: the 方案 above on a 1,750,000 loan,
+// a plain LPR loan, a combined loan with a prepayment, and the same with
+// 减少月供.
+inline std::vector<std::pair<calc::LoanTexts, calc::ScenarioTexts>> fourOffers()
+{
+    const calc::LoanTexts loan{"25000", "100", "7", "360"};
+    calc::ScenarioTexts plain;
+    plain.rateKind = calc::RateKind::Lpr;
+    plain.lpr = "3.5";
+    plain.basisPoints = "-20";
+    calc::ScenarioTexts combined = plain;
+    combined.combined = true;
+    combined.providentAmount = "600000";
+    combined.providentRate = "2.85";
+    combined.prepayments = {{"36", "100000"}};
+    calc::ScenarioTexts lower = combined;
+    lower.effect = calc::PrepaymentEffect::LowerPayment;
+    return {{loan, rateChangeScenario()}, {loan, plain}, {loan, combined}, {loan, lower}};
 }

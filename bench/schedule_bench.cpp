@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule window at 169,350 periods: opening it (tables, totals and the
 // chart, until painted) and writing its CSV; the memory it takes on top of
-// the main window, as the growth of the process's peak.
+// the main window, as the growth of the process's peak. Opening a 方案 file
+// and the 方案对比 of four.
 #include <fstream>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 
 #include "bench/scenarios.h"
 #include "gui/Unit1.h"
+#include "gui/schedule/COMPAREU.h"
 #include "gui/schedule/scheduleexport.h"
 #include "gui/schedulewindow.h"
 #include "gui/shell/application.h"
@@ -36,8 +40,17 @@ long peakKiB()
 
 const calc::TLoanInputs kLong{5000, 100, 7, 169350};
 
+// Each window starts as at a first start: no 方案 applied before, which a
+// window would apply again (and one that does not fit would stop the run
+// at its notice).
+void forgetAppliedScenario()
+{
+    QSettings(QStringLiteral("Qirelo"), QStringLiteral("Qirelo")).clear();
+}
+
 void openWindow(benchmark::State& state)
 {
+    forgetAppliedScenario();
     TForm1 form(platform::systemPlatform());
     form.show();
     QCoreApplication::processEvents();
@@ -75,6 +88,7 @@ void writeCsv(benchmark::State& state)
 // times: both plans, the table, the summary and the charts.
 void applyRateChanges(benchmark::State& state)
 {
+    forgetAppliedScenario();
     TForm1 form(platform::systemPlatform());
     QString error;
     ScheduleWindowFactory* factory = findScheduleWindowFactory(error);
@@ -93,8 +107,73 @@ void applyRateChanges(benchmark::State& state)
     delete window->widget();
 }
 
+// Opening a 方案 file over the default 方案: read, the main window's boxes
+// filled and read, the panel's rows made and applied, both plans shown, in
+// either mode (first argument). The file is a combined 30-year loan with a
+// prepayment and two rate changes, or (second argument 1) the 方案 with 30
+// rate changes and a repeated prepayment, whose 31 rows are made anew.
+void openScenarioFile(benchmark::State& state)
+{
+    forgetAppliedScenario();
+    TForm1 form(platform::systemPlatform());
+    form.show();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("方案.qirelo"));
+    ScenarioFile file{QStringLiteral("基准"), fourOffers()[2].first, fourOffers()[2].second};
+    if (state.range(1) == 1) {
+        file.scenario.rateChanges = rateChangeScenario().rateChanges;
+        file.scenario.prepayments = rateChangeScenario().prepayments;
+    } else {
+        file.scenario.rateChanges = {{"13", "3.3"}, {"25", "3.1"}};
+    }
+    QString error;
+    saveScenarioFile(path, file, error);
+    form.openScenarioFile(path);
+    // The module's own window class, found by its name.
+    QWidget* window = form.findChild<QWidget*>(QStringLiteral("scheduleF"));
+    window->findChild<QCheckBox*>(QStringLiteral("CentsCheck"))->setChecked(state.range(0) == 1);
+    auto* reset = window->findChild<QPushButton*>(QStringLiteral("ResetButton"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        reset->click();
+        window->repaint();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        form.openScenarioFile(path);
+        window->repaint();
+        QCoreApplication::processEvents();
+    }
+    window->close();
+}
+
+// 方案对比 of four 30-year offers, computed again in the other mode and
+// shown: what toggling its 逐期取整到分 costs.
+void compareFour(benchmark::State& state)
+{
+    TForm1 form(platform::systemPlatform());
+    TcompareF compare(&form);
+    for (const auto& [loan, texts] : fourOffers())
+        compare.addScenario({QStringLiteral("方案"), loan, texts});
+    compare.show();
+    auto* cents = compare.findChild<QCheckBox*>(QStringLiteral("CentsCheck"));
+    for (auto _ : state) {
+        cents->click();
+        compare.repaint();
+        QCoreApplication::processEvents();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(openScenarioFile)
+    ->Name("ScheduleWindow/OpenScenarioFile360")
+    ->ArgNames({"cents", "rows31"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(compareFour)->Name("CompareWindow/Four360")->Unit(benchmark::kMillisecond);
 BENCHMARK(applyRateChanges)->Name("ScheduleWindow/ApplyRateChanges360")->Unit(benchmark::kMillisecond);
 BENCHMARK(openWindow)->Name("ScheduleWindow/Open/169350")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(writeCsv)->Name("ScheduleWindow/Csv/169350")->Unit(benchmark::kMillisecond);
