@@ -300,6 +300,36 @@ TEST_F(CompareTest, CsvHasTheFiguresDifferencesAndBest)
     EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n说明,,,,\r\n"))) << text.right(80).toStdString();
 }
 
+// By keyboard: the arrows choose a column in the table, Tab leaves it for
+// the buttons, each named by its caption; Escape puts the window away, its
+// columns kept for 方案对比….
+TEST_F(CompareTest, TheKeyboardReachesEverything)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    openAndAdd(zhaohang());
+    openAndAdd(jianhang());
+    QApplication::setActiveWindow(comparison());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(comparison()));
+    QTableWidget* t = compareTable();
+    t->setFocus();
+    t->setCurrentCell(0, 1);
+    QTest::keyClick(t, Qt::Key_Left);
+    EXPECT_EQ(t->currentColumn(), 0);
+    for (const char* name :
+         {"CentsCheck", "AddFileButton", "OpenButton", "RemoveButton", "ExportCsvButton", "CloseButton"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+        if (auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
+            EXPECT_EQ(b->accessibleName(), b->text());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(comparison()->isVisible());
+    QTest::mouseClick(control("ComparisonButton"), Qt::LeftButton);
+    EXPECT_TRUE(comparison()->isVisible());
+    EXPECT_EQ(comparison()->count(), 2);
+}
+
 // Only what is applied can be compared.
 TEST_F(CompareTest, AScenarioNotAppliedIsNotAdded)
 {
