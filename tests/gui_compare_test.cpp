@@ -19,16 +19,9 @@ namespace {
 // plain commercial loan, and the combined loan over 20 years.
 ScenarioFile zhaohang()
 {
-    ScenarioFile f{QStringLiteral("招行 LPR−30 组合"), {"25000", "100", "7", "360"}, {}};
+    ScenarioFile f{QStringLiteral("招行 LPR−30 组合"), {"25000", "100", "7", "360"}, lprCombinedOffer()};
     calc::ScenarioTexts& t = f.scenario;
-    t.rateKind = calc::RateKind::Lpr;
-    t.lpr = "3.5";
-    t.basisPoints = "-30";
-    t.combined = true;
-    t.providentAmount = "600000";
-    t.providentRate = "2.85";
     t.prepayments = {{"36", "100000"}};
-    t.firstMonth = calc::YearMonth{2027, 1};
     t.repricing = calc::RepricingBasis::EveryJanuary;
     t.rateChanges = {{"2028", "3.3"}};
     return f;

@@ -2,10 +2,6 @@
 // 方案 files in the schedule window: saved and opened through Qt's file
 // dialog (Ctrl+S, Ctrl+O), named, listed under 最近打开, refused whole when
 // bad, and opened from the command line.
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +12,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "full_disk.h"
 #include "gui/schedule/scenariosettings.h"
 #include "gui_schedule_fixtures.h"
 #include "gui_support.h"
@@ -23,27 +20,18 @@
 
 namespace {
 
-// Combined, with prepayments and rate changes by repricing year: every kind
-// of row the tables and files have.
+// With prepayments and rate changes by repricing year: every kind of row
+// the tables and files have.
 calc::ScenarioTexts bankOffer()
 {
-    calc::ScenarioTexts t;
-    t.rateKind = calc::RateKind::Lpr;
-    t.lpr = "3.5";
-    t.basisPoints = "-30";
-    t.combined = true;
-    t.providentAmount = "600000";
-    t.providentRate = "2.85";
+    calc::ScenarioTexts t = lprCombinedOffer();
     t.prepayments = {{"36", "100000"}, {"60", "20000", false, "12", "3"}};
     t.effect = calc::PrepaymentEffect::LowerPayment;
     t.order = calc::PrepaymentOrder::ProvidentFirst;
-    t.firstMonth = calc::YearMonth{2027, 1};
     t.repricing = calc::RepricingBasis::EveryJanuary;
     t.rateChanges = {{"2028", "3.3"}, {"2030", "2.6", true}};
     return t;
 }
-
-const QStringList kOfferLoan{"25000", "100", "7", "360"};
 
 class ScenarioFileTest : public SchemeTest {
 protected:
@@ -307,19 +295,15 @@ TEST_F(ScenarioFileTest, AFailedSaveKeepsTheOldFile)
 {
     applyOffer();
     const QString path = write(QStringLiteral("old.qirelo"), "old content");
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    rlimit small = before;
-    small.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &small);
     std::optional<QString> message;
-    namePath([&] { key(Qt::Key_S); }, path,
-             [&](QWidget* box) {
-                 message = qobject_cast<MessageDialog*>(box)->text();
-                 pressEnter(box);
-             });
-    setrlimit(RLIMIT_FSIZE, &before);
+    {
+        const FullDisk full(100);
+        namePath([&] { key(Qt::Key_S); }, path,
+                 [&](QWidget* box) {
+                     message = qobject_cast<MessageDialog*>(box)->text();
+                     pressEnter(box);
+                 });
+    }
     ASSERT_TRUE(message);
     EXPECT_TRUE(message->startsWith(QStringLiteral("不能写入文件“%1”：").arg(QDir::toNativeSeparators(path))))
         << message->toStdString();

@@ -26,6 +26,22 @@
 
 namespace {
 
+// An offer a bank makes: LPR 3.5 % − 30 基点 on 1,750,000 yuan over 30 years,
+// 600,000 of it from the 公积金 at 2.85 %, paid from January 2027.
+inline const QStringList kOfferLoan{"25000", "100", "7", "360"};
+inline calc::ScenarioTexts lprCombinedOffer()
+{
+    calc::ScenarioTexts t;
+    t.rateKind = calc::RateKind::Lpr;
+    t.lpr = "3.5";
+    t.basisPoints = "-30";
+    t.combined = true;
+    t.providentAmount = "600000";
+    t.providentRate = "2.85";
+    t.firstMonth = calc::YearMonth{2027, 1};
+    return t;
+}
+
 // Runs action, which opens a file dialog, and names path in it as a user
 // types it; a question about replacing the file is answered yes, and
 // any later dialog goes to afterwards. The dialog's proposed file name

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <sys/resource.h>
-
-#include <csignal>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +26,7 @@
 
 #include "calc/loan.h"
 #include "calc/schedule.h"
+#include "full_disk.h"
 #include "gui/Unit1.h"
 #include "gui/schedule/SCHEDULEU.h"
 #include "gui/schedule/scenariosettings.h"
@@ -230,18 +229,13 @@ TEST_P(FailedWriteTest, KeepsTheOldFileAndSaysWhy)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old content");
     }
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
+    std::optional<FullDisk> full;
     if (GetParam() == Obstacle::ReadOnlyFolder) {
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
         if (QFileInfo(folder).isWritable() || ::geteuid() == 0)
             GTEST_SKIP() << "root writes into read-only folders";
     } else {
-        // Files may grow to 4 KiB only: the disk is full for this process.
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit small = before;
-        small.rlim_cur = 4 * 1024;
-        setrlimit(RLIMIT_FSIZE, &small);
+        full.emplace(4 * 1024);
     }
     std::optional<QString> message;
     exportTo("ExportCsvButton", path, [&](QWidget* box) {
@@ -250,7 +244,7 @@ TEST_P(FailedWriteTest, KeepsTheOldFileAndSaysWhy)
         message = report->text();
         pressEnter(box);
     });
-    setrlimit(RLIMIT_FSIZE, &before);
+    full.reset();
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(message);
     EXPECT_TRUE(message->startsWith(QStringLiteral("不能写入文件"))) << message->toStdString();

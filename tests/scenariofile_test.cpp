@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 方案 files: written and read back whole, and every bad file refused with a
 // notice that names the problem.
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "full_disk.h"
 #include "scenariofile/scenariofile.h"
 
 namespace {
@@ -110,16 +107,12 @@ TEST(ScenarioFileRoundTrip, AFullDiskKeepsTheOldFile)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old content");
     }
-    // Files may grow to 100 bytes only, in this process.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    rlimit small = before;
-    small.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &small);
     QString error;
-    const bool saved = saveScenarioFile(path, everything(), error);
-    setrlimit(RLIMIT_FSIZE, &before);
+    bool saved = false;
+    {
+        const FullDisk full(100);
+        saved = saveScenarioFile(path, everything(), error);
+    }
     EXPECT_FALSE(saved);
     EXPECT_FALSE(error.isEmpty());
     QFile file(path);

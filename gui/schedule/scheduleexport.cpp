@@ -60,6 +60,18 @@ bool writeAll(QSaveFile& file, const QByteArray& bytes, QString& error)
     return false;
 }
 
+// The rest written, then the file put in place of the old one.
+bool finish(QSaveFile& file, const QByteArray& rest, QString& error)
+{
+    if (!writeAll(file, rest, error))
+        return false;
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 bool openForSaving(QSaveFile& file, QString& error)
 {
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -100,13 +112,7 @@ bool writeScheduleCsv(const QString& path, const ScheduleDocument& doc, const Ex
     for (const QString& text : doc.columns.totalCells(s, doc.decimalSeparator))
         totals << csvField(text.toStdString());
     out += csvLine(totals);
-    if (!writeAll(file, out, error))
-        return false;
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return finish(file, out, error);
 }
 
 bool writeCsvTable(const QString& path, const QList<QStringList>& rows, QString& error)
@@ -122,13 +128,7 @@ bool writeCsvTable(const QString& path, const QList<QStringList>& rows, QString&
             fields << csvField(text.toStdString());
         out += csvLine(fields);
     }
-    if (!writeAll(file, out, error))
-        return false;
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return finish(file, out, error);
 }
 
 QString scheduleDocumentFontFamily()
