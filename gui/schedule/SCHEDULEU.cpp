@@ -502,8 +502,10 @@ void TscheduleF::fillRecentMenu()
     const QStringList files = recentScenarioFiles();
     for (int i = 0; i < files.size(); ++i) {
         const QString path = files[i];
-        QAction* item = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()),
-                                               this, [this, path] { openScenarioFile(path); });
+        // A "&" in the name is the name's, not a shortcut's.
+        const QString name = QFileInfo(path).fileName().replace(u'&', QStringLiteral("&&"));
+        QAction* item = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), this,
+                                               [this, path] { openScenarioFile(path); });
         item->setToolTip(QDir::toNativeSeparators(path));
         item->setStatusTip(QDir::toNativeSeparators(path));
     }
