@@ -204,14 +204,9 @@ void TForm1::openLoanTexts(const calc::LoanTexts& texts)
 
 void TForm1::openScenarioFile(const QString& path)
 {
-    QString notice;
-    const std::optional<ScenarioFile> file = loadScenarioFile(path, notice);
-    if (!file) {
-        showNotice(this, scenarioFileNotice(path, notice));
-        return;
-    }
-    if (ScheduleWindow* window = scheduleWindow())
-        window->openScenario(*file, path);
+    if (const std::optional<ScenarioFile> file = loadScenarioFileOrSay(this, path))
+        if (ScheduleWindow* window = scheduleWindow())
+            window->openScenario(*file, path);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,7 @@
 // in a module of its own, loaded when it is first opened, so that it and Qt
 // Charts cost the program's start-up nothing.
 
+#include <optional>
 #include <string>
 
 #include <QString>
@@ -54,6 +55,10 @@ public:
 
 #define ScheduleWindowFactory_iid "Qirelo.ScheduleWindowFactory/4"
 Q_DECLARE_INTERFACE(ScheduleWindowFactory, ScheduleWindowFactory_iid)
+
+// The 方案 file at path; or none, after a notice over parent that names the
+// file and the problem.
+std::optional<ScenarioFile> loadScenarioFileOrSay(QWidget* parent, const QString& path);
 
 // The factory linked into the program if there is one (the tests link it),
 // else the one of the module installed beside the program (moduleDir: its

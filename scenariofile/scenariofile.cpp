@@ -13,6 +13,7 @@
 #include <QSaveFile>
 
 #include "scenariofile/choicenames.h"
+#include "scenariofile/wholefile.h"
 
 namespace {
 
@@ -308,23 +309,5 @@ QString scenarioFileNotice(const QString& path, const QString& notice)
 bool saveScenarioFile(const QString& path, const ScenarioFile& f, QString& error)
 {
     QSaveFile file(path);
-    // Unbuffered, so a write cut short by a full disk fails here: buffered,
-    // commit() can keep the cut-off file as a success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = writeScenarioFile(f);
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size()) {
-        error = written < 0 ? file.errorString()
-                            : QStringLiteral("只写入了%1字节中的%2字节，磁盘可能已满").arg(bytes.size()).arg(written);
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return wholefile::open(file, error) && wholefile::finish(file, writeScenarioFile(f), error);
 }

@@ -313,8 +313,9 @@ TEST_F(CompareTest, TheKeyboardReachesEverything)
          {"CentsCheck", "AddFileButton", "OpenButton", "RemoveButton", "ExportCsvButton", "CloseButton"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
-        if (auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
+        if (auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
             EXPECT_EQ(b->accessibleName(), b->text());
+        }
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(comparison()->isVisible());

@@ -12,6 +12,7 @@
 
 #include "gui/schedule/filedialogs.h"
 #include "gui/schedule/scheduleexport.h"
+#include "gui/schedulewindow.h"
 #include "gui/shell/dialogs.h"
 #include "ui_COMPAREU.h"
 
@@ -140,7 +141,6 @@ void TcompareF::fill()
     const int rows = static_cast<int>(comparison_.rows.size()) + (notes ? 1 : 0);
     table->setColumnCount(count());
     table->setRowCount(count() > 0 ? rows : 0);
-    QStringList names;
     for (int c = 0; c < count(); ++c) {
         auto* header = new QTableWidgetItem(columnName(c));
         header->setToolTip(QDir::toNativeSeparators(columns_[static_cast<std::size_t>(c)].path));
@@ -204,13 +204,8 @@ void TcompareF::AddFileButtonClick()
     if (path.isEmpty())
         return;
     lastFolder_ = QFileInfo(path).absolutePath();
-    QString notice;
-    const std::optional<ScenarioFile> file = loadScenarioFile(path, notice);
-    if (!file) {
-        showNotice(this, scenarioFileNotice(path, notice));
-        return;
-    }
-    addScenario(*file, path);
+    if (const std::optional<ScenarioFile> file = loadScenarioFileOrSay(this, path))
+        addScenario(*file, path);
 }
 
 void TcompareF::OpenButtonClick()
@@ -236,7 +231,8 @@ void TcompareF::RemoveButtonClick()
 
 QList<QStringList> TcompareF::csvRows() const
 {
-    QStringList header{ui->CentsCheck->isChecked() ? QStringLiteral("项目（逐期取整到分）") : QStringLiteral("项目")};
+    QStringList header{mode() == calc::ScheduleMode::WholeCents ? QStringLiteral("项目（逐期取整到分）")
+                                                                : QStringLiteral("项目")};
     for (int c = 0; c < count(); ++c) {
         header << columnName(c);
         if (c > 0)

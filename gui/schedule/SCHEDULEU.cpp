@@ -130,6 +130,19 @@ TscheduleF::TscheduleF(QWidget* owner, LoanHost& host)
 
 TscheduleF::~TscheduleF() = default;
 
+namespace {
+
+// Shown, restored if minimised, and in front.
+void toFront(QWidget* window)
+{
+    window->show();
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace
+
 void TscheduleF::copyRows(const QTableView* table)
 {
     const QAbstractItemModel* model = table->model();
@@ -167,10 +180,7 @@ void TscheduleF::showLoan(const calc::TLoanInputs& inputs, const calc::TLoanFigu
         showNotApplied(refused->notice);
         refuse(*refused);
     }
-    QWidget::show();
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    raise();
-    activateWindow();
+    toFront(this);
 }
 
 void TscheduleF::CentsCheckClick()
@@ -443,29 +453,29 @@ void TscheduleF::showTitle()
                                             : QStringLiteral("还款明细 — %1").arg(scenarioName()));
 }
 
+void TscheduleF::rememberFile(const QString& path)
+{
+    const QFileInfo info(path);
+    rememberScenarioFile(info.absoluteFilePath());
+    scenarioFolder_ = info.absolutePath();
+}
+
 void TscheduleF::openScenario(const ScenarioFile& file, const QString& path)
 {
     ui->NameEdit->setText(file.name);
     ui->SchemePanel->setTexts(file.scenario);
-    if (!path.isEmpty()) {
-        rememberScenarioFile(QFileInfo(path).absoluteFilePath());
-        scenarioFolder_ = QFileInfo(path).absolutePath();
-    }
+    if (!path.isEmpty())
+        rememberFile(path);
     // The loan last: reading it shows it here, under the panel just filled.
     host_.openLoanTexts(file.loan);
 }
 
 void TscheduleF::openScenarioFile(const QString& path)
 {
-    QString notice;
-    const std::optional<ScenarioFile> file = loadScenarioFile(path, notice);
-    if (!file) {
-        if (!QFileInfo::exists(path))
-            forgetScenarioFile(path);
-        showNotice(this, scenarioFileNotice(path, notice));
-        return;
-    }
-    openScenario(*file, path);
+    if (const std::optional<ScenarioFile> file = loadScenarioFileOrSay(this, path))
+        openScenario(*file, path);
+    else if (!QFileInfo::exists(path))
+        forgetScenarioFile(path);
 }
 
 void TscheduleF::OpenScenarioButtonClick()
@@ -492,8 +502,7 @@ void TscheduleF::SaveScenarioButtonClick()
         showFileError(this, title, path, error);
         return;
     }
-    scenarioFolder_ = QFileInfo(path).absolutePath();
-    rememberScenarioFile(QFileInfo(path).absoluteFilePath());
+    rememberFile(path);
 }
 
 void TscheduleF::fillRecentMenu()
@@ -538,9 +547,5 @@ void TscheduleF::AddToComparisonButtonClick()
 
 void TscheduleF::ComparisonButtonClick()
 {
-    TcompareF* compare = comparison();
-    compare->show();
-    compare->setWindowState(compare->windowState() & ~Qt::WindowMinimized);
-    compare->raise();
-    compare->activateWindow();
+    toFront(comparison());
 }

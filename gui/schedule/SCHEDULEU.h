@@ -103,6 +103,8 @@ private:
     void showTitle();
     // Opens the file at path, or says why not and changes nothing.
     void openScenarioFile(const QString& path);
+    // In 最近打开, and where the file dialogs start next.
+    void rememberFile(const QString& path);
     void fillRecentMenu();
     // The comparison window, made (hidden) unless there is one.
     TcompareF* comparison();

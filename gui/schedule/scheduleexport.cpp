@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include "gui/schedule/schedulemodel.h"
+#include "scenariofile/wholefile.h"
 
 namespace {
 
@@ -39,53 +40,13 @@ bool report(const ExportProgress& progress, std::int64_t done)
     return !progress || progress(done);
 }
 
-// Fails a save with the file's own reason.
-bool failed(QSaveFile& file, QString& error)
-{
-    error = file.errorString();
-    file.cancelWriting();
-    return false;
-}
-
-// Unbuffered, every write is checked: a buffered QSaveFile that hits a full
-// disk or a file-size limit can still commit the cut-off file as a success.
-bool writeAll(QSaveFile& file, const QByteArray& bytes, QString& error)
-{
-    const qint64 written = file.write(bytes);
-    if (written == bytes.size())
-        return true;
-    error = written < 0 ? file.errorString()
-                        : QStringLiteral("只写入了%1字节中的%2字节，磁盘可能已满").arg(bytes.size()).arg(written);
-    file.cancelWriting();
-    return false;
-}
-
-// The rest written, then the file put in place of the old one.
-bool finish(QSaveFile& file, const QByteArray& rest, QString& error)
-{
-    if (!writeAll(file, rest, error))
-        return false;
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-bool openForSaving(QSaveFile& file, QString& error)
-{
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return true;
-    return failed(file, error);
-}
-
 }  // namespace
 
 bool writeScheduleCsv(const QString& path, const ScheduleDocument& doc, const ExportProgress& progress, QString& error)
 {
     error.clear();
     QSaveFile file(path);
-    if (!openForSaving(file, error))
+    if (!wholefile::open(file, error))
         return false;
     QByteArray out("\xEF\xBB\xBF");
     QList<QByteArray> header;
@@ -99,7 +60,7 @@ bool writeScheduleCsv(const QString& path, const ScheduleDocument& doc, const Ex
             fields << csvField(text.toStdString());
         out += csvLine(fields);
         if (k % kProgressStep == 0) {
-            if (!writeAll(file, out, error))
+            if (!wholefile::write(file, out, error))
                 return false;
             out.clear();
             if (!report(progress, k)) {
@@ -112,14 +73,14 @@ bool writeScheduleCsv(const QString& path, const ScheduleDocument& doc, const Ex
     for (const QString& text : doc.columns.totalCells(s, doc.decimalSeparator))
         totals << csvField(text.toStdString());
     out += csvLine(totals);
-    return finish(file, out, error);
+    return wholefile::finish(file, out, error);
 }
 
 bool writeCsvTable(const QString& path, const QList<QStringList>& rows, QString& error)
 {
     error.clear();
     QSaveFile file(path);
-    if (!openForSaving(file, error))
+    if (!wholefile::open(file, error))
         return false;
     QByteArray out("\xEF\xBB\xBF");
     for (const QStringList& row : rows) {
@@ -128,7 +89,7 @@ bool writeCsvTable(const QString& path, const QList<QStringList>& rows, QString&
             fields << csvField(text.toStdString());
         out += csvLine(fields);
     }
-    return finish(file, out, error);
+    return wholefile::finish(file, out, error);
 }
 
 QString scheduleDocumentFontFamily()
@@ -241,11 +202,5 @@ bool writeSchedulePdf(const QString& path, const ScheduleDocument& doc, const Ex
             return false;
     }
     QSaveFile file(path);
-    if (!openForSaving(file, error) || !writeAll(file, buffer.data(), error))
-        return false;
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return wholefile::open(file, error) && wholefile::finish(file, buffer.data(), error);
 }
