@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
@@ -830,6 +831,35 @@ TEST_F(SchemeTest, ManyPrepaymentsFitASmallScreen)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     EXPECT_EQ(window()->minimumSizeHint().height(), before);
+}
+
+// A summary with a line for every rate change of both plans scrolls past a
+// few lines, whole, so the panel and the tables keep a small screen's room;
+// a short one takes only its lines and is no Tab stop.
+TEST_F(SchemeTest, ALongSummaryScrollsOnASmallScreen)
+{
+    type({"5000", "100", "7", "360"});
+    EXPECT_FALSE(chooseSchedule());
+    window()->resize(1366, 700);
+    QCoreApplication::processEvents();
+    auto* area = child<QScrollArea>(window(), QStringLiteral("SummaryScroll"));
+    EXPECT_EQ(area->height(), label("Summary")->height());
+    EXPECT_EQ(area->focusPolicy(), Qt::NoFocus);
+    calc::ScenarioTexts texts;
+    texts.rateKind = calc::RateKind::Lpr;
+    texts.lpr = "3.5";
+    texts.basisPoints = "-30";
+    for (int i = 0; i < 29; ++i)
+        texts.rateChanges.push_back({QString::number(7 + 12 * i).toStdString(), i % 2 ? "3.1" : "3.3"});
+    window()->setScenarioTexts(texts);
+    EXPECT_FALSE(apply());
+    QCoreApplication::processEvents();
+    const int lines = label("Summary")->fontMetrics().lineSpacing();
+    EXPECT_LE(area->height(), 6 * lines);
+    EXPECT_GT(label("Summary")->height(), 12 * lines) << "the whole text, to scroll through";
+    EXPECT_TRUE(summary().contains(QStringLiteral("第343期起年利率 3%")));
+    EXPECT_EQ(area->focusPolicy(), Qt::StrongFocus);
+    EXPECT_LE(window()->minimumSizeHint().height(), 768 - 40);
 }
 
 // Ctrl+C copies the selected rows under their titles, tab-separated, as a

@@ -16,6 +16,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
 #include <QTableView>
@@ -118,6 +120,9 @@ TscheduleF::TscheduleF(QWidget* owner, LoanHost& host)
     ui->RecentButton->setMenu(recentMenu_);
     connect(recentMenu_, &QMenu::aboutToShow, this, [this] { fillRecentMenu(); });
     connect(ui->NameEdit, &QLineEdit::textChanged, this, [this] { showTitle(); });
+    ui->SummaryScroll->viewport()->setAutoFillBackground(false);
+    ui->Summary->setAutoFillBackground(false);
+    ui->SummaryScroll->installEventFilter(this);
     // The 方案 last applied, in this session or before.
     if (const std::optional<calc::ScenarioTexts> saved = loadAppliedScenario())
         ui->SchemePanel->setTexts(*saved);
@@ -273,7 +278,7 @@ void TscheduleF::showNotApplied(const std::string& notice)
     chart_->setSchedules(nullptr, nullptr);
     ui->PartSelector->hide();
     summary_ = QString::fromStdString(calc::notAppliedSummary(inputs_, figures_, notice, separator_));
-    ui->Summary->setText(summary_);
+    showSummary();
     enableExports();
 }
 
@@ -310,7 +315,7 @@ void TscheduleF::showShare()
         return s && s->tabulated() ? s : nullptr;
     };
     chart_->setSchedules(chartOf(plans_[0]), chartOf(plans_[1]), separator_);
-    ui->Summary->setText(summary_);
+    showSummary();
     enableExports();
 }
 
@@ -440,6 +445,35 @@ void TscheduleF::PrintButtonClick()
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [&doc](QPrinter* target) { paintSchedule(*target, doc, {}); });
     preview.exec();
+}
+
+void TscheduleF::showSummary()
+{
+    ui->Summary->setText(summary_);
+    fitSummary(ui->SummaryScroll->width());
+}
+
+void TscheduleF::fitSummary(int width)
+{
+    // As tall as its text up to a few lines; a longer summary (one line per
+    // rate change and plan) scrolls, so the panel and the tables keep the
+    // room a small screen has.
+    QScrollArea* scroll = ui->SummaryScroll;
+    const int needed = ui->Summary->heightForWidth(width);
+    const int most = ui->Summary->fontMetrics().lineSpacing() * kSummaryLines;
+    scroll->setFixedHeight(std::min(needed, most));
+    const bool scrolls = needed > most;
+    scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // Scrolled by the keyboard too, when there is anything to scroll.
+    scroll->setFocusPolicy(scrolls ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+bool TscheduleF::eventFilter(QObject* watched, QEvent* event)
+{
+    // Before the area lays itself out: its new width, not its viewport's.
+    if (watched == ui->SummaryScroll && event->type() == QEvent::Resize)
+        fitSummary(static_cast<QResizeEvent*>(event)->size().width());
+    return QWidget::eventFilter(watched, event);
 }
 
 QString TscheduleF::scenarioName() const

@@ -54,8 +54,13 @@ public:
     void CentsCheckClick();
     void ApplyButtonClick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     enum class ExportFormat { Csv, Pdf };
+    // The summary scrolls past this many lines.
+    static constexpr int kSummaryLines = 6;
     // Both plans' outcomes, 等额法 first.
     using Outcomes = std::array<calc::ScenarioOutcome, 2>;
     // One plan's tab.
@@ -91,6 +96,9 @@ private:
     // does not describe, and the reason in the tabs and the summary.
     void showNotApplied(const std::string& notice);
     void showShare();
+    void showSummary();
+    // The summary's height for the area's width.
+    void fitSummary(int width);
     void fillPlanView(const PlanView& view, const calc::ScenarioOutcome& outcome);
     void enableExports();
     calc::LoanShare share() const;
