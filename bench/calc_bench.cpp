@@ -7,6 +7,7 @@
 #include "calc/loan.h"
 #include "calc/scenario.h"
 #include "calc/schedule.h"
+#include "calc/text.h"
 
 namespace {
 
@@ -38,9 +39,13 @@ void scheduleTexts(benchmark::State& state)
 {
     const calc::TLoanInputs inputs{5000, 100, 7, static_cast<std::int32_t>(state.range(0))};
     const calc::Schedule s = *calc::buildSchedule(Plan, Mode, inputs, calc::ComputeLoanFigures(inputs)).schedule;
+    const calc::ScheduleColumns columns = calc::ScheduleColumns::of(s, std::nullopt);
     for (auto _ : state) {
-        for (std::int64_t k = 1; k <= s.periods(); ++k)
-            benchmark::DoNotOptimize(s.rowTexts(k, "."));
+        for (std::int64_t k = 1; k <= s.periods(); ++k) {
+            const calc::ScheduleRow row = s.row(k);
+            for (const calc::Column c : columns.columns())
+                benchmark::DoNotOptimize(calc::cellText(s, row, c, columns, "."));
+        }
     }
 }
 
@@ -94,9 +99,9 @@ void compareFour(benchmark::State& state)
     const auto offers = fourOffers();
     const auto mode = static_cast<calc::ScheduleMode>(state.range(0));
     for (auto _ : state) {
-        std::vector<calc::ScenarioEvaluation> columns;
+        std::vector<calc::Evaluation> columns;
         for (const auto& [loan, texts] : offers)
-            columns.push_back(calc::evaluateScenario(loan, texts, mode, "."));
+            columns.push_back(calc::evaluate(loan, texts, mode, "."));
         benchmark::DoNotOptimize(calc::compareScenarios(columns, "."));
     }
 }

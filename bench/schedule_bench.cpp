@@ -59,7 +59,7 @@ void openWindow(benchmark::State& state)
     ScheduleWindowFactory* factory = findScheduleWindowFactory(error);
     for (auto _ : state) {
         ScheduleWindow* window = factory->createScheduleWindow(&form, form);
-        window->showLoan(kLong, calc::ComputeLoanFigures(kLong), ".");
+        window->showLoan({{"5000", "100", "7", "169350"}, kLong, calc::ComputeLoanFigures(kLong)}, ".");
         window->widget()->findChild<QTableView*>(QStringLiteral("EqualTable"))->scrollToBottom();
         window->widget()->repaint();
         QCoreApplication::processEvents();
@@ -94,7 +94,7 @@ void applyRateChanges(benchmark::State& state)
     ScheduleWindowFactory* factory = findScheduleWindowFactory(error);
     ScheduleWindow* window = factory->createScheduleWindow(&form, form);
     const calc::TLoanInputs inputs{5000, 100, 7, 360};
-    window->showLoan(inputs, calc::ComputeLoanFigures(inputs), ".");
+    window->showLoan({{"5000", "100", "7", "360"}, inputs, calc::ComputeLoanFigures(inputs)}, ".");
     window->widget()->show();
     calc::ScenarioTexts texts = rateChangeScenario();
     window->setScenarioTexts(texts);

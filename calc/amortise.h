@@ -18,9 +18,11 @@
 #include "calc/cents.h"
 #include "calc/extended.h"
 #include "calc/format.h"
+#include "calc/money.h"
 #include "calc/plans.h"
 #include "calc/scenario.h"
 #include "calc/schedule.h"
+#include "calc/text.h"
 
 namespace calc {
 inline namespace CALC_ABI {
@@ -62,7 +64,7 @@ struct PartResult {
 class ExactRule {
 public:
     using Amount = double;
-    using Row = ScheduleRow;
+    using Row = ExactRow;
     static constexpr double kHalfCent = 0.005;
 
     explicit ExactRule(const LoanPart& p) : p_(p), current_(p.rate), rate_(p.rate.monthly), base_(p.loan)
@@ -76,26 +78,22 @@ public:
     }
 
     static Amount loanOf(const LoanPart& p) { return p.loan; }
-    static Amount fromYuan(double yuan) { return yuan; }
+    static Amount fromCents(std::int64_t cents) { return centsToYuan(cents); }
     static bool covers(Extended paid, Extended balance) { return paid >= balance - kHalfCent; }
     // What exceeds the parts counts from half a cent on.
     static bool significant(Amount left) { return left >= kHalfCent; }
     static Amount plus(Amount a, Amount b) { return storeDouble(Extended(a) + Extended(b)); }
     static Amount minus(Amount a, Amount b) { return storeDouble(Extended(a) - Extended(b)); }
-    static Money money(Amount a) { return Money::ofYuan(a); }
+    static Money money(Amount a) { return Money::exact(a); }
     static std::string text(Amount a, const std::string& sep) { return FormatAmount(a, sep); }
     static Schedule schedule(Plan plan, Amount loan, const Rate& rate, std::vector<Row> rows)
     {
         return Schedule::fromExactRows(plan, loan, rate, std::move(rows));
     }
-    static Row add(const Row& x, const Row& y, std::int64_t period)
+    static Row add(const Row& x, const Row& y)
     {
-        return {period,
-                plus(x.payment, y.payment),
-                plus(x.principal, y.principal),
-                plus(x.interest, y.interest),
-                plus(x.balance, y.balance),
-                plus(x.prepayment, y.prepayment)};
+        return {plus(x.payment, y.payment), plus(x.principal, y.principal), plus(x.interest, y.interest),
+                plus(x.balance, y.balance), plus(x.prepayment, y.prepayment)};
     }
 
     // Period k's payment on balance; with shortened, the period whose
@@ -104,7 +102,6 @@ public:
     {
         const std::int64_t n = p_.periods;
         Row row;
-        row.period = k;
         if (p_.plan == Plan::EqualInstalment) {
             row.interest = storeDouble(Extended(balance) * rate_);
             row.principal = storeDouble(Extended(payment_) - Extended(row.interest));
@@ -193,18 +190,18 @@ public:
     }
 
     static Amount loanOf(const LoanPart& p) { return p.loanCents; }
-    static Amount fromYuan(double yuan) { return toCents(yuan); }
+    static Amount fromCents(std::int64_t cents) { return cents; }
     static bool covers(Amount paid, Amount balance) { return paid >= balance; }
     static bool significant(Amount left) { return left >= 1; }
     static Amount plus(Amount a, Amount b) { return a + b; }
     static Amount minus(Amount a, Amount b) { return a - b; }
-    static Money money(Amount a) { return Money::ofCents(a); }
+    static Money money(Amount a) { return Money::cents(a); }
     static std::string text(Amount a, const std::string& sep) { return formatCents(a, sep); }
     static Schedule schedule(Plan plan, Amount loan, const Rate& rate, std::vector<Row> rows)
     {
         return Schedule::fromCentsRows(plan, loan, rate, std::move(rows));
     }
-    static Row add(const Row& x, const Row& y, std::int64_t)
+    static Row add(const Row& x, const Row& y)
     {
         return {x.payment + y.payment, x.principal + y.principal, x.interest + y.interest, x.balance + y.balance,
                 x.prepayment + y.prepayment};
@@ -217,9 +214,13 @@ public:
         row.interest = interestCents(balance, current_);
         const std::int64_t regular = equal ? payment_ - row.interest : principal_;
         // The last period (of the term, or the end a rate change aimed at)
-        // repays what is left; a principal that would go past the balance
-        // repays just the balance (递减法, and 缩短年限).
-        const bool last = k == p_.periods || k == end_ || (shortened && covers(regular, balance));
+        // repays what is left. No period repays more than is left: a 等额法
+        // principal that reaches the balance (缩短年限, or a payment rounded
+        // up after 减少月供) repays it and ends the part; a 递减法 principal
+        // past the balance repays just the balance.
+        const bool reaches =
+            equal ? p_.loanCents > 0 && covers(regular, balance) : shortened && covers(regular, balance);
+        const bool last = k == p_.periods || k == end_ || reaches;
         if (last || (!equal && p_.loanCents > 0 && regular > balance))
             row.principal = balance;
         else

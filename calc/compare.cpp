@@ -6,52 +6,10 @@
 
 #include "calc/format.h"
 #include "calc/summary.h"
+#include "calc/text.h"
 
 namespace calc {
 inline namespace CALC_ABI {
-
-ScenarioEvaluation evaluateScenario(const LoanTexts& loan, const ScenarioTexts& scenario, ScheduleMode mode,
-                                    const std::string& sep)
-{
-    ScenarioEvaluation e;
-    e.firstMonth = scenario.firstMonth;
-    const LoanReading reading = readLoan(loan, e.inputs, sep);
-    if (reading.notice || reading.error) {
-        e.notice = reading.notice;
-        e.error = reading.error;
-        return e;
-    }
-    e.loanRead = true;
-    e.figures = reading.figures;
-    std::string notice;
-    if (!readScenarioTerms(scenario, e.inputs, e.figures, sep, e.terms, notice)) {
-        e.notice = notice;
-        return e;
-    }
-    e.termsRead = true;
-    e.plans = buildPlans(mode, e.inputs, e.figures, e.terms, sep);
-    if (const ScenarioOutcome* refused = refusedByBoth(e.plans))
-        e.notice = refused->notice;
-    return e;
-}
-
-std::optional<std::int64_t> shownCents(const std::string& text, const std::string& sep)
-{
-    std::size_t at = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    at += negative;
-    const std::size_t point = text.find(sep, at);
-    if (sep.empty() || point == std::string::npos || point == at || text.size() != point + sep.size() + 2)
-        return std::nullopt;
-    const std::string digits = text.substr(at, point - at) + text.substr(point + sep.size());
-    std::int64_t cents = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9' || cents > (std::numeric_limits<std::int64_t>::max() - (c - '0')) / 10)
-            return std::nullopt;
-        cents = cents * 10 + (c - '0');
-    }
-    return negative ? -cents : cents;
-}
 
 namespace {
 
@@ -64,60 +22,46 @@ struct Figure {
     std::optional<std::int64_t> value;
 };
 
-Figure money(const std::string& text, const std::string& sep)
+Figure money(const Money& amount, const std::string& sep)
 {
-    return {text, shownCents(text, sep)};
+    return {formatMoney(amount, sep), amount.shownCents()};
 }
 
-Figure planFigure(const ScenarioEvaluation& e, const ScenarioOutcome& o, ComparedItem item, const std::string& sep)
+Figure money(const std::optional<Money>& amount, const std::string& sep)
 {
-    if (e.notice || e.error || o.notice || o.error || !o.schedule)
+    return amount ? money(*amount, sep) : Figure{};
+}
+
+Figure planFigure(const Evaluation& e, std::size_t p, ComparedItem item, const std::string& sep)
+{
+    if (!e.built() || !e.planFigures[p])
         return {};
-    const Schedule& s = *o.schedule;
-    const bool rows = s.tabulated() && s.periods() >= 1;
+    const PlanFigures& f = *e.planFigures[p];
     switch (item) {
-    case ComparedItem::FirstPayment: return rows ? money(s.rowTexts(1, sep)[1], sep) : Figure{};
-    case ComparedItem::HighestPayment: {
-        if (!rows)
-            return {};
-        std::int64_t highest = 1;
-        if (s.mode() == ScheduleMode::Exact) {
-            double top = s.row(1).payment;
-            for (std::int64_t k = 2; k <= s.periods(); ++k)
-                if (const double p = s.row(k).payment; p > top)
-                    top = p, highest = k;
-        } else {
-            std::int64_t top = s.centsRow(1).payment;
-            for (std::int64_t k = 2; k <= s.periods(); ++k)
-                if (const std::int64_t p = s.centsRow(k).payment; p > top)
-                    top = p, highest = k;
-        }
-        return money(s.rowTexts(highest, sep)[1], sep);
-    }
-    case ComparedItem::TotalInterest: return s.hasTotals() ? money(s.totalTexts(sep)[2], sep) : Figure{};
-    case ComparedItem::TotalRepayment: return s.hasTotals() ? money(s.totalTexts(sep)[0], sep) : Figure{};
-    case ComparedItem::Prepayments:
-        return money(s.hasPrepayments() ? s.prepaymentTotalTexts(sep)[2] : Money{s.mode()}.text(sep), sep);
+    case ComparedItem::FirstPayment: return money(f.firstPayment, sep);
+    case ComparedItem::HighestPayment: return money(f.highestPayment, sep);
+    case ComparedItem::TotalInterest: return f.totals ? money(f.totals->interest, sep) : Figure{};
+    case ComparedItem::TotalRepayment: return f.totals ? money(f.totals->repayment, sep) : Figure{};
+    case ComparedItem::Prepayments: return money(f.prepaid, sep);
     case ComparedItem::LastPeriod: {
-        if (s.periods() < 1)
+        if (f.periods < 1)
             return {};
-        std::string text = "第" + std::to_string(s.periods()) + "期";
-        if (e.firstMonth)
-            text += "（" + paymentMonth(*e.firstMonth, s.periods()) + "）";
-        return {text, s.periods()};
+        std::string text = "第" + std::to_string(f.periods) + "期";
+        if (e.texts.firstMonth)
+            text += "（" + paymentMonth(*e.texts.firstMonth, f.periods) + "）";
+        return {text, f.periods};
     }
-    case ComparedItem::InterestSaved:
-        return money(o.comparison ? o.comparison->interestSaved.text(sep) : Money{s.mode()}.text(sep), sep);
+    case ComparedItem::InterestSaved: return money(f.interestSaved, sep);
     default: return {};
     }
 }
 
-Figure loanFigure(const ScenarioEvaluation& e, ComparedItem item, const std::string& sep)
+Figure loanFigure(const Evaluation& e, ComparedItem item, const std::string& sep)
 {
     if (!e.loanRead)
         return {};
     switch (item) {
-    case ComparedItem::LoanAmount: return money(FormatAmount(Extended(e.figures.LoanAmount), sep), sep);
+    case ComparedItem::LoanAmount: return money(Money::exact(Extended(e.figures.LoanAmount)), sep);
     case ComparedItem::Periods: return {std::to_string(e.inputs.Periods) + "期", e.inputs.Periods};
     case ComparedItem::Rate: {
         if (!e.termsRead)
@@ -189,21 +133,23 @@ ComparedRow rowOf(std::string label, std::optional<Plan> plan, ComparedItem item
     return row;
 }
 
-std::string noteOf(const ScenarioEvaluation& e, const std::string& sep)
+std::string noteOf(const Evaluation& e, const std::string& sep)
 {
     if (e.notice)
         return *e.notice;
     if (e.error)
         return planErrorText(*e.error);
+    if (e.refusal)
+        return e.refusal->notice;
     std::string note;
     for (const ScenarioOutcome& o : e.plans) {
         std::string what;
-        if (o.notice)
-            what = refusedByPlanText(*o.notice);
-        else if (o.error)
-            what = planErrorText(*o.error);
-        else if (o.schedule)
-            what = unpaidText(*o.schedule, sep);
+        if (const PlanRefused* refused = o.refused())
+            what = refusedByPlanText(refused->notice);
+        else if (const PlanFailed* failed = o.failed())
+            what = planErrorText(failed->error);
+        else
+            what = unpaidText(o.built()->schedule, sep);
         if (!what.empty())
             note += (note.empty() ? "" : "；") + std::string(planName(o.plan)) + "：" + what;
     }
@@ -212,12 +158,12 @@ std::string noteOf(const ScenarioEvaluation& e, const std::string& sep)
 
 }  // namespace
 
-ScenarioComparison compareScenarios(const std::vector<ScenarioEvaluation>& columns, const std::string& sep)
+ScenarioComparison compareScenarios(const std::vector<Evaluation>& columns, const std::string& sep)
 {
     ScenarioComparison out;
     const auto loanRow = [&](const char* label, ComparedItem item) {
         std::vector<Figure> figures;
-        for (const ScenarioEvaluation& e : columns)
+        for (const Evaluation& e : columns)
             figures.push_back(loanFigure(e, item, sep));
         out.rows.push_back(rowOf(label, std::nullopt, item, figures, sep));
     };
@@ -237,12 +183,12 @@ ScenarioComparison compareScenarios(const std::vector<ScenarioEvaluation>& colum
         const std::size_t p = plan == Plan::EqualInstalment ? 0 : 1;
         for (const auto& [item, name] : kPlanItems) {
             std::vector<Figure> figures;
-            for (const ScenarioEvaluation& e : columns)
-                figures.push_back(planFigure(e, e.plans[p], item, sep));
+            for (const Evaluation& e : columns)
+                figures.push_back(planFigure(e, p, item, sep));
             out.rows.push_back(rowOf(std::string(planName(plan)) + " " + name, plan, item, figures, sep));
         }
     }
-    for (const ScenarioEvaluation& e : columns)
+    for (const Evaluation& e : columns)
         out.notes.push_back(noteOf(e, sep));
     return out;
 }

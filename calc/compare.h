@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 方案对比: several 方案 side by side. Each column is a 方案 as saved, the
-// loan's four texts and the panel's, read and built by the entries the
-// schedule window uses (readLoan, readScenarioTerms, buildPlans), so every
-// figure is the text its own window shows for it. The comparison adds no
-// arithmetic of its own beyond ordering those figures and taking the
-// difference of two of them as shown, in whole cents (or in periods).
+// loan's four texts and the panel's, evaluated as the schedule window
+// evaluates it (calc/evaluation.h), so every figure is the one its own window
+// shows. The comparison adds no arithmetic of its own beyond ordering those
+// figures and taking the difference of two of them as shown, in whole cents
+// (or in periods).
 //
 // Rows: 贷款总额, 按揭期数, 利率, then for each plan 首月月供, 最高月供,
 // 利息合计, 还款合计, 提前还款合计, 最后一期 (with its month when the 方案
@@ -23,29 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/calendar.h"
-#include "calc/loan.h"
-#include "calc/scenario.h"
+#include "calc/evaluation.h"
 
 namespace calc {
 inline namespace CALC_ABI {
-
-// A saved 方案 read and built in one mode, as the schedule window would.
-struct ScenarioEvaluation {
-    // The loan's or the panel's check, or a 方案 neither plan takes.
-    std::optional<std::string> notice;
-    // The loan's texts stop the calculation (the error report's message).
-    std::optional<std::string> error;
-    bool loanRead = false;  // past the loan's checks: inputs and figures set
-    bool termsRead = false;  // past the panel's: terms set
-    TLoanInputs inputs;
-    TLoanFigures figures;
-    ScenarioTerms terms;
-    std::optional<YearMonth> firstMonth;
-    std::array<ScenarioOutcome, 2> plans;  // 等额法, 递减法
-};
-ScenarioEvaluation evaluateScenario(const LoanTexts& loan, const ScenarioTexts& scenario, ScheduleMode mode,
-                                    const std::string& decimalSeparator);
 
 enum class ComparedItem {
     LoanAmount,
@@ -84,12 +65,7 @@ struct ScenarioComparison {
     std::vector<std::string> notes;
 };
 
-ScenarioComparison compareScenarios(const std::vector<ScenarioEvaluation>& columns,
-                                    const std::string& decimalSeparator);
-
-// The cents an amount's text shows ("-1234.05", the locale's separator);
-// none for any other text, or beyond 64 bits.
-std::optional<std::int64_t> shownCents(const std::string& text, const std::string& decimalSeparator);
+ScenarioComparison compareScenarios(const std::vector<Evaluation>& columns, const std::string& decimalSeparator);
 
 }  // namespace CALC_ABI
 }  // namespace calc

@@ -22,6 +22,7 @@ struct LoanTexts {
     std::string area;
     std::string ratio;
     std::string periods;
+    bool operator==(const LoanTexts&) const = default;
 };
 
 // The notice texts of the checks, in the order they run.
@@ -41,6 +42,13 @@ bool ReadLoanInputs(const LoanTexts& texts, TLoanInputs& inputs, const std::stri
 // Throws CalcError (overflow, or invalid operation for a borrowed sum that no
 // 64-bit integer holds).
 TLoanFigures ComputeLoanFigures(const TLoanInputs& inputs);
+
+// A loan past the checks: its four texts as typed and what they read as.
+struct Loan {
+    LoanTexts texts;
+    TLoanInputs inputs;
+    TLoanFigures figures;
+};
 
 // The start every calculation shares: the checks and the parse of the four
 // boxes, then the common figures. A notice or an error ends it.

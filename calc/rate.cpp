@@ -177,5 +177,20 @@ bool sameRate(const Rate& a, const Rate& b)
     return a.numerator / ga == b.numerator / gb && a.denominator / ga == b.denominator / gb;
 }
 
+std::string defaultRateLabel()
+{
+    // Per mille: the exact value's numerator, three places less to the right.
+    const Rate monthly;
+    int scale = 0;
+    for (std::int64_t d = monthly.denominator; d > 1; d /= 10)
+        ++scale;
+    return "月利率 " + percentText({monthly.numerator, scale - 3}, ".") + "‰";
+}
+
+std::string defaultRateText()
+{
+    return defaultRateLabel() + "，年利率 " + percentText(annualPercent(Rate{}), ".") + "%";
+}
+
 }  // namespace CALC_ABI
 }  // namespace calc

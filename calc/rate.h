@@ -67,5 +67,11 @@ DecimalRate annualPercent(const Rate& rate);
 // The same rate: the same double and the same exact value.
 bool sameRate(const Rate& a, const Rate& b);
 
+// The main window's rate as the 方案 panel's first choice names it, from
+// MonthlyRate's exact value: "月利率 4.2‰".
+std::string defaultRateLabel();
+// And as the summary names it: "月利率 4.2‰，年利率 5.04%".
+std::string defaultRateText();
+
 }  // namespace CALC_ABI
 }  // namespace calc

@@ -5,8 +5,10 @@
 
 #include "calc/amortise.h"
 #include "calc/errors.h"
+#include "calc/fields.h"
 #include "calc/format.h"
 #include "calc/parse.h"
+#include "calc/text.h"
 
 namespace calc {
 inline namespace CALC_ABI {
@@ -14,9 +16,17 @@ inline namespace CALC_ABI {
 namespace {
 
 struct FieldReader {
+    const ScenarioTexts& texts;
     const std::string& sep;
     std::string& notice;
     ScenarioField at;  // the field being read
+
+    // Reads field next: its name.
+    std::string field(ScenarioField::Kind kind, std::size_t row = 0)
+    {
+        at = {kind, row};
+        return fieldName(texts, at);
+    }
 
     bool fail(std::string text)
     {
@@ -43,15 +53,17 @@ struct FieldReader {
         return true;
     }
 
-    bool amount(const std::string& name, const std::string& text, double& out)
+    // An amount in yuan, read to the cent.
+    bool amount(const std::string& name, const std::string& text, std::int64_t& out)
     {
-        if (text.empty())
-            return fail("没有输入" + name);
-        try {
-            out = parseDecimal(text, sep);
-        } catch (const CalcError&) {
-            return fail(name + "“" + text + "”不是有效的数");
+        const TypedAmount read = readAmount(text, sep);
+        switch (read.status) {
+        case TypedAmount::Empty: return fail("没有输入" + name);
+        case TypedAmount::Invalid: return fail(name + "“" + text + "”不是有效的数");
+        case TypedAmount::TooLarge: return fail(name + "不能超过" + formatCents(kMaxTypedCents, sep) + "元");
+        case TypedAmount::Read: break;
         }
+        out = read.cents;
         return true;
     }
 
@@ -158,18 +170,20 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
     const std::vector<std::size_t> order = payingOrder(prepayments);
     std::vector<amortise::PartPayment<Amount>> pays;
     for (std::size_t i : order)
-        pays.push_back({prepayments[i].afterPeriod, Rule::fromYuan(prepayments[i].amount), prepayments[i].payOff});
+        pays.push_back({prepayments[i].afterPeriod, Rule::fromCents(prepayments[i].amount), prepayments[i].payOff});
 
     const double loan = static_cast<double>(f.LoanAmount);
-    const double providentLoan = t.combined ? t.providentAmount : 0;
+    const std::int64_t loanCents = toCents(loan);
+    const std::int64_t providentCents = t.combined ? t.providentAmount : 0;
+    const double providentLoan = centsToYuan(providentCents);
     amortise::LoanPart commercial{plan,
                                   in.Periods,
                                   t.rate,
                                   storeDouble(Extended(loan) - Extended(providentLoan)),
-                                  toCents(loan) - (t.combined ? toCents(providentLoan) : 0),
+                                  loanCents - providentCents,
                                   t.effect,
                                   partChanges(t.rateChanges, false)};
-    const Amount wholeLoan = Rule::fromYuan(loan);
+    const Amount wholeLoan = Rule::fromCents(loanCents);
 
     Built b;
     if (!t.combined) {
@@ -181,13 +195,8 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
         b.notice = exceeded<Rule>(plan, prepayments, order, pays, paid.available, paid.left, sep, b.noticeField);
         return b;
     }
-    const amortise::LoanPart provident{plan,
-                                       in.Periods,
-                                       t.providentRate,
-                                       providentLoan,
-                                       toCents(providentLoan),
-                                       t.effect,
-                                       partChanges(t.rateChanges, true)};
+    const amortise::LoanPart provident{
+        plan, in.Periods, t.providentRate, providentLoan, providentCents, t.effect, partChanges(t.rateChanges, true)};
     // The prepayments go to the first part; what exceeds it, to the second.
     const bool providentFirst = t.order == PrepaymentOrder::ProvidentFirst;
     std::vector<Row> firstRows, secondRows;
@@ -212,7 +221,7 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
     std::vector<Row> rows(std::max(commercialRows.size(), providentRows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i] = Rule::add(i < commercialRows.size() ? commercialRows[i] : Row{},
-                            i < providentRows.size() ? providentRows[i] : Row{}, static_cast<std::int64_t>(i + 1));
+                            i < providentRows.size() ? providentRows[i] : Row{});
     b.schedule = Rule::schedule(plan, wholeLoan, t.rate, std::move(rows));
     const Amount commercialLoan = Rule::loanOf(commercial);
     const Amount providentAmount = Rule::loanOf(provident);
@@ -229,16 +238,28 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
     return b;
 }
 
+// Cents no more than the loan's whole yuan (which may pass 64 bits in cents).
+bool withinLoan(std::int64_t cents, const TLoanFigures& f)
+{
+    return f.LoanAmount > kMaxTypedCents / 100 || cents <= f.LoanAmount * 100;
+}
+
+// 利息合计 of a schedule, zero where it has none.
+Money interestOf(const Schedule& s)
+{
+    return s.hasTotals() ? s.totals().interest : Money::zero(s.mode());
+}
+
 template <typename Rule>
 void buildScenario(ScenarioOutcome& out, const TLoanInputs& in, const TLoanFigures& f, const ScenarioTerms& t,
                    const std::string& sep)
 {
     Built built = buildWhole<Rule>(out.plan, in, f, t, t.prepayments, sep);
     if (built.notice) {
-        out.notice = std::move(built.notice);
-        out.noticeField = built.noticeField;
+        out.result = PlanRefused{std::move(*built.notice), built.noticeField};
         return;
     }
+    PlanBuilt plan;
     if (!t.prepayments.empty()) {
         const Built baseline = buildWhole<Rule>(out.plan, in, f, t, {}, sep);
         const Schedule& with = built.schedule;
@@ -246,24 +267,18 @@ void buildScenario(ScenarioOutcome& out, const TLoanInputs& in, const TLoanFigur
         Comparison c;
         c.baselinePeriods = without.periods();
         c.periodsSaved = without.periods() - with.periods();
-        if (out.mode == ScheduleMode::Exact) {
-            c.baselineInterest = Money::ofYuan(without.totalInterest());
-            c.interestSaved = Money::ofYuan(Extended(without.totalInterest()) - Extended(with.totalInterest()));
-        } else {
-            c.baselineInterest = Money::ofCents(without.totalInterestCents());
-            c.interestSaved = Money::ofCents(without.totalInterestCents() - with.totalInterestCents());
-        }
+        c.baselineInterest = interestOf(without);
+        const Money interest = interestOf(with);
+        c.interestSaved = out.mode == ScheduleMode::Exact
+                              ? Money::exact(c.baselineInterest.exactYuan() - interest.exactYuan())
+                              : Money::cents(c.baselineInterest.wholeCents() - interest.wholeCents());
         std::int32_t last = 0;
         for (const Prepayment& p : t.prepayments)
             last = std::max(last, p.afterPeriod);
         if (last + 1 <= with.periods() && last + 1 <= without.periods()) {
             c.paymentPeriod = last + 1;
-            const auto payment = [&out](const Schedule& s, std::int64_t k) {
-                return out.mode == ScheduleMode::Exact ? Money::ofYuan(s.row(k).payment)
-                                                       : Money::ofCents(s.centsRow(k).payment);
-            };
-            c.baselinePayment = payment(without, c.paymentPeriod);
-            c.payment = payment(with, c.paymentPeriod);
+            c.baselinePayment = without.row(c.paymentPeriod).payment;
+            c.payment = with.row(c.paymentPeriod).payment;
         }
         if (built.commercial) {
             built.commercial->periodsSaved =
@@ -271,12 +286,13 @@ void buildScenario(ScenarioOutcome& out, const TLoanInputs& in, const TLoanFigur
             built.provident->periodsSaved =
                 baseline.provident->schedule.periods() - built.provident->schedule.periods();
         }
-        out.comparison = c;
+        plan.comparison = c;
     }
-    out.schedule = std::move(built.schedule);
-    out.splits = std::move(built.splits);
-    out.commercial = std::move(built.commercial);
-    out.provident = std::move(built.provident);
+    plan.schedule = std::move(built.schedule);
+    plan.splits = std::move(built.splits);
+    plan.commercial = std::move(built.commercial);
+    plan.provident = std::move(built.provident);
+    out.result = std::move(plan);
 }
 
 }  // namespace
@@ -284,7 +300,7 @@ void buildScenario(ScenarioOutcome& out, const TLoanInputs& in, const TLoanFigur
 bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, const TLoanFigures& figures,
                        const std::string& sep, ScenarioTerms& terms, std::string& notice, ScenarioField* where)
 {
-    FieldReader read{sep, notice, {}};
+    FieldReader read{texts, sep, notice, {}};
     ScenarioTerms t;
     const auto failed = [&read, where] {
         if (where)
@@ -295,19 +311,19 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
     DecimalRate lprPoints;  // 基点 as per cent
     if (texts.rateKind == RateKind::Annual) {
         DecimalRate annual;
-        read.at = {F::AnnualRate};
-        if (!read.rate("年利率", texts.annualRate, annual) || !read.rateRange("年利率", annual))
+        const std::string name = read.field(F::AnnualRate);
+        if (!read.rate(name, texts.annualRate, annual) || !read.rateRange(name, annual))
             return failed();
         t.rate = rateOf(annual);
         t.rateText = "年利率 " + texts.annualRate + "%";
     } else if (texts.rateKind == RateKind::Lpr) {
         DecimalRate lpr;
         DecimalRate bp;
-        read.at = {F::Lpr};
-        if (!read.rate("LPR", texts.lpr, lpr))
+        const std::string lprName = read.field(F::Lpr);
+        if (!read.rate(lprName, texts.lpr, lpr))
             return failed();
-        read.at = {F::BasisPoints};
-        if (!read.rate("基点", texts.basisPoints, bp) || !read.rateRange("LPR加基点", lpr, basisPointsAsPercent(bp)))
+        if (!read.rate(read.field(F::BasisPoints), texts.basisPoints, bp) ||
+            !read.rateRange(lprName + "加基点", lpr, basisPointsAsPercent(bp)))
             return failed();
         lprPoints = basisPointsAsPercent(bp);
         t.rate = rateOf(lpr, lprPoints);
@@ -320,17 +336,16 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
                      "基点 = " + percentText(addRates(lpr, basisPointsAsPercent(bp)), sep) + "%";
     }
     if (texts.combined) {
-        const std::string name = "公积金贷款金额";
-        read.at = {F::ProvidentAmount};
+        const std::string name = read.field(F::ProvidentAmount);
         if (!read.amount(name, texts.providentAmount, t.providentAmount))
             return failed();
-        if (!(t.providentAmount > 0) || Extended(t.providentAmount) > Extended(figures.LoanAmount))
+        if (t.providentAmount <= 0 || !withinLoan(t.providentAmount, figures))
             return read.fail(name + "必须大于0且不超过贷款总额" + FormatAmount(Extended(figures.LoanAmount), sep) +
                              "元") ||
                    failed();
         DecimalRate rate;
-        read.at = {F::ProvidentRate};
-        if (!read.rate("公积金贷款年利率", texts.providentRate, rate) || !read.rateRange("公积金贷款年利率", rate))
+        const std::string rateName = read.field(F::ProvidentRate);
+        if (!read.rate(rateName, texts.providentRate, rate) || !read.rateRange(rateName, rate))
             return failed();
         t.combined = true;
         t.providentRate = rateOf(rate);
@@ -338,37 +353,36 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
     }
     for (std::size_t i = 0; i < texts.prepayments.size(); ++i) {
         const PrepaymentTexts& typed = texts.prepayments[i];
-        const std::string which = "第" + std::to_string(i + 1) + "笔提前还款的";
         Prepayment p;
         p.row = i;
-        read.at = {F::PrepaymentPeriod, i};
-        if (!read.integer(which + "期数", typed.afterPeriod, p.afterPeriod))
+        const std::string period = read.field(F::PrepaymentPeriod, i);
+        if (!read.integer(period, typed.afterPeriod, p.afterPeriod))
             return failed();
         if (inputs.Periods < 2)
             return read.fail("按揭期数少于2期，不能提前还款") || failed();
         if (p.afterPeriod < 1 || p.afterPeriod > inputs.Periods - 1)
-            return read.fail(which + "期数必须在1到" + std::to_string(inputs.Periods - 1) + "之间") || failed();
+            return read.fail(period + "必须在1到" + std::to_string(inputs.Periods - 1) + "之间") || failed();
         p.payOff = typed.payOff;
-        read.at = {F::PrepaymentAmount, i};
-        if (!p.payOff && !read.amount(which + "金额", typed.amount, p.amount))
+        const std::string amount = read.field(F::PrepaymentAmount, i);
+        if (!p.payOff && !read.amount(amount, typed.amount, p.amount))
             return failed();
-        if (!p.payOff && (!(p.amount > 0) || !isFinite(Extended(p.amount))))
-            return read.fail(which + "金额必须大于0") || failed();
+        if (!p.payOff && p.amount <= 0)
+            return read.fail(amount + "必须大于0") || failed();
         // 每 N 期，共 m 次: either both or neither.
         std::int32_t every = 0;
         std::int32_t times = 1;
         if (!typed.every.empty() || !typed.times.empty()) {
-            read.at = {F::PrepaymentEvery, i};
-            if (!read.integer(which + "间隔期数", typed.every, every))
+            const std::string interval = read.field(F::PrepaymentEvery, i);
+            if (!read.integer(interval, typed.every, every))
                 return failed();
             if (every < 1 || every > inputs.Periods - 1)
-                return read.fail(which + "间隔期数必须在1到" + std::to_string(inputs.Periods - 1) + "之间") || failed();
-            read.at = {F::PrepaymentTimes, i};
-            if (!read.integer(which + "次数", typed.times, times))
+                return read.fail(interval + "必须在1到" + std::to_string(inputs.Periods - 1) + "之间") || failed();
+            const std::string count = read.field(F::PrepaymentTimes, i);
+            if (!read.integer(count, typed.times, times))
                 return failed();
             const std::int64_t most = (std::int64_t(inputs.Periods) - 1 - p.afterPeriod) / every + 1;
             if (times < 1 || times > most)
-                return read.fail(which + "次数必须在1到" + std::to_string(most) + "之间（最后一次须在第" +
+                return read.fail(count + "必须在1到" + std::to_string(most) + "之间（最后一次须在第" +
                                  std::to_string(inputs.Periods - 1) + "期或之前）") ||
                        failed();
         }
@@ -381,41 +395,38 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
     }
     for (std::size_t i = 0; i < texts.rateChanges.size(); ++i) {
         const RateChangeTexts& typed = texts.rateChanges[i];
-        const std::string which = "第" + std::to_string(i + 1) + "次利率调整的";
         RateChange c;
         c.row = i;
         c.provident = t.combined && typed.provident;
-        read.at = {F::RateChangeStart, i};
+        const std::string start = read.field(F::RateChangeStart, i);
         if (inputs.Periods < 2)
             return read.fail("按揭期数少于2期，不能调整利率") || failed();
         if (texts.repricing == RepricingBasis::ByPeriod) {
-            if (!read.integer(which + "期数", typed.start, c.fromPeriod))
+            if (!read.integer(start, typed.start, c.fromPeriod))
                 return failed();
             if (c.fromPeriod < 2 || c.fromPeriod > inputs.Periods)
-                return read.fail(which + "期数必须在2到" + std::to_string(inputs.Periods) + "之间") || failed();
+                return read.fail(start + "必须在2到" + std::to_string(inputs.Periods) + "之间") || failed();
         } else {
             if (!texts.firstMonth)
                 return read.fail("按日期重定价需要先选定首次还款年月") || failed();
             std::int32_t year = 0;
-            if (!read.integer(which + "年份", typed.start, year))
+            if (!read.integer(start, typed.start, year))
                 return failed();
             const std::optional<std::int32_t> k =
                 repricingPeriod(texts.repricing, *texts.firstMonth, year, inputs.Periods);
             if (!k)
-                return read.fail(which + "年份" + typed.start + "不在第2期到第" + std::to_string(inputs.Periods) +
-                                 "期之间") ||
+                return read.fail(start + typed.start + "不在第2期到第" + std::to_string(inputs.Periods) + "期之间") ||
                        failed();
             c.fromPeriod = *k;
         }
-        read.at = {F::RateChangeRate, i};
+        const std::string name = read.field(F::RateChangeRate, i);
         DecimalRate r;
         if (!c.provident && texts.rateKind == RateKind::Lpr) {
             // The 方案's 基点 keep applying.
-            if (!read.rate(which + "LPR", typed.rate, r) || !read.rateRange(which + "LPR加基点", r, lprPoints))
+            if (!read.rate(name, typed.rate, r) || !read.rateRange(name + "加基点", r, lprPoints))
                 return failed();
             c.rate = rateOf(r, lprPoints);
         } else {
-            const std::string name = which + (c.provident ? "公积金贷款年利率" : "年利率");
             if (!read.rate(name, typed.rate, r) || !read.rateRange(name, r))
                 return failed();
             c.rate = rateOf(r);
@@ -439,7 +450,7 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
 
 std::string prepaymentName(const Prepayment& p)
 {
-    std::string name = "第" + std::to_string(p.row + 1) + "笔提前还款";
+    std::string name = prepaymentRowName(p.row);
     if (p.occurrence > 0)
         name += "第" + std::to_string(p.occurrence) + "次";
     return name;
@@ -466,11 +477,14 @@ std::optional<std::int32_t> repricingPeriod(RepricingBasis basis, YearMonth firs
 
 const Schedule* ScenarioOutcome::shown(LoanShare share) const
 {
-    if (share == LoanShare::Commercial && commercial)
-        return &commercial->schedule;
-    if (share == LoanShare::Provident && provident)
-        return &provident->schedule;
-    return schedule ? &*schedule : nullptr;
+    const PlanBuilt* b = built();
+    if (!b)
+        return nullptr;
+    if (share == LoanShare::Commercial && b->commercial)
+        return &b->commercial->schedule;
+    if (share == LoanShare::Provident && b->provident)
+        return &b->provident->schedule;
+    return &b->schedule;
 }
 
 ScenarioOutcome buildPlanRowByRow(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures,
@@ -480,7 +494,7 @@ ScenarioOutcome buildPlanRowByRow(Plan plan, ScheduleMode mode, const TLoanInput
     out.plan = plan;
     out.mode = mode;
     if (inputs.Periods > kMaxScenarioPeriods) {
-        out.notice = "组合贷款和提前还款最多计算" + std::to_string(kMaxScenarioPeriods) + "期";
+        out.result = PlanRefused{"组合贷款和提前还款最多计算" + std::to_string(kMaxScenarioPeriods) + "期", {}};
         return out;
     }
     try {
@@ -489,10 +503,7 @@ ScenarioOutcome buildPlanRowByRow(Plan plan, ScheduleMode mode, const TLoanInput
         else
             buildScenario<amortise::CentsRule>(out, inputs, figures, terms, sep);
     } catch (const CalcError& e) {
-        out = ScenarioOutcome();
-        out.plan = plan;
-        out.mode = mode;
-        out.error = e.message();
+        out.result = PlanFailed{e.message()};
     }
     return out;
 }
@@ -506,8 +517,10 @@ ScenarioOutcome buildPlan(Plan plan, ScheduleMode mode, const TLoanInputs& input
     out.plan = plan;
     out.mode = mode;
     ScheduleOutcome plain = buildSchedule(plan, mode, inputs, figures, terms.rate);
-    out.schedule = std::move(plain.schedule);
-    out.error = std::move(plain.error);
+    if (plain.schedule)
+        out.result = PlanBuilt{std::move(*plain.schedule), {}, {}, {}, {}};
+    else
+        out.result = PlanFailed{std::move(*plain.error)};
     return out;
 }
 
@@ -518,9 +531,9 @@ std::array<ScenarioOutcome, 2> buildPlans(ScheduleMode mode, const TLoanInputs& 
             buildPlan(Plan::Decreasing, mode, inputs, figures, terms, sep)};
 }
 
-const ScenarioOutcome* refusedByBoth(const std::array<ScenarioOutcome, 2>& plans)
+const PlanRefused* refusedByBoth(const std::array<ScenarioOutcome, 2>& plans)
 {
-    return plans[0].notice && plans[1].notice ? &plans[0] : nullptr;
+    return plans[0].refused() && plans[1].refused() ? plans[0].refused() : nullptr;
 }
 
 }  // namespace CALC_ABI

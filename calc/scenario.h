@@ -93,10 +93,12 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "calc/calendar.h"
 #include "calc/inputs.h"
+#include "calc/money.h"
 #include "calc/rate.h"
 #include "calc/schedule.h"
 
@@ -122,6 +124,7 @@ struct PrepaymentTexts {
     bool payOff = false;  // 还清: the amount is not read
     std::string every;  // 每 N 期; empty: once
     std::string times;  // 共 m 次; empty: once
+    bool operator==(const PrepaymentTexts&) const = default;
 };
 // How a rate change's first field is read: a period, or a repricing year.
 enum class RepricingBasis { ByPeriod, EveryJanuary, EveryAnniversary };
@@ -133,7 +136,10 @@ struct RateChangeTexts {
     std::string start;  // 期数, or 年份 when repricing by date
     std::string rate;  // per cent: 年利率, or LPR with the rate kind LPR
     bool provident = false;  // a combined loan's provident part
+    bool operator==(const RateChangeTexts&) const = default;
 };
+// The panel's fields as typed: the one record of a 方案 that the panel, the
+// settings and 方案 files hold.
 struct ScenarioTexts {
     RateKind rateKind = RateKind::Default;
     std::string annualRate;  // 年利率, per cent
@@ -148,11 +154,12 @@ struct ScenarioTexts {
     PrepaymentEffect effect = PrepaymentEffect::ShortenTerm;
     PrepaymentOrder order = PrepaymentOrder::CommercialFirst;
     std::optional<YearMonth> firstMonth;  // 首次还款年月, when given
+    bool operator==(const ScenarioTexts&) const = default;
 };
 
 struct Prepayment {
     std::int32_t afterPeriod = 0;
-    double amount = 0;  // yuan
+    std::int64_t amount = 0;  // cents
     bool payOff = false;  // the whole balance of each part
     std::size_t row = 0;  // its row in the list
     std::int32_t occurrence = 0;  // of a repeated row, from 1; 0: once
@@ -176,9 +183,9 @@ std::optional<std::int32_t> repricingPeriod(RepricingBasis basis, YearMonth firs
 // The panel's values once read.
 struct ScenarioTerms {
     Rate rate;  // the loan's, or its commercial part's
-    std::string rateText = "月利率 4.2‰，年利率 5.04%";  // as the summary names it
+    std::string rateText = defaultRateText();  // as the summary names it
     bool combined = false;
-    double providentAmount = 0;
+    std::int64_t providentAmount = 0;  // cents
     Rate providentRate{0, 0, 1};
     std::string providentRateText;
     std::vector<Prepayment> prepayments;  // each occurrence, as listed
@@ -255,25 +262,37 @@ struct PrepaymentSplit {
     Money provident;
 };
 
-// One plan under a 方案.
-struct ScenarioOutcome {
-    Plan plan = Plan::EqualInstalment;
-    ScheduleMode mode = ScheduleMode::Exact;
-    // The 方案 does not fit this loan (a prepayment above the balance, a
-    // term too long): nothing else is set.
-    std::optional<std::string> notice;
-    ScenarioField noticeField;  // the prepayment it is about
-    // The plan stops for these inputs, as buildSchedule's.
-    std::optional<std::string> error;
-    std::optional<Schedule> schedule;  // the loan as a whole
+// A plan the 方案 does not fit (a prepayment above the balance, a term too
+// long): why, and the field that says so.
+struct PlanRefused {
+    std::string notice;
+    ScenarioField field;
+};
+// The plan stops for these inputs, as buildSchedule's: the error report's
+// message.
+struct PlanFailed {
+    std::string error;
+};
+struct PlanBuilt {
+    Schedule schedule;  // the loan as a whole
     std::optional<ScenarioPart> commercial;  // a combined loan's parts
     std::optional<ScenarioPart> provident;
     std::optional<Comparison> comparison;
     // A combined loan's prepayments, as listed.
     std::vector<PrepaymentSplit> splits;
+};
 
+// One plan under a 方案: refused, failed or built.
+struct ScenarioOutcome {
+    Plan plan = Plan::EqualInstalment;
+    ScheduleMode mode = ScheduleMode::Exact;
+    std::variant<PlanBuilt, PlanRefused, PlanFailed> result;
+
+    const PlanBuilt* built() const { return std::get_if<PlanBuilt>(&result); }
+    const PlanRefused* refused() const { return std::get_if<PlanRefused>(&result); }
+    const PlanFailed* failed() const { return std::get_if<PlanFailed>(&result); }
     // The schedule a table shows for share (the whole loan where there are
-    // no parts); null when the plan failed.
+    // no parts); null unless built.
     const Schedule* shown(LoanShare share) const;
 };
 
@@ -285,9 +304,9 @@ ScenarioOutcome buildPlan(Plan plan, ScheduleMode mode, const TLoanInputs& input
 std::array<ScenarioOutcome, 2> buildPlans(ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures,
                                           const ScenarioTerms& terms, const std::string& decimalSeparator);
 
-// A 方案 that neither plan takes is refused: the first plan's outcome, which
+// A 方案 that neither plan takes is refused: the first plan's refusal, which
 // names why; null when a plan takes it.
-const ScenarioOutcome* refusedByBoth(const std::array<ScenarioOutcome, 2>& plans);
+const PlanRefused* refusedByBoth(const std::array<ScenarioOutcome, 2>& plans);
 
 // The same with every row built one by one, as for a 方案 kept whole, even
 // where the terms need no more than the lazy schedule: the tests and the

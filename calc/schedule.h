@@ -4,6 +4,8 @@
 // chart and its files. A schedule is a view on the plan: a row is computed
 // when it is asked for, and only what a row cannot be computed without
 // (the equal-instalment balances) is kept, so a table asks for row k alone.
+// Its figures are named (ScheduleRow, ScheduleTotals) and in its mode's
+// Money; calc/text.h writes them.
 //
 // The rate is MonthlyRate unless the schedule window's 方案 sets another; at
 // a rate of 0 the 等额法 payment is LoanAmount ÷ Periods (no growth to divide
@@ -33,21 +35,24 @@
 //     last period the remaining balance, and never more than a positive
 //     balance (a principal rounded up would otherwise drive a long schedule
 //     below zero); Paymentₖ = Principal + Interestₖ.
+//
+// A schedule has rows only from one period on: a loan of no periods gets
+// none (calc/evaluation.h refuses it before any schedule is built).
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "calc/inputs.h"
+#include "calc/money.h"
 #include "calc/rate.h"
 
 namespace calc {
 inline namespace CALC_ABI {
 
 enum class Plan { EqualInstalment, Decreasing };
-enum class ScheduleMode { Exact, WholeCents };
 
 // "等额法" or "递减法".
 const char* planName(Plan plan);
@@ -56,28 +61,25 @@ const char* planName(Plan plan);
 // exported; their totals are still given.
 inline constexpr std::int64_t kMaxTabulatedPeriods = 1'000'000;
 
-// One row's amounts in yuan, as the chart draws them; the table's texts come
-// from Schedule::rowTexts, exact in either mode.
+// One row as the table shows it, in the schedule's mode.
 struct ScheduleRow {
     std::int64_t period = 0;
-    double payment = 0;
-    double principal = 0;
-    double interest = 0;
-    double balance = 0;  // after the payment and any prepayment
-    double prepayment = 0;  // extra principal paid after this period
+    Money payment;
+    Money principal;
+    Money interest;
+    Money prepayment;  // extra principal paid after this period
+    Money balance;  // after the payment and any prepayment
 };
 
-// An amount as a schedule's mode states it: exact mode's yuan in extended
-// precision (FormatAmount), whole-cent mode's integer cents.
-struct Money {
-    ScheduleMode mode = ScheduleMode::Exact;
-    Extended yuan = 0;
-    std::int64_t cents = 0;
-
-    static Money ofYuan(Extended yuan) { return {ScheduleMode::Exact, yuan, 0}; }
-    static Money ofCents(std::int64_t cents) { return {ScheduleMode::WholeCents, 0, cents}; }
-    std::string text(const std::string& decimalSeparator) const;
-    bool isZero() const { return mode == ScheduleMode::Exact ? yuan == 0 : cents == 0; }
+// The totals under the table.
+struct ScheduleTotals {
+    Money repayment;  // 还款合计: the loan and its interest
+    Money principal;  // 本金合计: the loan
+    Money interest;  // 利息合计
+    Money prepaid;  // 提前还款合计
+    // The 月供 and 本金 columns' own sums, the prepayments apart.
+    Money regularRepayment;
+    Money regularPrincipal;
 };
 
 // The annual rate in force from a period on; a combined loan's whole table
@@ -88,17 +90,44 @@ struct RateStep {
     std::optional<DecimalRate> provident;
 };
 
-// A whole-cent row: every amount integer cents.
+// The rows a 方案 builds one by one (calc/amortise.h), in each mode's units.
+struct ExactRow {
+    double payment = 0, principal = 0, interest = 0, balance = 0, prepayment = 0;  // yuan
+};
 struct CentsRow {
     std::int64_t payment = 0, principal = 0, interest = 0, balance = 0, prepayment = 0;
 };
 
+// What the rows of each kind of schedule are made from: the lazy schedules
+// of buildSchedule keep what their rows need; a 方案's are kept whole.
+namespace schedulerows {
+struct EqualExact {
+    double payment = 0;
+    std::vector<double> balances;  // Balance₀…Balanceₙ, when tabulated
+};
+struct DecreasingExact {
+    double principal = 0;
+};
+struct EqualCents {
+    std::int64_t payment = 0;
+    std::vector<std::int64_t> balances;  // Balance₀…Balanceₙ
+};
+struct DecreasingCents {
+    std::int64_t principal = 0;  // all but the last period
+};
+struct ExactRows {
+    std::vector<ExactRow> rows;
+};
+struct CentsRows {
+    std::vector<CentsRow> rows;
+};
+}  // namespace schedulerows
+
 class Schedule {
 public:
     // A schedule kept whole, from its rows in paying order (the 方案 builds
-    // them): exact mode's in yuan, whole-cent mode's in cents; loan is the
-    // amount they repay.
-    static Schedule fromExactRows(Plan plan, double loan, const Rate& rate, std::vector<ScheduleRow> rows);
+    // them): loan is the amount they repay.
+    static Schedule fromExactRows(Plan plan, double loan, const Rate& rate, std::vector<ExactRow> rows);
     static Schedule fromCentsRows(Plan plan, std::int64_t loanCents, const Rate& rate, std::vector<CentsRow> rows);
 
     Plan plan() const { return plan_; }
@@ -106,7 +135,9 @@ public:
     // The periods with a payment: fewer than the loan's term when prepayments
     // end it early.
     std::int64_t periods() const { return periods_; }
-    bool tabulated() const { return periods_ <= kMaxTabulatedPeriods; }
+    // Whether its rows can be asked for: at least one, and not beyond
+    // kMaxTabulatedPeriods.
+    bool tabulated() const { return periods_ >= 1 && periods_ <= kMaxTabulatedPeriods; }
     const Rate& rate() const { return rate_; }
     // Whether any row has a prepayment: then the table shows a 提前还款 column.
     bool hasPrepayments() const { return hasPrepayments_; }
@@ -116,72 +147,50 @@ public:
     const std::vector<RateStep>& rateSteps() const { return rateSteps_; }
     // The 方案 that built the schedule names the rates in force, from period 1.
     void setRateSteps(std::vector<RateStep> steps) { rateSteps_ = std::move(steps); }
-    // 年利率 of row k as the table shows it: "3.3%" ("3.3%/3.1%" for a
-    // combined loan's parts).
-    std::string rateText(std::int64_t k, const std::string& decimalSeparator) const;
+    // The rate in force in period k; none without rate steps.
+    const RateStep* rateStep(std::int64_t k) const;
 
-    // Row k, 1 ≤ k ≤ periods(); only for a tabulated schedule.
+    // Row k, 1 ≤ k ≤ periods(), of a tabulated schedule; checked.
     ScheduleRow row(std::int64_t k) const;
-    // The same in cents; whole-cent mode only.
-    CentsRow centsRow(std::int64_t k) const;
-    // 期数, 月供, 本金, 利息, 剩余本金 as the table shows them.
-    std::array<std::string, 5> rowTexts(std::int64_t k, const std::string& decimalSeparator) const;
-    // 提前还款 of row k as the table shows it.
-    std::string prepaymentText(std::int64_t k, const std::string& decimalSeparator) const;
 
-    // 还款合计, 本金合计, 利息合计.
-    std::array<std::string, 3> totalTexts(const std::string& decimalSeparator) const;
-    // With prepayments: the totals of the 月供, 本金 and 提前还款 columns
-    // (the regular payments and principal, and the prepayments).
-    std::array<std::string, 3> prepaymentTotalTexts(const std::string& decimalSeparator) const;
-    // 利息合计 in yuan; in whole-cent mode exact to the cent.
-    double totalInterest() const;
+    // Whether it has totals: exact mode always; whole cents when tabulated
+    // (they are the rows' sums).
+    bool hasTotals() const { return mode_ == ScheduleMode::Exact || tabulated(); }
+    // Checked: hasTotals().
+    ScheduleTotals totals() const;
     // 利息合计 as the main window's formulas give it (Edit9 or Edit14 at
     // MonthlyRate), in either mode; none for a schedule built from rows.
-    std::optional<double> mainWindowInterest() const
-    {
-        return whole_ ? std::nullopt : std::optional<double>(exactInterest_);
-    }
-    // 利息合计 in cents, whole-cent mode only.
-    std::int64_t totalInterestCents() const { return interestCents_; }
+    std::optional<double> mainWindowInterest() const;
     // Exact mode: what the payments leave unpaid at the end, where that is
     // half a cent or more (a payment that no more than covers the interest);
     // below that the last balance is a rounding residue and shows 0.00.
-    std::optional<double> unpaidBalance() const;
-    // Whole-cent mode: whether its totals were formed (not beyond the
-    // tabulated length); exact mode always has them.
-    bool hasTotals() const { return mode_ == ScheduleMode::Exact || tabulated(); }
+    std::optional<Money> unpaidBalance() const;
 
 private:
     friend struct ScheduleBuilder;
-    // The frame of a schedule built from rows.
-    static Schedule keptWhole(Plan plan, ScheduleMode mode, const Rate& rate, std::int64_t periods);
+    using Rows = std::variant<schedulerows::EqualExact, schedulerows::DecreasingExact, schedulerows::EqualCents,
+                              schedulerows::DecreasingCents, schedulerows::ExactRows, schedulerows::CentsRows>;
+
+    void checkRow(std::int64_t k) const;
+    CentsRow centsRow(std::int64_t k) const;
+    ExactRow exactRow(std::int64_t k) const;
 
     Plan plan_ = Plan::EqualInstalment;
     ScheduleMode mode_ = ScheduleMode::Exact;
     std::int64_t periods_ = 0;
     double loan_ = 0;  // LoanAmount
-    Rate rate_;
-    // Exact mode.
-    double payment_ = 0;  // 等额法: every payment
-    double principal_ = 0;  // 递减法: every principal
-    std::vector<double> balances_;  // 等额法: Balance₀…Balanceₙ
-    // Whole-cent mode.
     std::int64_t loanCents_ = 0;
-    std::int64_t paymentCents_ = 0;  // 等额法
-    std::int64_t principalCents_ = 0;  // 递减法, all but the last period
-    std::vector<std::int64_t> balanceCents_;  // 等额法: Balance₀…Balanceₙ
-    // A schedule kept whole (calc/scenario.h): every row, in its mode.
-    bool whole_ = false;
+    Rate rate_;
+    Rows rows_;
     bool hasPrepayments_ = false;
-    std::vector<ScheduleRow> rows_;
-    std::vector<CentsRow> centsRows_;
     std::vector<RateStep> rateSteps_;
-    // Totals. Exact mode's interest; for a plain schedule in either mode
-    // the main window's.
+    // Totals: exact mode's interest (for a lazy schedule the main window's,
+    // in either mode), whole cents' interest and prepayments.
     double exactInterest_ = 0;
-    std::int64_t paymentsCents_ = 0;
+    double exactPrepaid_ = 0;
     std::int64_t interestCents_ = 0;
+    std::int64_t prepaidCents_ = 0;
+    std::int64_t paymentsCents_ = 0;
 };
 
 // A plan's schedule, or the error that stops the plan for these inputs,
@@ -193,9 +202,6 @@ struct ScheduleOutcome {
 
 ScheduleOutcome buildSchedule(Plan plan, ScheduleMode mode, const TLoanInputs& inputs, const TLoanFigures& figures,
                               const Rate& rate = Rate{});
-
-// Cents as the table shows them: "-1234.05" with the locale's separator.
-std::string formatCents(std::int64_t cents, const std::string& decimalSeparator);
 
 }  // namespace CALC_ABI
 }  // namespace calc

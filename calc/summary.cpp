@@ -6,6 +6,7 @@
 
 #include "calc/errors.h"
 #include "calc/format.h"
+#include "calc/text.h"
 
 namespace calc {
 inline namespace CALC_ABI {
@@ -41,10 +42,11 @@ std::string comparisonText(const ScenarioTerms& terms, std::optional<YearMonth> 
         return {};
     std::vector<std::string> lines;
     for (const ScenarioOutcome& o : plans) {
-        if (!o.schedule || !o.comparison)
+        const PlanBuilt* built = o.built();
+        if (!built || !built->comparison)
             continue;
-        const Comparison& c = *o.comparison;
-        const std::int64_t last = o.schedule->periods();
+        const Comparison& c = *built->comparison;
+        const std::int64_t last = built->schedule.periods();
         std::string lastText = "最后一期为第" + std::to_string(last) + "期";
         if (firstMonth)
             lastText += "（" + paymentMonth(*firstMonth, last) + "）";
@@ -60,27 +62,29 @@ std::string comparisonText(const ScenarioTerms& terms, std::optional<YearMonth> 
             return text + "还清";
         };
         std::string change;
-        if (o.commercial) {
+        if (built->commercial) {
             // Each part ends on its own: the loan's end may not move.
-            change = payoff("商业贷款", *o.commercial) + "，" + payoff("公积金贷款", *o.provident);
+            change = payoff("商业贷款", *built->commercial) + "，" + payoff("公积金贷款", *built->provident);
             if (terms.effect == PrepaymentEffect::LowerPayment && c.paymentPeriod > 0)
-                change += "，第" + std::to_string(c.paymentPeriod) + "期月供由" + c.baselinePayment.text(sep) +
-                          "元减为" + c.payment.text(sep) + "元";
+                change += "，第" + std::to_string(c.paymentPeriod) + "期月供由" + formatMoney(c.baselinePayment, sep) +
+                          "元减为" + formatMoney(c.payment, sep) + "元";
         } else if (terms.effect == PrepaymentEffect::ShortenTerm) {
             if (c.periodsSaved > 0)
                 change = "缩短" + std::to_string(c.periodsSaved) + "期";
         } else if (c.paymentPeriod > 0) {
-            change = "第" + std::to_string(c.paymentPeriod) + "期月供由" + c.baselinePayment.text(sep) + "元减为" +
-                     c.payment.text(sep) + "元";
+            change = "第" + std::to_string(c.paymentPeriod) + "期月供由" + formatMoney(c.baselinePayment, sep) +
+                     "元减为" + formatMoney(c.payment, sep) + "元";
         }
-        std::vector<std::string> parts{std::string(planName(o.plan)) + "节省利息" + c.interestSaved.text(sep) + "元"};
+        std::vector<std::string> parts{std::string(planName(o.plan)) + "节省利息" + formatMoney(c.interestSaved, sep) +
+                                       "元"};
         // A combined loan: what each prepayment paid to each part.
-        for (std::size_t i = 0; i < o.splits.size(); ++i) {
+        for (std::size_t i = 0; i < built->splits.size(); ++i) {
+            const PrepaymentSplit& split = built->splits[i];
             std::vector<std::string> paid;
-            if (!o.splits[i].commercial.isZero())
-                paid.push_back("商业贷款" + o.splits[i].commercial.text(sep) + "元");
-            if (!o.splits[i].provident.isZero())
-                paid.push_back("公积金贷款" + o.splits[i].provident.text(sep) + "元");
+            if (!split.commercial.isZero())
+                paid.push_back("商业贷款" + formatMoney(split.commercial, sep) + "元");
+            if (!split.provident.isZero())
+                paid.push_back("公积金贷款" + formatMoney(split.provident, sep) + "元");
             const std::string which = prepaymentName(terms.prepayments[i]);
             parts.push_back(paid.empty() ? which + "时已还清" : which + "还" + join(paid, "、"));
         }
@@ -112,10 +116,10 @@ std::string planErrorText(const std::string& error)
 
 std::string unpaidText(const Schedule& schedule, const std::string& sep)
 {
-    const std::optional<double> unpaid = schedule.unpaidBalance();
+    const std::optional<Money> unpaid = schedule.unpaidBalance();
     if (!unpaid)
         return {};
-    return "按此月供，期满时仍欠本金 " + FormatAmount(*unpaid, sep) + " 元";
+    return "按此月供，期满时仍欠本金 " + formatMoney(*unpaid, sep) + " 元";
 }
 
 namespace {
@@ -145,6 +149,39 @@ std::string notAppliedSummary(const TLoanInputs& inputs, const TLoanFigures& fig
     return loanText(inputs, figures, sep) + notAppliedText(notice) + "。请修改方案后点“应用”。";
 }
 
+std::string loanOnlySummary(const TLoanInputs& inputs, const TLoanFigures& figures, const std::string& notice,
+                            const std::string& sep)
+{
+    return loanText(inputs, figures, sep) + notice + "。";
+}
+
+std::string planMessage(const ScenarioOutcome& outcome, LoanShare share, const std::string& sep)
+{
+    if (const PlanFailed* failed = outcome.failed())
+        return planErrorText(failed->error);
+    if (const PlanRefused* refused = outcome.refused())  // the other plan takes the 方案, this one cannot
+        return refusedByPlanText(refused->notice) + "。";
+    const Schedule& shown = *outcome.shown(share);
+    if (shown.periods() < 1)
+        return std::string(kTermWithoutPeriods) + "。";
+    if (!shown.tabulated())
+        return "超过" + std::to_string(kMaxTabulatedPeriods) + "期的还款明细不逐期列出；合计见上方摘要。";
+    const std::string unpaid = unpaidText(shown, sep);
+    return unpaid.empty() ? std::string() : unpaid + "。";
+}
+
+std::string totalsLine(const Schedule& schedule, const std::string& sep)
+{
+    if (!schedule.hasTotals())
+        return {};
+    const ScheduleTotals totals = schedule.totals();
+    std::string line =
+        "还款合计：" + formatMoney(totals.repayment, sep) + "　　利息合计：" + formatMoney(totals.interest, sep);
+    if (schedule.hasPrepayments())
+        line += "　　提前还款合计：" + formatMoney(totals.prepaid, sep);
+    return line;
+}
+
 namespace {
 
 // What a buyer asks first: each plan's payment (递减法: the first and the last).
@@ -152,10 +189,11 @@ std::string paymentsText(const std::array<ScenarioOutcome, 2>& plans, const std:
 {
     std::vector<std::string> parts;
     for (const ScenarioOutcome& o : plans) {
-        if (!o.schedule || !o.schedule->tabulated() || o.schedule->periods() < 1)
+        const Schedule* s = o.shown(LoanShare::Whole);
+        if (!s || !s->tabulated())
             continue;
-        const std::string first = o.schedule->rowTexts(1, sep)[1];
-        const std::string last = o.schedule->rowTexts(o.schedule->periods(), sep)[1];
+        const std::string first = formatMoney(s->row(1).payment, sep);
+        const std::string last = formatMoney(s->row(s->periods()).payment, sep);
         if (o.plan == Plan::EqualInstalment)
             parts.push_back("等额法月供 " + first + " 元");
         else
@@ -191,9 +229,10 @@ std::string rateChangesText(const std::array<ScenarioOutcome, 2>& plans, const s
 {
     std::vector<std::string> lines;
     for (const ScenarioOutcome& o : plans) {
-        if (!o.schedule || !o.schedule->hasRateChanges() || !o.schedule->tabulated())
+        const Schedule* shown = o.shown(LoanShare::Whole);
+        if (!shown || !shown->hasRateChanges() || !shown->tabulated())
             continue;
-        const Schedule& s = *o.schedule;
+        const Schedule& s = *shown;
         std::vector<std::string> changes;
         for (std::size_t i = 1; i < s.rateSteps().size(); ++i) {
             const RateStep& step = s.rateSteps()[i];
@@ -204,7 +243,8 @@ std::string rateChangesText(const std::array<ScenarioOutcome, 2>& plans, const s
             else
                 rate = "年利率 " + percentText(step.rate, sep) + "%";
             changes.push_back("第" + std::to_string(step.from) + "期起" + rate + "，月供由 " +
-                              s.rowTexts(step.from - 1, sep)[1] + " 元变为 " + s.rowTexts(step.from, sep)[1] + " 元");
+                              formatMoney(s.row(step.from - 1).payment, sep) + " 元变为 " +
+                              formatMoney(s.row(step.from).payment, sep) + " 元");
         }
         lines.push_back(std::string(planName(o.plan)) + "：" + join(changes, "；"));
     }
@@ -218,24 +258,26 @@ std::string scheduleSummary(const TLoanInputs& inputs, const TLoanFigures& figur
                             const std::string& sep)
 {
     std::string text = paymentsText(plans, sep) + loanText(inputs, figures, sep);
-    const ScenarioOutcome* combined = nullptr;
+    const PlanBuilt* combined = nullptr;
     for (const ScenarioOutcome& o : plans)
-        if (!combined && o.commercial)
-            combined = &o;
+        if (!combined && o.built() && o.built()->commercial)
+            combined = o.built();
     if (terms.combined && combined) {
-        text += "商业贷款 " + combined->commercial->loan.text(sep) + " 元，" + terms.rateText + "；公积金贷款 " +
-                combined->provident->loan.text(sep) + " 元，" + terms.providentRateText + "。";
+        text += "商业贷款 " + formatMoney(combined->commercial->loan, sep) + " 元，" + terms.rateText +
+                "；公积金贷款 " + formatMoney(combined->provident->loan, sep) + " 元，" + terms.providentRateText +
+                "。";
     } else {
         text += terms.rateText + "。";
     }
     text += rateChangesText(plans, sep);
     text += repeatsText(terms);
     for (const ScenarioOutcome& o : plans)
-        if (o.notice)
-            text += refusedByPlanText(*o.notice) + "。";
+        if (const PlanRefused* refused = o.refused())
+            text += refusedByPlanText(refused->notice) + "。";
     text += comparisonText(terms, firstMonth, plans, sep);
     for (const ScenarioOutcome& o : plans) {
-        const std::string unpaid = o.schedule ? unpaidText(*o.schedule, sep) : std::string();
+        const Schedule* s = o.shown(LoanShare::Whole);
+        const std::string unpaid = s ? unpaidText(*s, sep) : std::string();
         if (!unpaid.empty())
             text += std::string(planName(o.plan)) + unpaid + "。";
     }
@@ -244,14 +286,14 @@ std::string scheduleSummary(const TLoanInputs& inputs, const TLoanFigures& figur
     // Whole cents: how far each plan's interest lies from the main window's.
     std::vector<std::string> differences;
     for (const ScenarioOutcome& o : plans) {
-        if (o.mode != ScheduleMode::WholeCents || !o.schedule || !o.schedule->hasTotals())
+        const Schedule* s = o.shown(LoanShare::Whole);
+        if (o.mode != ScheduleMode::WholeCents || !s || !s->hasTotals())
             continue;
-        const std::optional<double> mainWindow = o.schedule->mainWindowInterest();
+        const std::optional<double> mainWindow = s->mainWindowInterest();
         if (!mainWindow)
             continue;
-        differences.push_back(std::string(planName(o.plan)) + "利息合计 " +
-                              FormatAmount(o.schedule->totalInterest(), sep) + "（主窗口 " +
-                              FormatAmount(*mainWindow, sep) + "）");
+        differences.push_back(std::string(planName(o.plan)) + "利息合计 " + formatMoney(s->totals().interest, sep) +
+                              "（主窗口 " + FormatAmount(*mainWindow, sep) + "）");
     }
     if (!differences.empty())
         text += "逐期取整到分：" + join(differences, "，") + "。";

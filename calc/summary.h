@@ -16,6 +16,9 @@
 namespace calc {
 inline namespace CALC_ABI {
 
+// Said of a loan whose term has no period.
+inline const char kTermWithoutPeriods[] = "按揭期数小于1，没有逐期明细";
+
 // A plan's error as its tab states it: what happened and what to change,
 // with the error report's own text in brackets.
 std::string planErrorText(const std::string& error);
@@ -39,6 +42,17 @@ std::string refusedByPlanText(const std::string& notice);
 // why the 方案 is not applied.
 std::string notAppliedSummary(const TLoanInputs& inputs, const TLoanFigures& figures, const std::string& notice,
                               const std::string& decimalSeparator);
+// The summary of a loan without a schedule: the loan, and why.
+std::string loanOnlySummary(const TLoanInputs& inputs, const TLoanFigures& figures, const std::string& notice,
+                            const std::string& decimalSeparator);
+
+// What a plan's tab says above (or instead of) its table for share: why
+// there is no table (an error, a 方案 it cannot take, a term beyond
+// tabulating), or a balance left unpaid; empty when nothing.
+std::string planMessage(const ScenarioOutcome& outcome, LoanShare share, const std::string& decimalSeparator);
+// The totals under a plan's table: "还款合计：…　　利息合计：…" (and
+// "　　提前还款合计：…"); empty where the schedule has none.
+std::string totalsLine(const Schedule& schedule, const std::string& decimalSeparator);
 
 }  // namespace CALC_ABI
 }  // namespace calc

@@ -8,11 +8,13 @@
 #include <cstdlib>
 
 #include "calc/compare.h"
+#include "calc/evaluation.h"
 #include "calc/format.h"
 #include "calc/loan.h"
 #include "calc/scenario.h"
 #include "calc/schedule.h"
 #include "calc/summary.h"
+#include "calc/text.h"
 
 namespace {
 
@@ -35,20 +37,21 @@ constexpr std::int32_t kMaxPeriods = 20000;
 
 void describeRows(std::string& out, const calc::Schedule& s, const std::string& sep)
 {
-    const std::int64_t n = s.periods();
+    const std::int64_t n = s.tabulated() ? s.periods() : 0;
+    const calc::ScheduleColumns columns = calc::ScheduleColumns::of(s, std::nullopt);
     for (std::int64_t k = 1; k <= n; ++k) {
         if (n > kWholeRows && k != 1 && k != n / 2 && k != n)
             continue;
-        for (const std::string& text : s.rowTexts(k, sep))
-            out += " " + text;
-        if (s.hasPrepayments())
-            out += " " + s.prepaymentText(k, sep);
-        if (s.hasRateChanges())
-            out += " " + s.rateText(k, sep);
+        const calc::ScheduleRow row = s.row(k);
+        for (const calc::Column c : columns.columns())
+            out += " " + calc::cellText(s, row, c, columns, sep);
     }
-    if (s.hasTotals())
-        for (const std::string& text : s.totalTexts(sep))
-            out += " " + text;
+    if (s.hasTotals()) {
+        const calc::ScheduleTotals t = s.totals();
+        for (const calc::Money& m :
+             {t.repayment, t.principal, t.interest, t.prepaid, t.regularRepayment, t.regularPrincipal})
+            out += " " + calc::formatMoney(m, sep);
+    }
 }
 
 // The books a bank would check on a whole-cent schedule of a loan of
@@ -56,11 +59,12 @@ void describeRows(std::string& out, const calc::Schedule& s, const std::string& 
 // the one before less principal and prepayment, each interest the balance
 // before it times the rate's exact decimal rounded to the cent (halves away
 // from zero, here in 128 bits; a combined loan's sum has two rates, and its
-// parts are checked), the last balance 0.00, and principal and prepayments
-// together the loan. A failure aborts, as a difference does.
+// parts are checked), no amount below zero on a loan above it, the last
+// balance 0.00, and principal and prepayments together the loan. A failure
+// aborts, as a difference does.
 void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* what, bool oneRate = true)
 {
-    if (s.mode() != calc::ScheduleMode::WholeCents || !s.tabulated() || s.periods() < 1)
+    if (s.mode() != calc::ScheduleMode::WholeCents || !s.tabulated())
         return;
     // The rate in force, as its exact decimal: annual per cent ÷ 1200.
     calc::Rate rate = s.rate();
@@ -72,7 +76,10 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
     std::int64_t balance = loanCents;
     std::int64_t repaid = 0;
     for (std::int64_t k = 1; k <= s.periods(); ++k) {
-        const calc::CentsRow r = s.centsRow(k);
+        const calc::ScheduleRow row = s.row(k);
+        const std::int64_t payment = row.payment.wholeCents(), principal = row.principal.wholeCents(),
+                           interestPaid = row.interest.wholeCents(), prepayment = row.prepayment.wholeCents(),
+                           after = row.balance.wholeCents();
         for (; step < s.rateSteps().size() && s.rateSteps()[step].from <= k; ++step)
             rate = calc::rateOf(s.rateSteps()[step].rate);
         const __int128 product = static_cast<__int128>(balance) * rate.numerator;
@@ -80,14 +87,16 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
         __int128 interest = (2 * magnitude + rate.denominator) / (2 * static_cast<__int128>(rate.denominator));
         if (product < 0)
             interest = -interest;
-        if (oneRate && r.interest != static_cast<std::int64_t>(interest))
+        if (oneRate && interestPaid != static_cast<std::int64_t>(interest))
             fail("interest = balance × rate", k);
-        if (r.payment != r.principal + r.interest)
+        if (payment != principal + interestPaid)
             fail("payment = principal + interest", k);
-        balance -= r.principal + r.prepayment;
-        if (r.balance != balance)
+        if (loanCents > 0 && (payment < 0 || principal < 0 || interestPaid < 0 || prepayment < 0 || after < 0))
+            fail("no amount below zero", k);
+        balance -= principal + prepayment;
+        if (after != balance)
             fail("balance = previous − principal − prepayment", k);
-        repaid += r.principal + r.prepayment;
+        repaid += principal + prepayment;
     }
     if (balance != 0)
         fail("the last balance is 0.00", s.periods());
@@ -165,31 +174,120 @@ calc::ScenarioTexts panelTexts(const std::vector<std::string>& panel)
     return t;
 }
 
-// The 方案对比 of the loan's default 方案 and the panel's; each figure of
-// the panel's column is its own schedule's text.
-void describeComparison(std::string& out, const calc::LoanTexts& texts, const std::vector<std::string>& panel,
-                        calc::ScheduleMode mode, const std::array<calc::ScenarioOutcome, 2>& plans,
-                        const calc::ScenarioTerms& terms, const std::string& sep)
+std::string fieldText(const calc::ScenarioField& f)
 {
-    const std::vector<calc::ScenarioEvaluation> columns{calc::evaluateScenario(texts, {}, mode, sep),
-                                                        calc::evaluateScenario(texts, panelTexts(panel), mode, sep)};
+    return std::to_string(int(f.kind)) + "/" + std::to_string(f.row);
+}
+
+// Everything the schedule window shows of the 方案 in one mode, as the one
+// evaluation states it; the books of every whole-cent schedule.
+void describeEvaluation(std::string& out, const calc::Evaluation& e, const std::string& sep)
+{
+    out += "evaluation";
+    if (e.notice)
+        out += " notice=" + *e.notice;
+    if (e.error)
+        out += " error=" + *e.error;
+    if (e.refusal)
+        out += " refused=" + e.refusal->notice + "@" + fieldText(e.refusal->field);
+    out += "\nsummary " + e.summary + "\n";
+    if (!e.termsRead)
+        return;
+    char rates[80];
+    std::snprintf(rates, sizeof rates, "rates=%a %a\n", e.terms.rate.monthly, e.terms.providentRate.monthly);
+    out += rates;
+    for (std::size_t i = 0; i < e.plans.size(); ++i) {
+        const calc::ScenarioOutcome& o = e.plans[i];
+        out += "plan";
+        if (const calc::PlanRefused* r = o.refused())
+            out += " refused=" + r->notice + "@" + fieldText(r->field);
+        if (const calc::PlanFailed* f = o.failed())
+            out += " failed=" + f->error;
+        if (const calc::PlanBuilt* b = o.built()) {
+            describeRows(out, b->schedule, sep);
+            if (o.mode == calc::ScheduleMode::WholeCents) {  // its loan in cents fits 64 bits
+                checkBooks(b->schedule, e.figures.LoanAmount * 100, "方案", !b->commercial);
+                for (const auto* part : {&b->commercial, &b->provident})
+                    if (*part)
+                        checkBooks((*part)->schedule, (*part)->loan.wholeCents(), "方案 part");
+            }
+            for (const auto* part : {&b->commercial, &b->provident})
+                if (*part) {
+                    out +=
+                        " part=" + calc::formatMoney((*part)->loan, sep) + "/" + std::to_string((*part)->periodsSaved);
+                    describeRows(out, (*part)->schedule, sep);
+                }
+            if (b->comparison)
+                out += " saved=" + calc::formatMoney(b->comparison->interestSaved, sep) + "/" +
+                       std::to_string(b->comparison->periodsSaved) +
+                       " payment=" + calc::formatMoney(b->comparison->payment, sep);
+            for (const calc::PrepaymentSplit& split : b->splits)
+                out += " split=" + calc::formatMoney(split.commercial, sep) + "/" +
+                       calc::formatMoney(split.provident, sep);
+        }
+        for (calc::LoanShare share :
+             {calc::LoanShare::Whole, calc::LoanShare::Commercial, calc::LoanShare::Provident}) {
+            out += " message=" + calc::planMessage(o, share, sep);
+            if (const calc::Schedule* shown = o.shown(share))
+                out += " totals=" + calc::totalsLine(*shown, sep);
+        }
+        if (const std::optional<calc::PlanFigures>& f = e.planFigures[i]) {
+            out += " figures=" + std::to_string(f->periods);
+            for (const std::optional<calc::Money>& m :
+                 {f->firstPayment, f->lastPayment, f->highestPayment, f->lowestPayment})
+                out += " " + (m ? calc::formatMoney(*m, sep) : std::string("-"));
+            out += " " + calc::formatMoney(f->prepaid, sep) + " " + calc::formatMoney(f->interestSaved, sep);
+        }
+        out += "\n";
+    }
+}
+
+// Row by row, as for a 方案 kept whole, even where the plain schedule serves:
+// wherever the terms need no more than it, the rows are the same.
+void checkRowByRow(const calc::Evaluation& e, const std::string& sep)
+{
+    if (!e.built() || e.terms.keptWhole())
+        return;
+    for (const calc::ScenarioOutcome& plain : e.plans) {
+        const calc::ScenarioOutcome rows =
+            calc::buildPlanRowByRow(plain.plan, plain.mode, e.inputs, e.figures, e.terms, sep);
+        const calc::Schedule* a = plain.shown(calc::LoanShare::Whole);
+        const calc::Schedule* b = rows.shown(calc::LoanShare::Whole);
+        if (!a || !b || !a->tabulated())
+            continue;
+        bool same = a->periods() == b->periods();
+        for (std::int64_t k = 1; same && k <= a->periods(); ++k) {
+            const calc::ScheduleRow x = a->row(k), y = b->row(k);
+            same = x.payment == y.payment && x.principal == y.principal && x.interest == y.interest &&
+                   x.balance == y.balance;
+        }
+        if (!same) {
+            std::fprintf(stderr, "%s built row by row differs from the plain schedule\n", calc::planName(plain.plan));
+            std::abort();
+        }
+    }
+}
+
+// The 方案对比 of the loan's default 方案 and the panel's; each figure of
+// the panel's column is the one its own evaluation states.
+void describeComparison(std::string& out, const calc::Evaluation& panel, const std::string& sep)
+{
+    const std::vector<calc::Evaluation> columns{calc::evaluate(panel.loanTexts, {}, panel.mode, sep), panel};
     const calc::ScenarioComparison c = calc::compareScenarios(columns, sep);
     out += "compare";
     for (const calc::ComparedRow& row : c.rows) {
         for (const calc::ComparedCell& cell : row.cells)
             out += " " + cell.text + "/" + cell.difference + (cell.best ? "*" : "");
-        // Where both columns are built row by row, the panel's figures are
-        // its schedule's totals.
-        const calc::ScenarioOutcome& o = plans[row.plan == calc::Plan::Decreasing ? 1 : 0];
-        if (!row.plan || !terms.keptWhole() || o.notice || o.error || !o.schedule || !o.schedule->hasTotals() ||
-            columns[1].notice)
+        const std::optional<calc::PlanFigures>& f = panel.planFigures[row.plan == calc::Plan::Decreasing ? 1 : 0];
+        if (!row.plan || !panel.built() || !f || !f->totals)
             continue;
-        const auto totals = o.schedule->totalTexts(sep);
         const std::string& shown = row.cells[1].text;
-        if ((row.item == calc::ComparedItem::TotalInterest && shown != totals[2]) ||
-            (row.item == calc::ComparedItem::TotalRepayment && shown != totals[0])) {
-            std::fprintf(stderr, "方案对比 %s: %s, the schedule %s\n", row.label.c_str(), shown.c_str(),
-                         (row.item == calc::ComparedItem::TotalInterest ? totals[2] : totals[0]).c_str());
+        const std::string interest = calc::formatMoney(f->totals->interest, sep);
+        const std::string repayment = calc::formatMoney(f->totals->repayment, sep);
+        if ((row.item == calc::ComparedItem::TotalInterest && shown != interest) ||
+            (row.item == calc::ComparedItem::TotalRepayment && shown != repayment)) {
+            std::fprintf(stderr, "方案对比 %s: %s, the evaluation %s\n", row.label.c_str(), shown.c_str(),
+                         (row.item == calc::ComparedItem::TotalInterest ? interest : repayment).c_str());
             std::abort();
         }
     }
@@ -205,59 +303,12 @@ void describeScenarios(std::string& out, const calc::LoanTexts& texts, const std
     const calc::LoanReading reading = calc::readLoan(texts, inputs, sep);
     if (reading.notice || reading.error || inputs.Periods > kMaxScenarioPeriods)
         return;
-    calc::ScenarioTerms terms;
-    std::string notice;
-    if (!calc::readScenarioTerms(panelTexts(panel), inputs, reading.figures, sep, terms, notice)) {
-        out += "panel notice=" + notice + "\n";
-        return;
-    }
-    char rates[80];
-    std::snprintf(rates, sizeof rates, "rates=%a %a\n", terms.rate.monthly, terms.providentRate.monthly);
-    out += rates;
+    const calc::ScenarioTexts scenario = panelTexts(panel);
     for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents}) {
-        std::array<calc::ScenarioOutcome, 2> plans;
-        for (calc::Plan plan : {calc::Plan::EqualInstalment, calc::Plan::Decreasing}) {
-            // Row by row even where the lazy schedule would do, so the
-            // default is checked against it below.
-            calc::ScenarioOutcome& s = plans[plan == calc::Plan::EqualInstalment ? 0 : 1];
-            s = calc::buildPlanRowByRow(plan, mode, inputs, reading.figures, terms, sep);
-            out += "scenario";
-            if (s.notice)
-                out += " notice=" + *s.notice;
-            if (s.error)
-                out += " error=" + *s.error;
-            if (s.schedule) {
-                describeRows(out, *s.schedule, sep);
-                if (mode == calc::ScheduleMode::WholeCents) {  // its loan in cents fits 64 bits
-                    checkBooks(*s.schedule, reading.figures.LoanAmount * 100, "方案", !s.commercial);
-                    for (const auto* part : {&s.commercial, &s.provident})
-                        if (*part)
-                            checkBooks((*part)->schedule, (*part)->loan.cents, "方案 part");
-                }
-                for (const auto* part : {&s.commercial, &s.provident})
-                    if (*part)
-                        out += " part=" + (*part)->loan.text(sep) + "/" + std::to_string((*part)->periodsSaved);
-                if (s.comparison)
-                    out += " saved=" + s.comparison->interestSaved.text(sep) + "/" +
-                           std::to_string(s.comparison->periodsSaved) + " payment=" + s.comparison->payment.text(sep);
-                // With the default terms the rows are the plain schedule's.
-                const calc::ScheduleOutcome plain = calc::buildSchedule(plan, mode, inputs, reading.figures);
-                if (terms.isDefault() && plain.schedule) {
-                    const calc::Schedule& a = *plain.schedule;
-                    const calc::Schedule& b = *s.schedule;
-                    bool same = std::max<std::int64_t>(a.periods(), 0) == b.periods();
-                    for (std::int64_t k = 1; same && k <= a.periods(); ++k)
-                        same = a.rowTexts(k, sep) == b.rowTexts(k, sep);
-                    if (!same) {
-                        std::fprintf(stderr, "the default 方案 differs from the plain schedule\n");
-                        std::abort();
-                    }
-                }
-            }
-            out += "\n";
-        }
-        out += "summary " + calc::scheduleSummary(inputs, reading.figures, terms, std::nullopt, plans, sep) + "\n";
-        describeComparison(out, texts, panel, mode, plans, terms, sep);
+        const calc::Evaluation e = calc::evaluate(texts, scenario, mode, sep);
+        describeEvaluation(out, e, sep);
+        checkRowByRow(e, sep);
+        describeComparison(out, e, sep);
     }
 }
 

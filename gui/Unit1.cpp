@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "gui/ABOUTU.h"
+#include "gui/scenarioactions.h"
 #include "gui/schedulewindow.h"
 #include "gui/shell/dialogs.h"
 #include "gui/shell/fonts.h"
@@ -103,7 +104,7 @@ void TForm1::runPlan(Plan plan)
         showErrorReport(this, QString::fromStdString(*out.error));
     // An open schedule window follows every calculation past the checks.
     if (scheduleWidget_ && scheduleWidget_->isVisible() && out.figures)
-        showSchedule(*out.figures);
+        showSchedule({loanTexts(), loanInputs_, *out.figures});
 }
 
 void TForm1::filterKey(char16_t& key, bool allowFullStop)
@@ -157,13 +158,14 @@ void TForm1::N4Click()
 void TForm1::N5Click()
 {
     // The boxes are read as the buttons read them.
-    const calc::LoanReading reading = calc::readLoan(loanTexts(), loanInputs_, decimalSeparator_);
+    const calc::LoanTexts texts = loanTexts();
+    const calc::LoanReading reading = calc::readLoan(texts, loanInputs_, decimalSeparator_);
     if (reading.notice)
         showNotice(this, QString::fromStdString(*reading.notice));
     else if (reading.error)
         showErrorReport(this, QString::fromStdString(*reading.error));
     else
-        showSchedule(reading.figures);
+        showSchedule({texts, loanInputs_, reading.figures});
 }
 
 ScheduleWindow* TForm1::scheduleWindow()
@@ -177,44 +179,39 @@ ScheduleWindow* TForm1::scheduleWindow()
         }
         scheduleF_ = factory->createScheduleWindow(this, *this);
         scheduleWidget_ = scheduleF_->widget();
-        if (scenarioSession_)
-            scheduleF_->setScenarioTexts(*scenarioSession_);
-        scheduleWidget_->installEventFilter(this);
     }
     return scheduleF_;
 }
 
-void TForm1::showSchedule(const calc::TLoanFigures& figures)
+void TForm1::showSchedule(const calc::Loan& loan)
 {
     if (ScheduleWindow* window = scheduleWindow())
-        window->showLoan(loanInputs_, figures, decimalSeparator_);
+        window->showLoan(loan, decimalSeparator_);
 }
 
-void TForm1::openLoanTexts(const calc::LoanTexts& texts)
+void TForm1::openScenario(const ScenarioFile& file, const QString& path)
 {
-    const std::array<const std::string*, 4> typed{&texts.unitPrice, &texts.area, &texts.ratio, &texts.periods};
+    const std::array<const std::string*, 4> typed{&file.loan.unitPrice, &file.loan.area, &file.loan.ratio,
+                                                  &file.loan.periods};
     for (std::size_t i = 0; i < typed.size(); ++i) {
         QLineEdit* box = edits_[i + 1];
         // As a paste: the whole text replaced in one step that Ctrl+Z undoes.
         box->selectAll();
         box->insert(QString::fromStdString(*typed[i]));
     }
+    if (!path.isEmpty())
+        scenarioactions::remember(path, scenarioFolder_);
+    ScheduleWindow* window = scheduleWindow();
+    if (!window)
+        return;
+    window->takeScenario(file.name, file.scenario);
     N5Click();
 }
 
 void TForm1::openScenarioFile(const QString& path)
 {
-    if (const std::optional<ScenarioFile> file = loadScenarioFileOrSay(this, path))
-        if (ScheduleWindow* window = scheduleWindow())
-            window->openScenario(*file, path);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
-    // The panel's fields outlive the schedule window for the session.
-    if (watched == scheduleWidget_ && event->type() == QEvent::Close && scheduleF_)
-        scenarioSession_ = scheduleF_->scenarioTexts();
-    return QWidget::eventFilter(watched, event);
+    if (const std::optional<ScenarioFile> file = scenarioactions::load(this, path))
+        openScenario(*file, path);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)

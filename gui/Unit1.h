@@ -51,15 +51,15 @@ public:
     // 还款明细…: the schedules of both plans for the boxes' inputs.
     void N5Click();
 
-    calc::LoanTexts loanTexts() const override;
-    void openLoanTexts(const calc::LoanTexts& texts) override;
+    // The four input boxes' texts.
+    calc::LoanTexts loanTexts() const;
+    void openScenario(const ScenarioFile& file, const QString& path) override;
     // Opens a 方案 file (from the command line) in the schedule window; a
     // file that cannot be read is refused with a notice and changes nothing.
     void openScenarioFile(const QString& path);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -73,7 +73,7 @@ private:
     // error report, when its module does not load.
     ScheduleWindow* scheduleWindow();
     // Opens the schedule window (once) and hands it the loan.
-    void showSchedule(const calc::TLoanFigures& figures);
+    void showSchedule(const calc::Loan& loan);
 
     std::unique_ptr<Ui::TForm1> ui;
     platform::Platform& os_;
@@ -85,7 +85,7 @@ private:
     std::string decimalSeparator_ = ".";
     QPointer<TaboutF> aboutF_;
     QPointer<QWidget> scheduleWidget_;
+    // Where 方案 files were last opened or saved.
+    QString scenarioFolder_;
     ScheduleWindow* scheduleF_ = nullptr;
-    // The schedule window's 方案 panel as it was when last closed.
-    std::optional<calc::ScenarioTexts> scenarioSession_;
 };

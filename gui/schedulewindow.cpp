@@ -5,17 +5,7 @@
 #include <QDir>
 #include <QPluginLoader>
 
-#include "gui/shell/dialogs.h"
 #include "product.h"
-
-std::optional<ScenarioFile> loadScenarioFileOrSay(QWidget* parent, const QString& path)
-{
-    QString notice;
-    std::optional<ScenarioFile> file = loadScenarioFile(path, notice);
-    if (!file)
-        showNotice(parent, scenarioFileNotice(path, notice));
-    return file;
-}
 
 ScheduleWindowFactory* findScheduleWindowFactory(QString& error, const QString& moduleDir)
 {

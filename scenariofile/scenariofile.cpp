@@ -13,53 +13,133 @@
 #include <QSaveFile>
 
 #include "scenariofile/choicenames.h"
+#include "scenariofile/scenariofields.h"
 #include "scenariofile/wholefile.h"
 
 namespace {
 
-using choicenames::kEffects;
-using choicenames::kOrders;
-using choicenames::kRateKinds;
-using choicenames::kRepricing;
 using choicenames::Names;
 
-template <typename Choice>
-QString nameOf(const Names& names, Choice choice)
-{
-    return QString::fromLatin1(choicenames::nameOf(names, choice));
-}
-
-QString text(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-// Reads fields of one object; the first failure keeps its notice.
-class Reader {
+// Writes the fields a visit names into one JSON object.
+class JsonWriter {
 public:
-    Reader(const QJsonObject& object, QString path, QString& notice)
+    QJsonObject object;
+
+    void text(const char* key, const std::string& value) { set(key, QString::fromStdString(value)); }
+    void flag(const char* key, bool value) { set(key, value); }
+    template <typename Choice>
+    void choice(const char* key, Choice value, const Names& names)
+    {
+        set(key, QString::fromLatin1(choicenames::nameOf(names, value)));
+    }
+    void month(const char* key, const std::optional<calc::YearMonth>& value)
+    {
+        set(key, value ? choicenames::monthName(*value) : QString());
+    }
+    template <typename Row, typename VisitRow>
+    void rows(const char* key, const std::vector<Row>& rows, VisitRow visitRow)
+    {
+        QJsonArray list;
+        for (const Row& row : rows) {
+            JsonWriter w;
+            visitRow(w, row);
+            list.append(w.object);
+        }
+        set(key, list);
+    }
+
+private:
+    void set(const char* key, const QJsonValue& value) { object.insert(QString::fromLatin1(key), value); }
+};
+
+// Reads the fields a visit names from one JSON object; the first failure
+// keeps its notice, which names the field by its place in the file.
+class JsonReader {
+public:
+    JsonReader(const QJsonObject& object, QString path, QString& notice)
         : object_(object), path_(std::move(path)), notice_(notice)
     {
     }
 
     bool ok() const { return ok_; }
 
-    std::string string(const char* key)
+    void text(const char* key, std::string& out)
     {
         const QJsonValue v = field(key);
         if (!ok_)
-            return {};
+            return;
         if (!v.isString())
-            return fail(key, "文字"), std::string();
-        return v.toString().toStdString();
+            return fail(key, "文字");
+        out = v.toString().toStdString();
     }
-    bool boolean(const char* key)
+    void flag(const char* key, bool& out)
     {
         const QJsonValue v = field(key);
-        if (ok_ && !v.isBool())
-            fail(key, "真假值");
-        return ok_ && v.toBool();
+        if (!ok_)
+            return;
+        if (!v.isBool())
+            return fail(key, "真假值");
+        out = v.toBool();
     }
+    template <typename Choice>
+    void choice(const char* key, Choice& out, const Names& names)
+    {
+        std::string v;
+        text(key, v);
+        if (!ok_)
+            return;
+        if (const std::optional<Choice> c = choicenames::choiceNamed<Choice>(names, v)) {
+            out = *c;
+            return;
+        }
+        QStringList allowed;
+        for (const char* n : names)
+            if (n)
+                allowed << QString::fromLatin1(n);
+        notice_ = QStringLiteral("方案文件的字段“%1”的值“%2”无效（应为 %3 之一）")
+                      .arg(where(key), QString::fromStdString(v), allowed.join(QStringLiteral("、")));
+        ok_ = false;
+    }
+    void month(const char* key, std::optional<calc::YearMonth>& out)
+    {
+        std::string v;
+        text(key, v);
+        if (!ok_ || v.empty()) {
+            out.reset();
+            return;
+        }
+        out = choicenames::monthNamed(QString::fromStdString(v));
+        if (!out || out->year < 1900) {
+            notice_ = QStringLiteral("方案文件的字段“%1”应为“年-月”，如“2027-01”").arg(where(key));
+            ok_ = false;
+        }
+    }
+    template <typename Row, typename VisitRow>
+    void rows(const char* key, std::vector<Row>& out, VisitRow visitRow)
+    {
+        const QJsonValue v = field(key);
+        if (!ok_)
+            return;
+        if (!v.isArray())
+            return fail(key, "列表");
+        const QJsonArray list = v.toArray();
+        out.clear();
+        for (qsizetype i = 0; i < list.size() && ok_; ++i) {
+            const QString at = QStringLiteral("%1[%2]").arg(where(key)).arg(i);
+            if (!list[i].isObject()) {
+                notice_ = QStringLiteral("方案文件的字段“%1”应为对象").arg(at);
+                ok_ = false;
+                return;
+            }
+            JsonReader reader(list[i].toObject(), at, notice_);
+            Row row;
+            visitRow(reader, row);
+            ok_ = reader.ok_;
+            if (ok_)
+                out.push_back(std::move(row));
+        }
+    }
+    // An object under key, read by a reader of its own.
     QJsonObject object(const char* key)
     {
         const QJsonValue v = field(key);
@@ -67,36 +147,12 @@ public:
             fail(key, "对象");
         return v.toObject();
     }
-    QJsonArray array(const char* key)
-    {
-        const QJsonValue v = field(key);
-        if (ok_ && !v.isArray())
-            fail(key, "列表");
-        return v.toArray();
-    }
-    template <typename Choice>
-    Choice choice(const char* key, const Names& names)
-    {
-        const std::string v = string(key);
-        if (const std::optional<Choice> c = choicenames::choiceNamed<Choice>(names, v); ok_ && c)
-            return *c;
-        if (ok_) {
-            QStringList allowed;
-            for (const char* n : names)
-                if (n)
-                    allowed << QString::fromLatin1(n);
-            notice_ = QStringLiteral("方案文件的字段“%1”的值“%2”无效（应为 %3 之一）")
-                          .arg(where(key), text(v), allowed.join(QStringLiteral("、")));
-            ok_ = false;
-        }
-        return Choice{};
-    }
     QString where(const char* key) const
     {
         return path_.isEmpty() ? QString::fromLatin1(key) : path_ + u'.' + QString::fromLatin1(key);
     }
     // Continues the first failure from a nested reader.
-    bool take(const Reader& nested)
+    bool take(const JsonReader& nested)
     {
         ok_ = ok_ && nested.ok_;
         return ok_;
@@ -126,65 +182,32 @@ private:
     bool ok_ = true;
 };
 
-// Each object of a list of the panel's rows, read by readRow.
-template <typename Row, typename ReadRow>
-bool readRows(const QJsonArray& rows, const char* list, QString& notice, std::vector<Row>& out, ReadRow readRow)
+}  // namespace
+
+QJsonObject scenarioObject(const calc::ScenarioTexts& texts)
 {
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QString where = QStringLiteral("scenario.%1[%2]").arg(QString::fromLatin1(list)).arg(i);
-        if (!rows[i].isObject()) {
-            notice = QStringLiteral("方案文件的字段“%1”应为对象").arg(where);
-            return false;
-        }
-        Reader reader(rows[i].toObject(), where, notice);
-        Row row = readRow(reader);
-        if (!reader.ok())
-            return false;
-        out.push_back(std::move(row));
-    }
-    return true;
+    JsonWriter w;
+    visitScenario(w, texts);
+    return w.object;
 }
 
-}  // namespace
+std::optional<calc::ScenarioTexts> readScenarioObject(const QJsonObject& object, const QString& where, QString& notice)
+{
+    JsonReader r(object, where, notice);
+    calc::ScenarioTexts texts;
+    visitScenario(r, texts);
+    return r.ok() ? std::optional<calc::ScenarioTexts>(std::move(texts)) : std::nullopt;
+}
 
 QByteArray writeScenarioFile(const ScenarioFile& f)
 {
-    const calc::ScenarioTexts& t = f.scenario;
-    QJsonArray prepayments;
-    for (const calc::PrepaymentTexts& p : t.prepayments)
-        prepayments.append(QJsonObject{{QStringLiteral("afterPeriod"), text(p.afterPeriod)},
-                                       {QStringLiteral("amount"), text(p.amount)},
-                                       {QStringLiteral("payOff"), p.payOff},
-                                       {QStringLiteral("every"), text(p.every)},
-                                       {QStringLiteral("times"), text(p.times)}});
-    QJsonArray changes;
-    for (const calc::RateChangeTexts& c : t.rateChanges)
-        changes.append(QJsonObject{{QStringLiteral("start"), text(c.start)},
-                                   {QStringLiteral("rate"), text(c.rate)},
-                                   {QStringLiteral("provident"), c.provident}});
-    const QString firstMonth = t.firstMonth ? choicenames::monthName(*t.firstMonth) : QString();
-    const QJsonObject scenario{{QStringLiteral("rateKind"), nameOf(kRateKinds, t.rateKind)},
-                               {QStringLiteral("annualRate"), text(t.annualRate)},
-                               {QStringLiteral("lpr"), text(t.lpr)},
-                               {QStringLiteral("basisPoints"), text(t.basisPoints)},
-                               {QStringLiteral("combined"), t.combined},
-                               {QStringLiteral("providentAmount"), text(t.providentAmount)},
-                               {QStringLiteral("providentRate"), text(t.providentRate)},
-                               {QStringLiteral("prepayments"), prepayments},
-                               {QStringLiteral("effect"), nameOf(kEffects, t.effect)},
-                               {QStringLiteral("order"), nameOf(kOrders, t.order)},
-                               {QStringLiteral("firstMonth"), firstMonth},
-                               {QStringLiteral("repricing"), nameOf(kRepricing, t.repricing)},
-                               {QStringLiteral("rateChanges"), changes}};
-    const QJsonObject loan{{QStringLiteral("unitPrice"), text(f.loan.unitPrice)},
-                           {QStringLiteral("area"), text(f.loan.area)},
-                           {QStringLiteral("ratio"), text(f.loan.ratio)},
-                           {QStringLiteral("periods"), text(f.loan.periods)}};
+    JsonWriter loan;
+    visitLoan(loan, f.loan);
     const QJsonObject root{{QStringLiteral("format"), QString::fromLatin1(kScenarioFileFormat)},
                            {QStringLiteral("version"), kScenarioFileVersion},
                            {QStringLiteral("name"), f.name},
-                           {QStringLiteral("loan"), loan},
-                           {QStringLiteral("scenario"), scenario}};
+                           {QStringLiteral("loan"), loan.object},
+                           {QStringLiteral("scenario"), scenarioObject(f.scenario)}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -221,55 +244,23 @@ std::optional<ScenarioFile> readScenarioFile(const QByteArray& bytes, QString& n
         return std::nullopt;
     }
     ScenarioFile f;
-    Reader top(root, QString(), notice);
-    const std::string name = top.string("name");
+    JsonReader top(root, QString(), notice);
+    std::string name;
+    top.text("name", name);
     const QJsonObject loanObject = top.object("loan");
     const QJsonObject scenarioObject = top.object("scenario");
     if (!top.ok())
         return std::nullopt;
     f.name = QString::fromStdString(name);
-
-    Reader loan(loanObject, QStringLiteral("loan"), notice);
-    f.loan = {loan.string("unitPrice"), loan.string("area"), loan.string("ratio"), loan.string("periods")};
+    JsonReader loan(loanObject, QStringLiteral("loan"), notice);
+    visitLoan(loan, f.loan);
     if (!top.take(loan))
         return std::nullopt;
-
-    Reader s(scenarioObject, QStringLiteral("scenario"), notice);
-    calc::ScenarioTexts& t = f.scenario;
-    t.rateKind = s.choice<calc::RateKind>("rateKind", kRateKinds);
-    t.annualRate = s.string("annualRate");
-    t.lpr = s.string("lpr");
-    t.basisPoints = s.string("basisPoints");
-    t.combined = s.boolean("combined");
-    t.providentAmount = s.string("providentAmount");
-    t.providentRate = s.string("providentRate");
-    const QJsonArray prepayments = s.array("prepayments");
-    t.effect = s.choice<calc::PrepaymentEffect>("effect", kEffects);
-    t.order = s.choice<calc::PrepaymentOrder>("order", kOrders);
-    const std::string firstMonth = s.string("firstMonth");
-    t.repricing = s.choice<calc::RepricingBasis>("repricing", kRepricing);
-    const QJsonArray changes = s.array("rateChanges");
-    if (!top.take(s))
+    std::optional<calc::ScenarioTexts> scenario =
+        readScenarioObject(scenarioObject, QStringLiteral("scenario"), notice);
+    if (!scenario)
         return std::nullopt;
-    if (!firstMonth.empty()) {
-        t.firstMonth = choicenames::monthNamed(QString::fromStdString(firstMonth));
-        if (!t.firstMonth || t.firstMonth->year < 1900) {
-            notice = QStringLiteral("方案文件的字段“scenario.firstMonth”应为“年-月”，如“2027-01”");
-            return std::nullopt;
-        }
-    }
-    const bool rowsRead =
-        readRows(prepayments, "prepayments", notice, t.prepayments,
-                 [](Reader& p) {
-                     // Braced, so the fields are read, and the first failure named, in order.
-                     return calc::PrepaymentTexts{p.string("afterPeriod"), p.string("amount"), p.boolean("payOff"),
-                                                  p.string("every"), p.string("times")};
-                 }) &&
-        readRows(changes, "rateChanges", notice, t.rateChanges, [](Reader& c) {
-            return calc::RateChangeTexts{c.string("start"), c.string("rate"), c.boolean("provident")};
-        });
-    if (!rowsRead)
-        return std::nullopt;
+    f.scenario = std::move(*scenario);
     return f;
 }
 

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include "calc/loan.h"
@@ -34,7 +35,14 @@ struct ScenarioFile {
     QString name;  // e.g. "招行 LPR−30 组合"
     calc::LoanTexts loan;
     calc::ScenarioTexts scenario;
+    bool operator==(const ScenarioFile&) const = default;
 };
+
+// The panel's texts as the JSON object a file's "scenario" holds, and back;
+// the settings keep the same. A refused object's notice names the field by
+// its place under where ("scenario.prepayments[0].amount").
+QJsonObject scenarioObject(const calc::ScenarioTexts& texts);
+std::optional<calc::ScenarioTexts> readScenarioObject(const QJsonObject& object, const QString& where, QString& notice);
 
 // The file's bytes.
 QByteArray writeScenarioFile(const ScenarioFile& file);

@@ -50,9 +50,9 @@ class CompareTest : public testing::TestWithParam<CompareCase> {};
 TEST_P(CompareTest, RanksAndTakesDifferences)
 {
     const CompareCase& c = GetParam();
-    std::vector<calc::ScenarioEvaluation> columns;
+    std::vector<calc::Evaluation> columns;
     for (const Column& column : c.columns)
-        columns.push_back(calc::evaluateScenario(column.loan, column.panel, c.mode, c.separator));
+        columns.push_back(calc::evaluate(column.loan, column.panel, c.mode, c.separator));
     EXPECT_EQ(render(calc::compareScenarios(columns, c.separator)), c.table);
 }
 
@@ -154,26 +154,26 @@ INSTANTIATE_TEST_SUITE_P(Tables, CompareTest, testing::Values(
 TEST(CompareShown, CentsAsTheTextShowsThem)
 {
     struct Case {
-        const char* text;
-        const char* separator;
+        calc::Money amount;
         std::optional<std::int64_t> cents;
     };
+    using calc::Money;
     // clang-format off
     const Case cases[] = {
-        {"-1234.05", ".", -123405}, {"0.00", ".", 0}, {"12,34", ",", 1234}, {"12.34", ",", std::nullopt},
-        {"1.5E18", ".", std::nullopt}, {"92233720368547758.07", ".", INT64_MAX},
-        {"92233720368547758.08", ".", std::nullopt}, {"第12期", ".", std::nullopt}, {".05", ".", std::nullopt},
-        {"1.5", ".", std::nullopt}, {"—", ".", std::nullopt},
+        {Money::exact(-1234.05), -123405}, {Money::exact(0.0), 0}, {Money::exact(-0.001), 0},
+        {Money::exact(0.125), 13}, {Money::exact(2.675), 267}, {Money::exact(1000.005), 100001},
+        {Money::exact(1.5e18), std::nullopt}, {Money::exact(9.9e15), 990000000000000000},
+        {Money::cents(INT64_MAX), INT64_MAX}, {Money::cents(-5), -5},
     };
     // clang-format on
     for (const Case& c : cases)
-        EXPECT_EQ(calc::shownCents(c.text, c.separator), c.cents) << c.text;
+        EXPECT_EQ(c.amount.shownCents(), c.cents) << calc::formatMoney(c.amount, ".");
 }
 
 // Equal figures rank nobody: a mark would say one 方案 is better.
 TEST(CompareBest, NoneWhereAllAreEqual)
 {
-    const calc::ScenarioEvaluation e = calc::evaluateScenario(kSmall, kAt12, Exact, ".");
+    const calc::Evaluation e = calc::evaluate(kSmall, kAt12, Exact, ".");
     const calc::ScenarioComparison c = calc::compareScenarios({e, e}, ".");
     for (const calc::ComparedRow& row : c.rows)
         for (const calc::ComparedCell& cell : row.cells)

@@ -14,7 +14,7 @@ namespace {
 
 std::string payment(const calc::Schedule& s, std::int64_t k)
 {
-    return s.rowTexts(k, ".")[1];
+    return rowTexts(s, k)[1];
 }
 
 // 120,000 over 12 months at 12 % a year, 6 % from period 7, worked by hand
@@ -53,17 +53,17 @@ TEST_P(RateChangeByHandTest, NewPaymentFromThePeriodOn)
         texts.effect = *c.prepaid;
     }
     const calc::ScenarioOutcome s = scenario(c.plan, mode, loan(kSmall), texts);
-    const calc::Schedule& rows = *s.schedule;
+    const calc::Schedule& rows = built(s).schedule;
     EXPECT_EQ(rows.periods(), c.periods);
     EXPECT_EQ(payment(rows, 6), c.payment6);
     EXPECT_EQ(payment(rows, 7), c.payment7);
     EXPECT_EQ(payment(rows, rows.periods()), c.lastPayment);
-    EXPECT_EQ(rows.rowTexts(rows.periods(), ".")[4], "0.00");
+    EXPECT_EQ(rowTexts(rows, rows.periods())[4], "0.00");
     EXPECT_TRUE(rows.hasRateChanges());
-    EXPECT_EQ(rows.rateText(6, "."), "12%");
-    EXPECT_EQ(rows.rateText(7, "."), "6%");
+    EXPECT_EQ(calc::rateText(rows, 6, "."), "12%");
+    EXPECT_EQ(calc::rateText(rows, 7, "."), "6%");
     if (mode == Cents) {
-        EXPECT_EQ(calc::formatCents(rows.totalInterestCents(), "."), c.centsInterest);
+        EXPECT_EQ(calc::formatCents(rows.totals().interest.wholeCents(), "."), c.centsInterest);
     }
 }
 
@@ -93,12 +93,12 @@ TEST(RateChange, ToTheSameRateChangesNothing)
                 plain.effect = effect;
                 calc::ScenarioTexts same = plain;
                 same.rateChanges = {{"25", "4.90"}, {"100", "4.9"}};
-                const calc::Schedule a = *scenario(plan, mode, l, plain).schedule;
-                const calc::Schedule b = *scenario(plan, mode, l, same).schedule;
+                const calc::Schedule a = built(scenario(plan, mode, l, plain)).schedule;
+                const calc::Schedule b = built(scenario(plan, mode, l, same)).schedule;
                 ASSERT_EQ(a.periods(), b.periods());
                 EXPECT_FALSE(b.hasRateChanges());
                 for (std::int64_t k = 1; k <= a.periods(); ++k)
-                    ASSERT_EQ(a.rowTexts(k, "."), b.rowTexts(k, ".")) << k;
+                    ASSERT_EQ(rowTexts(a, k), rowTexts(b, k)) << k;
             }
 }
 
@@ -111,10 +111,10 @@ TEST(RateChange, LaterRowAtTheSamePeriodHolds)
     calc::ScenarioTexts twice = annual("12");
     twice.rateChanges = {{"7", "3"}, {"7", "6"}};
     EXPECT_EQ(terms(twice, l).rateChanges.size(), 1u);
-    const calc::Schedule a = *scenario(Equal, Cents, l, once).schedule;
-    const calc::Schedule b = *scenario(Equal, Cents, l, twice).schedule;
+    const calc::Schedule a = built(scenario(Equal, Cents, l, once)).schedule;
+    const calc::Schedule b = built(scenario(Equal, Cents, l, twice)).schedule;
     for (std::int64_t k = 1; k <= a.periods(); ++k)
-        EXPECT_EQ(a.rowTexts(k, "."), b.rowTexts(k, ".")) << k;
+        EXPECT_EQ(rowTexts(a, k), rowTexts(b, k)) << k;
 }
 
 // LPR changes keep the 基点; a combined loan's changes go to the part they
@@ -134,15 +134,15 @@ TEST(RateChange, EachPartItsOwn)
     for (ScheduleMode mode : {Exact, Cents}) {
         const calc::ScenarioOutcome a = scenario(Equal, mode, l, base);
         const calc::ScenarioOutcome b = scenario(Equal, mode, l, changed);
-        EXPECT_EQ(b.schedule->rateText(12, "."), "3.2%/3.1%");
-        EXPECT_EQ(b.schedule->rateText(13, "."), "3%/3.1%");
-        EXPECT_EQ(b.schedule->rateText(25, "."), "3%/2.85%");
-        EXPECT_EQ(b.commercial->schedule.rateText(25, "."), "3%");
-        EXPECT_EQ(b.provident->schedule.rateText(24, "."), "3.1%");
+        EXPECT_EQ(calc::rateText(built(b).schedule, 12, "."), "3.2%/3.1%");
+        EXPECT_EQ(calc::rateText(built(b).schedule, 13, "."), "3%/3.1%");
+        EXPECT_EQ(calc::rateText(built(b).schedule, 25, "."), "3%/2.85%");
+        EXPECT_EQ(calc::rateText(built(b).commercial->schedule, 25, "."), "3%");
+        EXPECT_EQ(calc::rateText(built(b).provident->schedule, 24, "."), "3.1%");
         for (std::int64_t k = 1; k <= 24; ++k)
-            ASSERT_EQ(a.provident->schedule.rowTexts(k, "."), b.provident->schedule.rowTexts(k, ".")) << k;
-        EXPECT_NE(payment(a.provident->schedule, 25), payment(b.provident->schedule, 25));
-        EXPECT_NE(payment(a.commercial->schedule, 13), payment(b.commercial->schedule, 13));
+            ASSERT_EQ(rowTexts(built(a).provident->schedule, k), rowTexts(built(b).provident->schedule, k)) << k;
+        EXPECT_NE(payment(built(a).provident->schedule, 25), payment(built(b).provident->schedule, 25));
+        EXPECT_NE(payment(built(a).commercial->schedule, 13), payment(built(b).commercial->schedule, 13));
     }
 }
 
@@ -157,9 +157,7 @@ TEST(RateChange, ComparisonKeepsTheRatePath)
     for (ScheduleMode mode : {Exact, Cents}) {
         const calc::ScenarioOutcome a = scenario(Equal, mode, l, without);
         const calc::ScenarioOutcome b = scenario(Equal, mode, l, with);
-        const calc::Money baseline = mode == Exact ? calc::Money::ofYuan(a.schedule->totalInterest())
-                                                   : calc::Money::ofCents(a.schedule->totalInterestCents());
-        EXPECT_EQ(b.comparison->baselineInterest.text("."), baseline.text("."));
+        EXPECT_EQ(text(built(b).comparison->baselineInterest), text(built(a).schedule.totals().interest));
     }
 }
 
@@ -178,12 +176,12 @@ TEST(RepeatedPrepayment, SameAsTypedRows)
     EXPECT_EQ(calc::prepaymentName(t.prepayments[5]), "第2笔提前还款");
     for (Plan plan : {Equal, Decreasing})
         for (ScheduleMode mode : {Exact, Cents}) {
-            const calc::Schedule a = *scenario(plan, mode, l, repeated).schedule;
-            const calc::Schedule b = *scenario(plan, mode, l, typed).schedule;
+            const calc::Schedule a = built(scenario(plan, mode, l, repeated)).schedule;
+            const calc::Schedule b = built(scenario(plan, mode, l, typed)).schedule;
             ASSERT_EQ(a.periods(), b.periods());
             for (std::int64_t k = 1; k <= a.periods(); ++k) {
-                ASSERT_EQ(a.rowTexts(k, "."), b.rowTexts(k, ".")) << k;
-                ASSERT_EQ(a.prepaymentText(k, "."), b.prepaymentText(k, ".")) << k;
+                ASSERT_EQ(rowTexts(a, k), rowTexts(b, k)) << k;
+                ASSERT_EQ(prepaymentText(a, k), prepaymentText(b, k)) << k;
             }
         }
 }
@@ -197,9 +195,9 @@ TEST(RepeatedPrepayment, RefusedOccurrenceNamed)
     const calc::ScenarioOutcome out = calc::buildPlan(Decreasing, Cents, l.inputs, l.figures, terms(texts, l), ".");
     // 10,000 of principal a month: 75,000 left after period 2, 30,000 after
     // period 4, 10,000 after period 6.
-    ASSERT_TRUE(out.notice);
-    EXPECT_EQ(*out.notice, "递减法：第1笔提前还款第3次的金额25000.00元大于第6期后的剩余本金10000.00元");
-    EXPECT_EQ(out.noticeField, (calc::ScenarioField{calc::ScenarioField::PrepaymentAmount, 0}));
+    ASSERT_TRUE(noticeOf(out));
+    EXPECT_EQ(*noticeOf(out), "递减法：第1笔提前还款第3次的金额25000.00元大于第6期后的剩余本金10000.00元");
+    EXPECT_EQ(out.refused()->field, (calc::ScenarioField{calc::ScenarioField::PrepaymentAmount, 0}));
 }
 
 // Repricing dates to periods, across year boundaries and the term's end.

@@ -70,13 +70,13 @@ TEST_P(DefaultRateTest, SameRowsAsThePlainSchedule)
     const calc::Schedule plain = *calc::buildSchedule(plan, mode, l.inputs, l.figures).schedule;
     const calc::ScenarioOutcome out =
         calc::buildPlanRowByRow(plan, mode, l.inputs, l.figures, terms(annual("5.04"), l), ".");
-    ASSERT_TRUE(out.schedule);
-    const calc::Schedule& s = *out.schedule;
+    ASSERT_TRUE(out.built());
+    const calc::Schedule& s = built(out).schedule;
     ASSERT_EQ(s.periods(), plain.periods());
     for (std::int64_t k = 1; k <= s.periods(); ++k)
-        ASSERT_EQ(s.rowTexts(k, "."), plain.rowTexts(k, ".")) << k;
+        ASSERT_EQ(rowTexts(s, k), rowTexts(plain, k)) << k;
     if (mode == Cents) {
-        EXPECT_EQ(s.totalTexts("."), plain.totalTexts("."));
+        EXPECT_EQ(totalTexts(s), totalTexts(plain));
     }
 }
 
@@ -94,20 +94,20 @@ TEST(ZeroRate, EqualPartsNoInterest)
     for (Plan plan : {Equal, Decreasing}) {
         const calc::ScheduleOutcome exact = calc::buildSchedule(plan, Exact, l.inputs, l.figures, kZeroRate);
         ASSERT_TRUE(exact.schedule) << *exact.error;
-        EXPECT_EQ(exact.schedule->rowTexts(1, "."),
+        EXPECT_EQ(rowTexts(*exact.schedule, 1),
                   (std::array<std::string, 5>{"1", "1458.33", "1458.33", "0.00", "348541.67"}));
-        EXPECT_EQ(exact.schedule->totalTexts(".")[2], "0.00");
+        EXPECT_EQ(totalTexts(*exact.schedule)[2], "0.00");
         const calc::Schedule cents = *calc::buildSchedule(plan, Cents, l.inputs, l.figures, kZeroRate).schedule;
         // 239 × 1458.33 = 348540.87: the last month repays 1459.13.
-        EXPECT_EQ(cents.rowTexts(240, "."), (std::array<std::string, 5>{"240", "1459.13", "1459.13", "0.00", "0.00"}));
-        EXPECT_EQ(cents.totalTexts("."), (std::array<std::string, 3>{"350000.00", "350000.00", "0.00"}));
+        EXPECT_EQ(rowTexts(cents, 240), (std::array<std::string, 5>{"240", "1459.13", "1459.13", "0.00", "0.00"}));
+        EXPECT_EQ(totalTexts(cents), (std::array<std::string, 3>{"350000.00", "350000.00", "0.00"}));
         // And with a prepayment, through the 方案.
         calc::ScenarioTexts texts = annual("0");
         texts.prepayments = {{"120", "100000"}};
         const calc::ScenarioOutcome s = scenario(plan, Cents, l, texts);
-        EXPECT_EQ(s.schedule->totalTexts(".")[2], "0.00");
+        EXPECT_EQ(totalTexts(built(s).schedule)[2], "0.00");
         // 350000 − 120 × 1458.33 − 100000 = 75000.40 at 1458.33 a month: 52 more months.
-        EXPECT_EQ(s.schedule->periods(), 172);
+        EXPECT_EQ(built(s).schedule.periods(), 172);
     }
 }
 
@@ -123,20 +123,21 @@ TEST(CombinedLoan, PartsAddUp)
     const calc::ScenarioTerms t = terms(texts, l);
     for (Plan plan : {Equal, Decreasing}) {
         const calc::ScenarioOutcome s = scenario(plan, Cents, l, texts);
-        ASSERT_TRUE(s.commercial && s.provident);
+        ASSERT_TRUE(built(s).commercial && built(s).provident);
         calc::TLoanFigures commercialLoan{250000, 250000};
         calc::TLoanFigures providentLoan{100000, 100000};
         const calc::Schedule commercial = *calc::buildSchedule(plan, Cents, l.inputs, commercialLoan, t.rate).schedule;
         const calc::Schedule provident =
             *calc::buildSchedule(plan, Cents, l.inputs, providentLoan, t.providentRate).schedule;
         for (std::int64_t k = 1; k <= 240; ++k) {
-            ASSERT_EQ(s.commercial->schedule.rowTexts(k, "."), commercial.rowTexts(k, ".")) << k;
-            ASSERT_EQ(s.provident->schedule.rowTexts(k, "."), provident.rowTexts(k, ".")) << k;
-            const calc::ScheduleRow a = commercial.row(k), b = provident.row(k), sum = s.schedule->row(k);
-            ASSERT_EQ(std::llround(sum.payment * 100), std::llround(a.payment * 100) + std::llround(b.payment * 100));
-            ASSERT_EQ(std::llround(sum.balance * 100), std::llround(a.balance * 100) + std::llround(b.balance * 100));
+            ASSERT_EQ(rowTexts(built(s).commercial->schedule, k), rowTexts(commercial, k)) << k;
+            ASSERT_EQ(rowTexts(built(s).provident->schedule, k), rowTexts(provident, k)) << k;
+            const calc::ScheduleRow a = commercial.row(k), b = provident.row(k), sum = built(s).schedule.row(k);
+            ASSERT_EQ(sum.payment.wholeCents(), a.payment.wholeCents() + b.payment.wholeCents());
+            ASSERT_EQ(sum.balance.wholeCents(), a.balance.wholeCents() + b.balance.wholeCents());
         }
-        EXPECT_EQ(s.schedule->totalInterestCents(), commercial.totalInterestCents() + provident.totalInterestCents());
+        EXPECT_EQ(built(s).schedule.totals().interest.wholeCents(),
+                  commercial.totals().interest.wholeCents() + provident.totals().interest.wholeCents());
     }
 }
 
@@ -164,15 +165,15 @@ TEST_P(DecreasingPrepaymentTest, ByHand)
     texts.prepayments = {{"2", "30000"}};
     texts.effect = c.effect;
     const calc::ScenarioOutcome s = scenario(c.plan, mode, loan(kSmall), texts);
-    EXPECT_EQ(s.schedule->periods(), c.periods);
-    EXPECT_EQ(s.comparison->baselinePeriods, 12);
-    EXPECT_EQ(s.comparison->baselineInterest.text("."), "7800.00");
-    EXPECT_EQ(s.comparison->interestSaved.text("."), c.interestSaved);
-    EXPECT_EQ(s.schedule->prepaymentText(2, "."), "30000.00");
-    EXPECT_EQ(s.schedule->rowTexts(2, ".")[4], "70000.00");
-    EXPECT_EQ(s.schedule->rowTexts(s.schedule->periods(), ".")[4], "0.00");
-    EXPECT_EQ(s.comparison->payment.text("."), c.paymentAfter);
-    EXPECT_EQ(s.comparison->baselinePayment.text("."), "11000.00");
+    EXPECT_EQ(built(s).schedule.periods(), c.periods);
+    EXPECT_EQ(built(s).comparison->baselinePeriods, 12);
+    EXPECT_EQ(text(built(s).comparison->baselineInterest), "7800.00");
+    EXPECT_EQ(text(built(s).comparison->interestSaved), c.interestSaved);
+    EXPECT_EQ(prepaymentText(built(s).schedule, 2), "30000.00");
+    EXPECT_EQ(rowTexts(built(s).schedule, 2)[4], "70000.00");
+    EXPECT_EQ(rowTexts(built(s).schedule, built(s).schedule.periods())[4], "0.00");
+    EXPECT_EQ(text(built(s).comparison->payment), c.paymentAfter);
+    EXPECT_EQ(text(built(s).comparison->baselinePayment), "11000.00");
 }
 
 // clang-format off
@@ -241,13 +242,13 @@ TEST(EqualPrepayment, AgainstAPlainRecomputation)
         const calc::Rate rate = terms(texts, l).rate;
         const Reference with = referenceEqual(35'000'000, 240, rate, 36, 5'000'000, effect);
         const Reference without = referenceEqual(35'000'000, 240, rate, 0, 0, effect);
-        EXPECT_EQ(s.schedule->periods(), with.periods);
-        EXPECT_EQ(s.comparison->baselinePeriods, 240);
-        EXPECT_EQ(s.schedule->totalInterestCents(), with.interest);
-        EXPECT_EQ(s.comparison->interestSaved.text("."), calc::formatCents(without.interest - with.interest, "."));
-        EXPECT_EQ(s.comparison->payment.text("."), calc::formatCents(with.paymentAfter, "."));
+        EXPECT_EQ(built(s).schedule.periods(), with.periods);
+        EXPECT_EQ(built(s).comparison->baselinePeriods, 240);
+        EXPECT_EQ(built(s).schedule.totals().interest.wholeCents(), with.interest);
+        EXPECT_EQ(text(built(s).comparison->interestSaved), calc::formatCents(without.interest - with.interest, "."));
+        EXPECT_EQ(text(built(s).comparison->payment), calc::formatCents(with.paymentAfter, "."));
         if (effect == Shorten)
-            EXPECT_EQ(s.comparison->payment.text("."), s.comparison->baselinePayment.text("."));
+            EXPECT_EQ(text(built(s).comparison->payment), text(built(s).comparison->baselinePayment));
         else
             EXPECT_LT(with.paymentAfter, without.paymentAfter);
     }
@@ -263,12 +264,12 @@ TEST(WholeBalance, EndsTheLoan)
                 const Loan l = loan(kSmall);
                 calc::ScenarioTexts texts = annual("12");
                 const calc::ScenarioOutcome plain = scenario(plan, mode, l, texts);
-                texts.prepayments = {{"2", payOff ? "" : plain.schedule->rowTexts(2, ".")[4], payOff}};
+                texts.prepayments = {{"2", payOff ? "" : rowTexts(built(plain).schedule, 2)[4], payOff}};
                 const calc::ScenarioOutcome s = scenario(plan, mode, l, texts);
-                EXPECT_EQ(s.schedule->periods(), 2);
-                EXPECT_EQ(s.schedule->rowTexts(2, ".")[4], "0.00");
-                EXPECT_EQ(s.schedule->prepaymentText(2, "."), plain.schedule->rowTexts(2, ".")[4]);
-                EXPECT_EQ(s.comparison->paymentPeriod, 0);
+                EXPECT_EQ(built(s).schedule.periods(), 2);
+                EXPECT_EQ(rowTexts(built(s).schedule, 2)[4], "0.00");
+                EXPECT_EQ(prepaymentText(built(s).schedule, 2), rowTexts(built(plain).schedule, 2)[4]);
+                EXPECT_EQ(built(s).comparison->paymentPeriod, 0);
             }
         }
     }
@@ -289,20 +290,20 @@ TEST(CombinedPrepayment, GoesToThePartChosenFirst)
         texts.prepayments = {{"12", "50000"}};
         const calc::ScenarioOutcome s = scenario(Equal, Cents, l, texts);
         const bool providentFirst = order == calc::PrepaymentOrder::ProvidentFirst;
-        ASSERT_EQ(s.splits.size(), 1u);
-        EXPECT_EQ(s.splits[0].commercial.text("."), providentFirst ? "0.00" : "50000.00");
-        EXPECT_EQ(s.splits[0].provident.text("."), providentFirst ? "50000.00" : "0.00");
-        EXPECT_EQ(s.commercial->schedule.periods() < 240, !providentFirst);
-        EXPECT_EQ(s.provident->schedule.periods() < 240, providentFirst);
+        ASSERT_EQ(built(s).splits.size(), 1u);
+        EXPECT_EQ(text(built(s).splits[0].commercial), providentFirst ? "0.00" : "50000.00");
+        EXPECT_EQ(text(built(s).splits[0].provident), providentFirst ? "50000.00" : "0.00");
+        EXPECT_EQ(built(s).commercial->schedule.periods() < 240, !providentFirst);
+        EXPECT_EQ(built(s).provident->schedule.periods() < 240, providentFirst);
         texts.prepayments.clear();
         const calc::ScenarioOutcome without = scenario(Equal, Cents, l, texts);
         texts.prepayments = {{"12", "", true}};
         const calc::ScenarioOutcome off = scenario(Equal, Cents, l, texts);
-        EXPECT_EQ(off.schedule->periods(), 12);
-        EXPECT_EQ(off.schedule->rowTexts(12, ".")[4], "0.00");
-        EXPECT_EQ(off.schedule->prepaymentText(12, "."), without.schedule->rowTexts(12, ".")[4]);
-        EXPECT_EQ(off.splits[0].commercial.text("."), without.commercial->schedule.rowTexts(12, ".")[4]);
-        EXPECT_EQ(off.splits[0].provident.text("."), without.provident->schedule.rowTexts(12, ".")[4]);
+        EXPECT_EQ(built(off).schedule.periods(), 12);
+        EXPECT_EQ(rowTexts(built(off).schedule, 12)[4], "0.00");
+        EXPECT_EQ(prepaymentText(built(off).schedule, 12), rowTexts(built(without).schedule, 12)[4]);
+        EXPECT_EQ(text(built(off).splits[0].commercial), rowTexts(built(without).commercial->schedule, 12)[4]);
+        EXPECT_EQ(text(built(off).splits[0].provident), rowTexts(built(without).provident->schedule, 12)[4]);
     }
 }
 
@@ -313,15 +314,15 @@ TEST(PrepaymentAboveBalance, RefusedByThePlanItExceedsOnly)
     const Loan l = loan(kUsual);
     const calc::Schedule equal = *calc::buildSchedule(Equal, Cents, l.inputs, l.figures).schedule;
     calc::ScenarioTexts texts;
-    texts.prepayments = {{"36", equal.rowTexts(36, ".")[4]}};
+    texts.prepayments = {{"36", rowTexts(equal, 36)[4]}};
     const calc::ScenarioTerms t = terms(texts, l);
     const calc::ScenarioOutcome e = calc::buildPlan(Equal, Cents, l.inputs, l.figures, t, ".");
     const calc::ScenarioOutcome d = calc::buildPlan(Decreasing, Cents, l.inputs, l.figures, t, ".");
-    ASSERT_TRUE(e.schedule);
-    EXPECT_EQ(e.schedule->periods(), 36);
-    EXPECT_FALSE(d.schedule);
-    ASSERT_TRUE(d.notice);
-    EXPECT_EQ(d.notice->rfind("递减法：第1笔提前还款的金额", 0), 0u) << *d.notice;
+    ASSERT_TRUE(e.built());
+    EXPECT_EQ(built(e).schedule.periods(), 36);
+    EXPECT_FALSE(d.built());
+    ASSERT_TRUE(noticeOf(d));
+    EXPECT_EQ(noticeOf(d)->rfind("递减法：第1笔提前还款的金额", 0), 0u) << *noticeOf(d);
 }
 
 // In whole cents every scenario adds up: the balance ends at 0.00, the
@@ -343,34 +344,33 @@ TEST_P(ScenarioInvariantsTest, AddUpExactly)
     texts.prepayments = {{"100", "50000"}, {"12", "20000.01"}, {"100", "3333.33"}};
     texts.effect = effect;
     const calc::ScenarioOutcome s = scenario(plan, Cents, l, texts);
-    std::vector<const calc::Schedule*> all{&*s.schedule};
+    std::vector<const calc::Schedule*> all{&built(s).schedule};
     if (combined)
-        all.insert(all.end(), {&s.commercial->schedule, &s.provident->schedule});
+        all.insert(all.end(), {&built(s).commercial->schedule, &built(s).provident->schedule});
     for (const calc::Schedule* schedule : all) {
-        std::int64_t balance = std::llround(schedule->row(1).balance * 100) +
-                               std::llround(schedule->row(1).principal * 100) +
-                               std::llround(schedule->row(1).prepayment * 100);
+        std::int64_t balance = schedule->row(1).balance.wholeCents() + schedule->row(1).principal.wholeCents() +
+                               schedule->row(1).prepayment.wholeCents();
         const std::int64_t loanCents = balance;
         std::int64_t repaid = 0, interest = 0;
         for (std::int64_t k = 1; k <= schedule->periods(); ++k) {
             const calc::ScheduleRow r = schedule->row(k);
-            const std::int64_t principal = std::llround(r.principal * 100), prepaid = std::llround(r.prepayment * 100);
-            ASSERT_EQ(std::llround(r.payment * 100), principal + std::llround(r.interest * 100)) << k;
+            const std::int64_t principal = r.principal.wholeCents(), prepaid = r.prepayment.wholeCents();
+            ASSERT_EQ(r.payment.wholeCents(), principal + r.interest.wholeCents()) << k;
             balance -= principal + prepaid;
-            ASSERT_EQ(std::llround(r.balance * 100), balance) << k;
+            ASSERT_EQ(r.balance.wholeCents(), balance) << k;
             repaid += principal + prepaid;
-            interest += std::llround(r.interest * 100);
+            interest += r.interest.wholeCents();
         }
         EXPECT_EQ(balance, 0);
         EXPECT_EQ(repaid, loanCents);
-        EXPECT_EQ(interest, schedule->totalInterestCents());
+        EXPECT_EQ(interest, schedule->totals().interest.wholeCents());
     }
-    EXPECT_LT(s.schedule->totalInterestCents(), std::llround(s.comparison->baselineInterest.cents));
+    EXPECT_LT(built(s).schedule.totals().interest.wholeCents(), built(s).comparison->baselineInterest.wholeCents());
     // The prepayments go to the commercial part: in a combined loan only it
     // ends earlier.
-    const calc::Schedule& prepaid = combined ? s.commercial->schedule : *s.schedule;
+    const calc::Schedule& prepaid = combined ? built(s).commercial->schedule : built(s).schedule;
     EXPECT_EQ(prepaid.periods() < 360, effect == Shorten);
-    EXPECT_EQ(s.schedule->periods(), combined ? 360 : prepaid.periods());
+    EXPECT_EQ(built(s).schedule.periods(), combined ? 360 : prepaid.periods());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioInvariantsTest,
@@ -437,9 +437,9 @@ TEST(PrepaymentAboveBalance, Refused)
     const calc::ScenarioTerms t = terms(texts, l);
     for (ScheduleMode mode : {Exact, Cents}) {
         const calc::ScenarioOutcome d = calc::buildPlan(Decreasing, mode, l.inputs, l.figures, t, ".");
-        EXPECT_FALSE(d.schedule);
-        EXPECT_EQ(d.notice, "递减法：第1笔提前还款的金额100000.01元大于第2期后的剩余本金100000.00元");
-        EXPECT_TRUE(calc::buildPlan(Equal, mode, l.inputs, l.figures, t, ".").schedule);
+        EXPECT_FALSE(d.built());
+        EXPECT_EQ(noticeOf(d), "递减法：第1笔提前还款的金额100000.01元大于第2期后的剩余本金100000.00元");
+        EXPECT_TRUE(calc::buildPlan(Equal, mode, l.inputs, l.figures, t, ".").built());
     }
 }
 
@@ -450,8 +450,8 @@ TEST(ScenarioTerm, TooLongIsRefused)
     calc::ScenarioTexts texts = annual("4.9");
     texts.prepayments = {{"12", "1000"}};
     const calc::ScenarioOutcome out = calc::buildPlan(Equal, Cents, l.inputs, l.figures, terms(texts, l), ".");
-    EXPECT_FALSE(out.schedule);
-    EXPECT_EQ(out.notice, "组合贷款和提前还款最多计算100000期");
+    EXPECT_FALSE(out.built());
+    EXPECT_EQ(noticeOf(out), "组合贷款和提前还款最多计算100000期");
 }
 
 struct MonthCase {
@@ -504,18 +504,19 @@ TEST_P(HalfCentTieTest, RoundsUpAsABankDoes)
     if (c.share == calc::LoanShare::Whole) {
         // Prepay down to 1,187,025.00 after period 1: 1,187,025.00 × 0.0042 = 4,985.505.
         const calc::Schedule plain = *calc::buildSchedule(plan, Cents, l.inputs, l.figures).schedule;
-        const std::int64_t after = plain.centsRow(1).balance;
+        const std::int64_t after = plain.row(1).balance.wholeCents();
         texts.prepayments = {{"1", calc::formatCents(after - 118'702'500, ".")}};
     }
     const calc::ScenarioOutcome s = scenario(plan, Cents, l, texts);
     const calc::ScenarioTerms t = terms(texts, l);
     const calc::Schedule& shown = *s.shown(c.share);
     const calc::Rate& rate = c.share == calc::LoanShare::Provident ? t.providentRate : t.rate;
-    const std::int64_t before =
-        c.period == 1 ? shown.centsRow(1).balance + shown.centsRow(1).principal + shown.centsRow(1).prepayment
-                      : shown.centsRow(c.period - 1).balance;
-    EXPECT_EQ(shown.rowTexts(c.period, ".")[3], c.interest);
-    EXPECT_EQ(shown.centsRow(c.period).interest, bankInterest(before, rate));
+    const std::int64_t before = c.period == 1
+                                    ? shown.row(1).balance.wholeCents() + shown.row(1).principal.wholeCents() +
+                                          shown.row(1).prepayment.wholeCents()
+                                    : shown.row(c.period - 1).balance.wholeCents();
+    EXPECT_EQ(rowTexts(shown, c.period)[3], c.interest);
+    EXPECT_EQ(shown.row(c.period).interest.wholeCents(), bankInterest(before, rate));
 }
 
 using T = calc::ScenarioTexts;
@@ -543,7 +544,7 @@ TEST(HalfCentTie, AWholeLoanComesOutAtTheBanksCent)
 {
     const Loan l = loan({"2500", "10", "8", "360"});
     const calc::ScenarioOutcome s = scenario(Equal, Cents, l, annual("5"));
-    EXPECT_EQ(s.schedule->totalTexts(".")[2], "18653.27");
+    EXPECT_EQ(totalTexts(built(s).schedule)[2], "18653.27");
 }
 
 }  // namespace
@@ -579,6 +580,34 @@ INSTANTIATE_TEST_SUITE_P(Lpr, RateTextTest, testing::Values(
 
 // A prepayment after an earlier one repaid the loan says so, not that it
 // exceeds a balance of 0.00.
+// A payment re-amortised after 减少月供 and rounded up to the cent can reach
+// the balance before the term's last period: that period repays what is
+// left and the part ends; no row goes below zero.
+TEST(LowerPayment, NoPeriodRepaysMoreThanIsLeft)
+{
+    const Loan l = loan({"5571", "42.4", "4", "240"});
+    calc::ScenarioTexts texts = lpr("2.76", "-60");
+    texts.combined = true;
+    texts.providentAmount = "41360";
+    texts.providentRate = "3.10";
+    texts.prepayments = {{"119", "14866"}, {"193", "16233"}};
+    texts.effect = Lower;
+    const calc::ScenarioOutcome s = scenario(Equal, Cents, l, texts);
+    for (const calc::Schedule* part :
+         {&built(s).schedule, &built(s).commercial->schedule, &built(s).provident->schedule}) {
+        for (std::int64_t k = 1; k <= part->periods(); ++k) {
+            const calc::ScheduleRow r = part->row(k);
+            for (const calc::Money& m : {r.payment, r.principal, r.interest, r.prepayment, r.balance})
+                ASSERT_FALSE(m.isNegative()) << "period " << k;
+        }
+        EXPECT_EQ(text(part->row(part->periods()).balance), "0.00");
+    }
+    const calc::Schedule& provident = built(s).provident->schedule;
+    EXPECT_EQ(provident.periods(), 239);
+    // 0.18 a month on the 7.74 left after period 193: period 239 repays the last 0.12.
+    EXPECT_EQ(rowTexts(provident, 239), (std::array<std::string, 5>{"239", "0.12", "0.12", "0.00", "0.00"}));
+}
+
 TEST(PrepaymentAfterPayOff, SaysTheLoanIsRepaid)
 {
     const Loan l = loan(kSmall);
@@ -586,7 +615,7 @@ TEST(PrepaymentAfterPayOff, SaysTheLoanIsRepaid)
     texts.prepayments = {{"2", "", true}, {"5", "1000"}};
     for (ScheduleMode mode : {Exact, Cents}) {
         const calc::ScenarioOutcome s = calc::buildPlan(Equal, mode, l.inputs, l.figures, terms(texts, l), ".");
-        EXPECT_EQ(s.notice, "等额法：第2笔提前还款在第5期后，贷款已还清");
+        EXPECT_EQ(noticeOf(s), "等额法：第2笔提前还款在第5期后，贷款已还清");
     }
 }
 

@@ -31,7 +31,7 @@ class ScheduleRowTest : public testing::TestWithParam<RowCase> {};
 TEST_P(ScheduleRowTest, WorkedRows)
 {
     const RowCase& c = GetParam();
-    EXPECT_EQ(schedule(c.plan, c.mode, {"5000", "100", "7", "240"}).rowTexts(c.period, "."), c.texts);
+    EXPECT_EQ(rowTexts(schedule(c.plan, c.mode, {"5000", "100", "7", "240"}), c.period), c.texts);
 }
 
 // clang-format off
@@ -59,7 +59,7 @@ class ScheduleTotalsTest : public testing::TestWithParam<TotalsCase> {};
 TEST_P(ScheduleTotalsTest, Totals)
 {
     const TotalsCase& c = GetParam();
-    EXPECT_EQ(schedule(c.plan, c.mode, {"5000", "100", "7", "240"}).totalTexts("."), c.totals);
+    EXPECT_EQ(totalTexts(schedule(c.plan, c.mode, {"5000", "100", "7", "240"})), c.totals);
 }
 
 // clang-format off
@@ -80,12 +80,12 @@ TEST_P(ExactTotalsTest, EqualTheMainWindowsInterest)
     const calc::PlanOutcome decreasing = calc::decreasingPlan(GetParam(), inputs, ".");
     ASSERT_EQ(equal.boxes.size(), 6u);
     ASSERT_EQ(decreasing.boxes.size(), 8u);
-    EXPECT_EQ(schedule(Equal, Exact, GetParam()).totalTexts(".")[2], equal.boxes[5].text);  // Edit9
-    EXPECT_EQ(schedule(Decreasing, Exact, GetParam()).totalTexts(".")[2], decreasing.boxes[6].text);  // Edit14
+    EXPECT_EQ(totalTexts(schedule(Equal, Exact, GetParam()))[2], equal.boxes[5].text);  // Edit9
+    EXPECT_EQ(totalTexts(schedule(Decreasing, Exact, GetParam()))[2], decreasing.boxes[6].text);  // Edit14
     // The last row of the decreasing plan is Edit17.
     const calc::Schedule d = schedule(Decreasing, Exact, GetParam());
-    EXPECT_EQ(d.rowTexts(d.periods(), ".")[1], decreasing.boxes[4].text);
-    EXPECT_EQ(d.rowTexts(1, ".")[1], decreasing.boxes[3].text);  // Edit16
+    EXPECT_EQ(rowTexts(d, d.periods())[1], decreasing.boxes[4].text);
+    EXPECT_EQ(rowTexts(d, 1)[1], decreasing.boxes[3].text);  // Edit16
 }
 
 // clang-format off
@@ -103,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(WorkedLoans, ExactTotalsTest, testing::Values(
 // plus its interest, and the totals are the sums of the rows.
 class CentsInvariantsTest : public testing::TestWithParam<std::tuple<calc::LoanTexts, Plan>> {};
 
-std::int64_t cents(double yuan)
+std::int64_t cents(const calc::Money& m)
 {
-    return std::llround(yuan * 100);
+    return m.wholeCents();
 }
 
 TEST_P(CentsInvariantsTest, AddUpExactly)
@@ -126,7 +126,7 @@ TEST_P(CentsInvariantsTest, AddUpExactly)
     }
     EXPECT_EQ(balance, 0);
     EXPECT_EQ(principal, l.figures.LoanAmount * 100);
-    EXPECT_EQ(s.totalTexts("."),
+    EXPECT_EQ(totalTexts(s),
               (std::array<std::string, 3>{calc::formatCents(payments, "."), calc::formatCents(principal, "."),
                                           calc::formatCents(interest, ".")}));
 }
@@ -188,7 +188,7 @@ TEST(LongSchedule, NotTabulatedButTotalled)
     EXPECT_TRUE(s.hasTotals());
     calc::TLoanInputs inputs;
     const calc::PlanOutcome plan = calc::decreasingPlan({"5000", "100", "7", "2147483647"}, inputs, ".");
-    EXPECT_EQ(s.totalTexts(".")[2], plan.boxes[6].text);
+    EXPECT_EQ(totalTexts(s)[2], plan.boxes[6].text);
     EXPECT_FALSE(schedule(Decreasing, Cents, {"5000", "100", "7", "2147483647"}).hasTotals());
     EXPECT_TRUE(schedule(Decreasing, Exact, {"5000", "100", "7", "1000000"}).tabulated());
 }

@@ -122,10 +122,10 @@ TEST(UnpaidBalance, ShownInTheLastRowAndSaid)
          {calc::buildPlan(Plan::EqualInstalment, ScheduleMode::Exact, owing.inputs, owing.figures, standard, "."),
           calc::buildPlanRowByRow(Plan::EqualInstalment, ScheduleMode::Exact, owing.inputs, owing.figures, standard,
                                   ".")}) {
-        ASSERT_TRUE(o.schedule);
-        EXPECT_EQ(o.schedule->rowTexts(100000, "."),
+        ASSERT_TRUE(o.built());
+        EXPECT_EQ(rowTexts(built(o).schedule, 100000),
                   (std::array<std::string, 5>{"100000", "11340.00", "0.00", "11340.00", "2700000.00"}));
-        EXPECT_EQ(calc::unpaidText(*o.schedule, "."), "按此月供，期满时仍欠本金 2700000.00 元");
+        EXPECT_EQ(calc::unpaidText(built(o).schedule, "."), "按此月供，期满时仍欠本金 2700000.00 元");
     }
     const std::array<calc::ScenarioOutcome, 2> plans{
         calc::buildPlan(Plan::EqualInstalment, ScheduleMode::Exact, owing.inputs, owing.figures, standard, "."),
@@ -139,7 +139,7 @@ TEST(UnpaidBalance, ShownInTheLastRowAndSaid)
         const calc::Schedule s =
             *calc::buildSchedule(Plan::EqualInstalment, mode, usual.inputs, usual.figures).schedule;
         EXPECT_FALSE(s.unpaidBalance());
-        EXPECT_EQ(s.rowTexts(240, ".")[4], "0.00");
+        EXPECT_EQ(rowTexts(s, 240)[4], "0.00");
     }
 }
 

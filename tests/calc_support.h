@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+#include <string>
+
 #include "calc/loan.h"
 #include "calc/scenario.h"
+#include "calc/text.h"
 
 struct Loan {
     calc::TLoanInputs inputs;
@@ -73,13 +78,55 @@ inline calc::ScenarioTexts with(void (*edit)(calc::ScenarioTexts&))
     return t;
 }
 
+// Row k's texts as the table shows them: 期数, 月供, 本金, 利息, 剩余本金.
+inline std::array<std::string, 5> rowTexts(const calc::Schedule& s, std::int64_t k, const std::string& sep = ".")
+{
+    const calc::ScheduleRow r = s.row(k);
+    return {std::to_string(k), calc::formatMoney(r.payment, sep), calc::formatMoney(r.principal, sep),
+            calc::formatMoney(r.interest, sep), calc::formatMoney(r.balance, sep)};
+}
+// 还款合计, 本金合计, 利息合计.
+inline std::array<std::string, 3> totalTexts(const calc::Schedule& s, const std::string& sep = ".")
+{
+    const calc::ScheduleTotals t = s.totals();
+    return {calc::formatMoney(t.repayment, sep), calc::formatMoney(t.principal, sep),
+            calc::formatMoney(t.interest, sep)};
+}
+inline std::string prepaymentText(const calc::Schedule& s, std::int64_t k)
+{
+    return calc::formatMoney(s.row(k).prepayment, ".");
+}
+
+inline std::string text(const calc::Money& m)
+{
+    return calc::formatMoney(m, ".");
+}
+// Why a plan is refused, or why it failed; none when it is not.
+inline std::optional<std::string> noticeOf(const calc::ScenarioOutcome& o)
+{
+    return o.refused() ? std::optional<std::string>(o.refused()->notice) : std::nullopt;
+}
+inline std::optional<std::string> errorOf(const calc::ScenarioOutcome& o)
+{
+    return o.failed() ? std::optional<std::string>(o.failed()->error) : std::nullopt;
+}
+
+// What a plan built: it must be built.
+inline const calc::PlanBuilt& built(const calc::ScenarioOutcome& out)
+{
+    static const calc::PlanBuilt none;
+    if (const calc::PlanRefused* r = out.refused())
+        ADD_FAILURE() << "refused: " << r->notice;
+    if (const calc::PlanFailed* f = out.failed())
+        ADD_FAILURE() << "failed: " << f->error;
+    return out.built() ? *out.built() : none;
+}
+
 // A plan under the 方案, which must fit and compute.
 inline calc::ScenarioOutcome scenario(calc::Plan plan, calc::ScheduleMode mode, const Loan& l,
                                       const calc::ScenarioTexts& texts)
 {
     calc::ScenarioOutcome out = calc::buildPlan(plan, mode, l.inputs, l.figures, terms(texts, l), ".");
-    EXPECT_FALSE(out.notice) << *out.notice;
-    EXPECT_FALSE(out.error) << *out.error;
-    EXPECT_TRUE(out.schedule);
+    built(out);
     return out;
 }

@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 #include "full_disk.h"
-#include "gui/schedule/scenariosettings.h"
+#include "gui/scenariostore.h"
 #include "gui_schedule_fixtures.h"
 #include "gui_support.h"
 #include "scenariofile/scenariofile.h"

@@ -27,10 +27,11 @@
 
 #include "calc/loan.h"
 #include "calc/schedule.h"
+#include "calc/text.h"
 #include "full_disk.h"
 #include "gui/Unit1.h"
+#include "gui/scenariostore.h"
 #include "gui/schedule/SCHEDULEU.h"
-#include "gui/schedule/scenariosettings.h"
 #include "gui_schedule_fixtures.h"
 #include "gui_support.h"
 
@@ -166,9 +167,10 @@ TEST_F(ScheduleExportTest, CsvReadsBackByteForByte)
         *calc::buildSchedule(calc::Plan::EqualInstalment, calc::ScheduleMode::Exact, inputs, reading.figures).schedule;
     QByteArray expected = QByteArray("\xEF\xBB\xBF") + QStringLiteral("期数,月供,本金,利息,剩余本金\r\n").toUtf8();
     for (std::int64_t k = 1; k <= 240; ++k) {
-        const auto texts = s.rowTexts(k, ".");
-        expected += QByteArray::fromStdString(texts[0] + "," + texts[1] + "," + texts[2] + "," + texts[3] + "," +
-                                              texts[4] + "\r\n");
+        const calc::ScheduleRow r = s.row(k);
+        expected += QByteArray::fromStdString(
+            std::to_string(k) + "," + calc::formatMoney(r.payment, ".") + "," + calc::formatMoney(r.principal, ".") +
+            "," + calc::formatMoney(r.interest, ".") + "," + calc::formatMoney(r.balance, ".") + "\r\n");
     }
     expected += QStringLiteral("合计,556220.64,350000.00,206220.64,\r\n").toUtf8();
     EXPECT_EQ(bytes, expected);
@@ -666,7 +668,7 @@ TEST_F(SchemeTest, RepricingByYearShowsThePeriodsAndTheRate)
     EXPECT_EQ(cell("EqualTable", 12, 3), QStringLiteral("4219.00"));
     EXPECT_TRUE(summary().contains(QStringLiteral("第13期起年利率 3%，月供由 4324.67 元变为 4219.00 元")))
         << summary().toStdString();
-    EXPECT_EQ(loadAppliedScenario()->rateChanges.size(), 2u);
+    EXPECT_EQ(loadCurrentScenario()->applied.rateChanges.size(), 2u);
 
     // A year that gives the first period.
     auto* first = window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeStart"))[0];

@@ -81,6 +81,46 @@ TEST(ScenarioFileRoundTrip, EveryFieldComesBack)
     }
 }
 
+// A file as version 1 wrote it (the README's example), read whole: a key
+// renamed in both the writer and the reader fails here, where a round trip
+// would pass while every file users saved is refused.
+TEST(ScenarioFileVersion1, ReadsAsWritten)
+{
+    const QByteArray file = R"({
+    "format": "qirelo-scenario",
+    "loan": {"area": "100", "periods": "360", "ratio": "7", "unitPrice": "25000"},
+    "name": "招行 LPR−30 组合",
+    "scenario": {
+        "annualRate": "", "basisPoints": "-30", "combined": true, "effect": "shorten",
+        "firstMonth": "2027-01", "lpr": "3.5", "order": "commercial",
+        "prepayments": [{"afterPeriod": "36", "amount": "100000", "every": "", "payOff": false, "times": ""}],
+        "providentAmount": "600000", "providentRate": "2.85",
+        "rateChanges": [{"provident": false, "rate": "3.3", "start": "2028"}],
+        "rateKind": "lpr", "repricing": "january"
+    },
+    "version": 1
+})";
+    ScenarioFile expected;
+    expected.name = QStringLiteral("招行 LPR−30 组合");
+    expected.loan = {"25000", "100", "7", "360"};
+    calc::ScenarioTexts& t = expected.scenario;
+    t.rateKind = calc::RateKind::Lpr;
+    t.lpr = "3.5";
+    t.basisPoints = "-30";
+    t.combined = true;
+    t.providentAmount = "600000";
+    t.providentRate = "2.85";
+    t.prepayments = {{"36", "100000"}};
+    t.firstMonth = calc::YearMonth{2027, 1};
+    t.repricing = calc::RepricingBasis::EveryJanuary;
+    t.rateChanges = {{"2028", "3.3"}};
+    QString notice;
+    const std::optional<ScenarioFile> read = readScenarioFile(file, notice);
+    ASSERT_TRUE(read) << notice.toStdString();
+    EXPECT_TRUE(*read == expected);
+    expectSame(*read, expected);
+}
+
 TEST(ScenarioFileRoundTrip, SavedWholeAndLoaded)
 {
     QTemporaryDir dir;

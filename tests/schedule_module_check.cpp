@@ -13,11 +13,10 @@
 
 namespace {
 
-// The main window's boxes, as far as the window asks for them.
+// The main window, as far as the window asks anything of it.
 class Boxes : public LoanHost {
 public:
-    calc::LoanTexts loanTexts() const override { return {"5000", "100", "7", "240"}; }
-    void openLoanTexts(const calc::LoanTexts&) override {}
+    void openScenario(const ScenarioFile&, const QString&) override {}
 };
 
 }  // namespace
@@ -42,7 +41,7 @@ int main(int argc, char** argv)
     Boxes boxes;
     ScheduleWindow* window = factory->createScheduleWindow(&owner, boxes);
     const calc::TLoanInputs inputs{5000, 100, 7, 240};
-    window->showLoan(inputs, calc::ComputeLoanFigures(inputs), ".");
+    window->showLoan({{"5000", "100", "7", "240"}, inputs, calc::ComputeLoanFigures(inputs)}, ".");
     const auto* table = window->widget()->findChild<QTableView*>(QStringLiteral("EqualTable"));
     if (!table || table->model()->rowCount() != 240) {
         std::fprintf(stderr, "the schedule window shows no schedule\n");

@@ -10,9 +10,9 @@
 #include <QShortcut>
 #include <QTableWidget>
 
-#include "gui/schedule/filedialogs.h"
+#include "gui/filedialogs.h"
+#include "gui/scenarioactions.h"
 #include "gui/schedule/scheduleexport.h"
-#include "gui/schedulewindow.h"
 #include "gui/shell/dialogs.h"
 #include "ui_COMPAREU.h"
 
@@ -117,9 +117,9 @@ void TcompareF::CentsCheckClick()
 
 void TcompareF::recompute()
 {
-    std::vector<calc::ScenarioEvaluation> evaluations;
+    std::vector<calc::Evaluation> evaluations;
     for (const Column& c : columns_)
-        evaluations.push_back(calc::evaluateScenario(c.file.loan, c.file.scenario, mode(), separator_));
+        evaluations.push_back(calc::evaluate(c.file.loan, c.file.scenario, mode(), separator_));
     comparison_ = calc::compareScenarios(evaluations, separator_);
     fill();
 }
@@ -200,12 +200,9 @@ void TcompareF::enableButtons()
 
 void TcompareF::AddFileButtonClick()
 {
-    const QString path = chooseOpenFile(this, QStringLiteral("加入文件"), lastFolder_, scenarioFileFilter());
-    if (path.isEmpty())
-        return;
-    lastFolder_ = QFileInfo(path).absolutePath();
-    if (const std::optional<ScenarioFile> file = loadScenarioFileOrSay(this, path))
-        addScenario(*file, path);
+    if (std::optional<scenarioactions::Opened> opened =
+            scenarioactions::choose(this, QStringLiteral("加入文件"), lastFolder_))
+        addScenario(opened->file, opened->path);
 }
 
 void TcompareF::OpenButtonClick()

@@ -2,29 +2,29 @@
 #pragma once
 // The schedule window (还款明细): both plans month by month for the main
 // window's loan, as tables with their totals, a chart, and the same as a
-// CSV or PDF file or on paper. Modeless; the main window refreshes it.
-// Its 方案 panel (ScenarioPanel) sets another rate, a combined loan,
-// prepayments and the first payment month; calc/ computes each plan under it
-// (buildPlan) and states the summary; the window shows what it is given.
-// A 方案, named, is saved to a file and opened again (the main window's four
-// texts with the panel's), and added to the 方案对比 (TcompareF).
+// CSV or PDF file or on paper. Modeless; the main window hands it each loan
+// it reads. Its 方案 panel (ScenarioPanel) sets another rate, a combined
+// loan, prepayments, rate changes and the first payment month; calc/
+// evaluates the 方案 for the loan (calc/evaluation.h) and the window shows
+// that one value: the plans' tabs (PlanTab), the summary, the charts. A 方案,
+// named, is saved to a file and opened again, and added to the 方案对比
+// (TcompareF).
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include <QPointer>
 #include <QWidget>
 
-#include "calc/scenario.h"
-#include "gui/schedule/schedulemodel.h"
+#include "calc/evaluation.h"
 #include "gui/schedulewindow.h"
 
-class QLabel;
+class PlanTab;
 class QMenu;
-class QTableView;
 class ScheduleChart;
+class ScheduleExporter;
+class SummaryArea;
 class TcompareF;
 struct ScheduleDocument;
 namespace Ui {
@@ -38,11 +38,12 @@ public:
     ~TscheduleF() override;
 
     QWidget* widget() override { return this; }
-    void showLoan(const calc::TLoanInputs& inputs, const calc::TLoanFigures& figures,
-                  const std::string& decimalSeparator) override;
+    void showLoan(const calc::Loan& loan, const std::string& decimalSeparator) override;
+    void takeScenario(const QString& name, const calc::ScenarioTexts& texts) override;
     calc::ScenarioTexts scenarioTexts() const override;
     void setScenarioTexts(const calc::ScenarioTexts& texts) override;
-    void openScenario(const ScenarioFile& file, const QString& path) override;
+    // A 方案 from elsewhere (path: its file, or empty), loan and all.
+    void openScenario(const ScenarioFile& file, const QString& path);
 
     void OpenScenarioButtonClick();
     void SaveScenarioButtonClick();
@@ -55,86 +56,38 @@ public:
     void ApplyButtonClick();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class ExportFormat { Csv, Pdf };
-    // The summary scrolls past this many lines.
-    static constexpr int kSummaryLines = 6;
-    // Both plans' outcomes, 等额法 first.
-    using Outcomes = std::array<calc::ScenarioOutcome, 2>;
-    // One plan's tab.
-    struct PlanView {
-        calc::Plan plan;
-        QString name;
-        ScheduleModel* model = nullptr;
-        QTableView* table = nullptr;
-        QLabel* message = nullptr;
-        QLabel* totals = nullptr;
-    };
-
-    // The selected rows (or the current one) with the column titles, as
-    // tab-separated lines, to the clipboard.
-    static void copyRows(const QTableView* table);
     calc::ScheduleMode mode() const;
-    Outcomes compute(const calc::ScenarioTerms& terms) const;
-    // Why a 方案 is refused, and the field that says so.
-    struct Refusal {
-        std::string notice;
-        calc::ScenarioField field;
-    };
-    // Reads the panel for the current loan and shows both plans under it;
-    // when a field fails, or a prepayment fits neither plan, nothing changes
-    // and the refusal is returned.
-    std::optional<Refusal> applyPanel();
-    // The notice, then the focus on the field it names.
-    void refuse(const Refusal& refusal);
-    // Computes the applied 方案 again for another mode.
-    void refresh();
-    void display(Outcomes outcomes);
-    // The applied 方案 does not fit the loan any more: no table the panel
-    // does not describe, and the reason in the tabs and the summary.
-    void showNotApplied(const std::string& notice);
+    calc::Loan loan() const { return {shown_.loanTexts, shown_.inputs, shown_.figures}; }
+    // The panel's 方案 for loan, shown; a 方案 that does not fit is refused
+    // (the notice, the focus on its field), and the window shows it as not
+    // applied only where keep is false or nothing applied is shown.
+    void apply(const calc::Loan& loan, bool keep);
+    void show(calc::Evaluation evaluation);
     void showShare();
-    void showSummary();
-    // The summary's height for the area's width.
-    void fitSummary(int width);
-    void fillPlanView(const PlanView& view, const calc::ScenarioOutcome& outcome);
     void enableExports();
     calc::LoanShare share() const;
-    // The plan of the visible tab, if it has rows to export.
-    const PlanView* visiblePlan() const;
-    ScheduleDocument document(const PlanView& view) const;
-    void exportTo(const QString& title, const QString& extension, const QString& filter, ExportFormat format);
+    // The plan tab in front, if it has rows to export.
+    const PlanTab* visiblePlan() const;
+    ScheduleDocument document(const PlanTab& tab) const;
     // The name field, or empty.
     QString scenarioName() const;
     void showTitle();
-    // Opens the file at path, or says why not and changes nothing.
     void openScenarioFile(const QString& path);
-    // In 最近打开, and where the file dialogs start next.
-    void rememberFile(const QString& path);
-    void fillRecentMenu();
     // The comparison window, made (hidden) unless there is one.
     TcompareF* comparison();
 
     LoanHost& host_;
     std::unique_ptr<Ui::TscheduleF> ui;
+    std::array<PlanTab*, 2> plans_{};
     ScheduleChart* chart_ = nullptr;
-    std::array<PlanView, 2> plans_;
-    Outcomes outcomes_;
-    calc::TLoanInputs inputs_;
-    calc::TLoanFigures figures_;
+    SummaryArea* summary_ = nullptr;
+    std::unique_ptr<ScheduleExporter> exporter_;
     std::string separator_ = ".";
-    // What is applied: the terms and the first payment month.
-    calc::ScenarioTerms terms_;
-    std::optional<calc::YearMonth> firstMonth_;
-    bool applied_ = true;
-    QString summary_;
-    // The main window's texts of the loan shown, and the panel's applied to
-    // it: what 加入对比 adds.
-    calc::LoanTexts shownLoan_;
-    calc::ScenarioTexts appliedTexts_;
-    // Where the last 方案 file was opened or saved.
+    // What the window shows: the 方案 evaluated for the loan.
+    calc::Evaluation shown_;
     QString scenarioFolder_;
     QMenu* recentMenu_ = nullptr;
     QPointer<TcompareF> compareF_;

@@ -2,8 +2,8 @@
 #include "gui/schedule/scenariopanel.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
+#include <utility>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +21,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "calc/fields.h"
+#include "gui/schedule/rowlist.h"
 #include "ui_scenariopanel.h"
 
 namespace {
@@ -32,11 +34,20 @@ std::string typed(const QLineEdit* edit)
 
 }  // namespace
 
+namespace {
+
+QString text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
 ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_unique<Ui::ScenarioPanel>())
 {
     ui->setupUi(this);
     // Each entry carries its kind, so the order of the entries is free.
-    ui->RateKindCombo->addItem(QStringLiteral("月利率 4.2‰"), QVariant::fromValue(int(calc::RateKind::Default)));
+    ui->RateKindCombo->addItem(text(calc::defaultRateLabel()), QVariant::fromValue(int(calc::RateKind::Default)));
     ui->RateKindCombo->addItem(QStringLiteral("年利率"), QVariant::fromValue(int(calc::RateKind::Annual)));
     ui->RateKindCombo->addItem(QStringLiteral("LPR"), QVariant::fromValue(int(calc::RateKind::Lpr)));
 
@@ -51,12 +62,21 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
     ui->RepricingCombo->addItem(QStringLiteral("每满一年重定价"),
                                 QVariant::fromValue(int(calc::RepricingBasis::EveryAnniversary)));
 
+    // A screen reader hears each field by the name its notices give it.
+    using F = calc::ScenarioField;
+    const calc::ScenarioTexts none;
+    for (const auto& [edit, kind] :
+         {std::pair{ui->AnnualRateEdit, F::AnnualRate}, std::pair{ui->LprEdit, F::Lpr},
+          std::pair{ui->BasisPointsEdit, F::BasisPoints}, std::pair{ui->ProvidentAmountEdit, F::ProvidentAmount},
+          std::pair{ui->ProvidentRateEdit, F::ProvidentRate}})
+        edit->setAccessibleName(text(calc::fieldName(none, {kind, 0})));
+
     connect(ui->ApplyButton, &QPushButton::clicked, this, &ScenarioPanel::applyRequested);
     connect(ui->ResetButton, &QPushButton::clicked, this, [this] { ResetButtonClick(); });
     connect(ui->AddPrepaymentButton, &QPushButton::clicked, this, [this] { AddPrepaymentButtonClick(); });
     connect(ui->AddRateChangeButton, &QPushButton::clicked, this, [this] { AddRateChangeButtonClick(); });
     connect(ui->RepricingCombo, &QComboBox::currentIndexChanged, this, [this] { updateFields(); });
-    connect(ui->FirstMonthEdit, &QDateEdit::dateChanged, this, [this] { updateRateChangeRows(); });
+    connect(ui->FirstMonthEdit, &QDateEdit::dateChanged, this, [this] { nameRows(); });
     connect(ui->RateKindCombo, &QComboBox::currentIndexChanged, this, [this] { updateFields(); });
     connect(ui->CombinedCheck, &QCheckBox::toggled, this, [this] { updateFields(); });
     connect(ui->FirstMonthCheck, &QCheckBox::toggled, this, [this] { updateFields(); });
@@ -69,30 +89,25 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
     ui->FirstMonthEdit->setMinimumDate(QDate(1900, 1, 1));
     // Enter applies here as in the other fields.
     ui->FirstMonthEdit->installEventFilter(this);
-    for (QScrollArea* list : {ui->PrepaymentScroll, ui->RateChangeScroll})
-        connect(list->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this, list] {
-            if (scrollTo_ && list->widget()->isAncestorOf(scrollTo_))
-                list->ensureWidgetVisible(scrollTo_);
-            scrollTo_ = nullptr;
-        });
-    // The lists are as wide as their widest row from the start, so the first
-    // row added does not widen the panel; they scroll past a few rows, so
-    // the window fits a small screen whatever their number.
+
+    const QList<QLayout*> around{ui->SchemeGrid, layout()};
+    prepaymentList_ = new RowList(ui->PrepaymentScroll, ui->PrepaymentRows, ui->ProvidentRateEdit,
+                                  ui->AddPrepaymentButton, kVisiblePrepaymentRows, around, this);
+    rateChangeList_ = new RowList(ui->RateChangeScroll, ui->RateChangeRows, ui->RepricingCombo, ui->AddRateChangeButton,
+                                  kVisibleRateChangeRows, around, this);
+    // Both lists as wide as the wider of their rows.
     {
-        PrepaymentRow& probe = addPrepaymentRow();
-        RateChangeRow& change = addRateChangeRow();
-        rowHeight_ = probe.row->sizeHint().height();
-        const int width = std::max(probe.row->sizeHint().width(), change.row->sizeHint().width()) +
-                          style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        ui->PrepaymentScroll->setMinimumWidth(width);
-        ui->RateChangeScroll->setMinimumWidth(width);
+        const PrepaymentRow probe = makePrepaymentRow();
+        const RateChangeRow change = makeRateChangeRow();
+        for (RowList* list : {prepaymentList_, rateChangeList_}) {
+            list->measure(probe.row);
+            list->measure(change.row);
+        }
         delete probe.row;
         delete change.row;
-        prepaymentRows_.clear();
-        rateChangeRows_.clear();
     }
-    fitPrepaymentList();
-    fitRateChangeList();
+    prepaymentList_->fit();
+    rateChangeList_->fit();
     updateFields();
 }
 
@@ -132,43 +147,37 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
         combo->setCurrentIndex(index < 0 ? 0 : index);
     };
     select(ui->RateKindCombo, int(t.rateKind));
-    ui->AnnualRateEdit->setText(QString::fromStdString(t.annualRate));
-    ui->LprEdit->setText(QString::fromStdString(t.lpr));
-    ui->BasisPointsEdit->setText(t.basisPoints.empty() ? QStringLiteral("0") : QString::fromStdString(t.basisPoints));
+    ui->AnnualRateEdit->setText(text(t.annualRate));
+    ui->LprEdit->setText(text(t.lpr));
+    ui->BasisPointsEdit->setText(t.basisPoints.empty() ? QStringLiteral("0") : text(t.basisPoints));
     ui->CombinedCheck->setChecked(t.combined);
-    ui->ProvidentAmountEdit->setText(QString::fromStdString(t.providentAmount));
-    ui->ProvidentRateEdit->setText(QString::fromStdString(t.providentRate));
+    ui->ProvidentAmountEdit->setText(text(t.providentAmount));
+    ui->ProvidentRateEdit->setText(text(t.providentRate));
     // The rows there are are kept and refilled; only those the texts have
     // more or fewer of are made or deleted, so opening a 方案 file does not
     // build its lists again.
-    while (prepaymentRows_.size() > t.prepayments.size()) {
-        delete prepaymentRows_.back().row;
-        prepaymentRows_.pop_back();
-    }
-    fitPrepaymentList();
+    prepaymentList_->truncate(static_cast<int>(std::min(prepaymentRows_.size(), t.prepayments.size())));
+    prepaymentRows_.resize(static_cast<std::size_t>(prepaymentList_->count()));
     while (prepaymentRows_.size() < t.prepayments.size())
         addPrepaymentRow();
     for (std::size_t i = 0; i < t.prepayments.size(); ++i) {
         const calc::PrepaymentTexts& p = t.prepayments[i];
         const PrepaymentRow& row = prepaymentRows_[i];
-        row.period->setText(QString::fromStdString(p.afterPeriod));
-        row.amount->setText(QString::fromStdString(p.amount));
+        row.period->setText(text(p.afterPeriod));
+        row.amount->setText(text(p.amount));
         row.payOff->setChecked(p.payOff);
-        row.every->setText(QString::fromStdString(p.every));
-        row.times->setText(QString::fromStdString(p.times));
+        row.every->setText(text(p.every));
+        row.times->setText(text(p.times));
     }
-    while (rateChangeRows_.size() > t.rateChanges.size()) {
-        delete rateChangeRows_.back().row;
-        rateChangeRows_.pop_back();
-    }
-    fitRateChangeList();
+    rateChangeList_->truncate(static_cast<int>(std::min(rateChangeRows_.size(), t.rateChanges.size())));
+    rateChangeRows_.resize(static_cast<std::size_t>(rateChangeList_->count()));
     while (rateChangeRows_.size() < t.rateChanges.size())
         addRateChangeRow();
     for (std::size_t i = 0; i < t.rateChanges.size(); ++i) {
         const calc::RateChangeTexts& c = t.rateChanges[i];
         const RateChangeRow& row = rateChangeRows_[i];
-        row.start->setText(QString::fromStdString(c.start));
-        row.rate->setText(QString::fromStdString(c.rate));
+        row.start->setText(text(c.start));
+        row.rate->setText(text(c.rate));
         row.provident->setChecked(c.provident);
     }
     select(ui->RepricingCombo, int(t.repricing));
@@ -178,8 +187,17 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
     if (t.firstMonth)
         ui->FirstMonthEdit->setDate(QDate(t.firstMonth->year, t.firstMonth->month, 1));
     filling_ = false;
-    numberPrepaymentRows();
+    prepaymentList_->fit();
+    rateChangeList_->fit();
     updateFields();
+}
+
+void ScenarioPanel::setTerm(std::int32_t periods)
+{
+    if (periods == term_)
+        return;
+    term_ = periods;
+    nameRows();
 }
 
 void ScenarioPanel::focusField(const calc::ScenarioField& field)
@@ -194,18 +212,15 @@ void ScenarioPanel::focusField(const calc::ScenarioField& field)
     case F::ProvidentRate: edit = ui->ProvidentRateEdit; break;
     case F::PrepaymentPeriod:
     case F::PrepaymentAmount:
-        if (field.row < prepaymentRows_.size()) {
-            const PrepaymentRow& row = prepaymentRows_[field.row];
-            edit = field.kind == F::PrepaymentPeriod || !row.amount->isEnabled() ? row.period : row.amount;
-            ui->PrepaymentScroll->ensureWidgetVisible(row.row);
-        }
-        break;
     case F::PrepaymentEvery:
     case F::PrepaymentTimes:
         if (field.row < prepaymentRows_.size()) {
             const PrepaymentRow& row = prepaymentRows_[field.row];
-            edit = field.kind == F::PrepaymentEvery ? row.every : row.times;
-            ui->PrepaymentScroll->ensureWidgetVisible(row.row);
+            edit = field.kind == F::PrepaymentEvery                                ? row.every
+                   : field.kind == F::PrepaymentTimes                              ? row.times
+                   : field.kind == F::PrepaymentPeriod || !row.amount->isEnabled() ? row.period
+                                                                                   : row.amount;
+            prepaymentList_->reveal(row.row);
         }
         break;
     case F::RateChangeStart:
@@ -213,7 +228,7 @@ void ScenarioPanel::focusField(const calc::ScenarioField& field)
         if (field.row < rateChangeRows_.size()) {
             const RateChangeRow& row = rateChangeRows_[field.row];
             edit = field.kind == F::RateChangeStart ? row.start : row.rate;
-            ui->RateChangeScroll->ensureWidgetVisible(row.row);
+            rateChangeList_->reveal(row.row);
         }
         break;
     case F::None: break;
@@ -259,18 +274,19 @@ void ScenarioPanel::updateFields()
                        static_cast<QWidget*>(ui->OrderLabel), static_cast<QWidget*>(ui->OrderCombo)})
         w->setEnabled(combined);
     ui->FirstMonthEdit->setEnabled(ui->FirstMonthCheck->isChecked());
-    updateRateChangeRows();
+    nameRows();
 }
 
 void ScenarioPanel::AddPrepaymentButtonClick()
 {
     PrepaymentRow& row = addPrepaymentRow();
+    prepaymentList_->fit();
+    nameRows();
     row.period->setFocus();
-    // Scrolled to once the list has grown.
-    scrollTo_ = row.row;
+    prepaymentList_->reveal(row.row);
 }
 
-ScenarioPanel::PrepaymentRow& ScenarioPanel::addPrepaymentRow()
+ScenarioPanel::PrepaymentRow ScenarioPanel::makePrepaymentRow()
 {
     auto* row = new QWidget(ui->PrepaymentList);
     auto* layout = new QHBoxLayout(row);
@@ -313,78 +329,39 @@ ScenarioPanel::PrepaymentRow& ScenarioPanel::addPrepaymentRow()
           static_cast<QWidget*>(every), static_cast<QWidget*>(r.every), static_cast<QWidget*>(times),
           static_cast<QWidget*>(r.times), static_cast<QWidget*>(timesUnit), static_cast<QWidget*>(r.remove)})
         layout->addWidget(w);
+    return r;
+}
+
+ScenarioPanel::PrepaymentRow& ScenarioPanel::addPrepaymentRow()
+{
+    PrepaymentRow r = makePrepaymentRow();
     for (QLineEdit* edit : {r.period, r.amount, r.every, r.times})
         connect(edit, &QLineEdit::returnPressed, this, &ScenarioPanel::applyRequested);
-    connect(r.remove, &QToolButton::clicked, this, [this, row] { removePrepaymentRow(row); });
-    ui->PrepaymentRows->addWidget(row);
-    // Tab walks the rows in their places, between the fields above and 添加提前还款.
-    QWidget* before = prepaymentRows_.empty() ? static_cast<QWidget*>(ui->ProvidentRateEdit)
-                                              : static_cast<QWidget*>(prepaymentRows_.back().remove);
-    QWidget::setTabOrder(before, r.period);
-    QWidget::setTabOrder(r.period, r.amount);
-    QWidget::setTabOrder(r.amount, r.payOff);
-    QWidget::setTabOrder(r.payOff, r.every);
-    QWidget::setTabOrder(r.every, r.times);
-    QWidget::setTabOrder(r.times, r.remove);
-    QWidget::setTabOrder(r.remove, ui->AddPrepaymentButton);
+    connect(r.remove, &QToolButton::clicked, this, [this, row = r.row] {
+        const auto it = std::find_if(prepaymentRows_.begin(), prepaymentRows_.end(),
+                                     [row](const PrepaymentRow& p) { return p.row == row; });
+        if (it == prepaymentRows_.end())
+            return;
+        const int i = static_cast<int>(it - prepaymentRows_.begin());
+        prepaymentRows_.erase(it);
+        prepaymentList_->removeAt(i);
+        nameRows();
+    });
+    prepaymentList_->append(r.row, {r.period, r.amount, r.payOff, r.every, r.times, r.remove});
     prepaymentRows_.push_back(r);
-    numberPrepaymentRows();
-    fitPrepaymentList();
     return prepaymentRows_.back();
-}
-
-void ScenarioPanel::removePrepaymentRow(QWidget* row)
-{
-    const auto it = std::find_if(prepaymentRows_.begin(), prepaymentRows_.end(),
-                                 [row](const PrepaymentRow& r) { return r.row == row; });
-    if (it == prepaymentRows_.end())
-        return;
-    prepaymentRows_.erase(it);
-    row->hide();
-    row->deleteLater();
-    numberPrepaymentRows();
-    fitPrepaymentList();
-    ui->AddPrepaymentButton->setFocus();
-}
-
-namespace {
-
-// A list shows up to visible rows and scrolls past them; kept even when
-// empty, for its width.
-void fitList(QScrollArea* list, int rows, int visible, int rowHeight, int spacing)
-{
-    const int shown = std::min(rows, visible);
-    list->setFixedHeight(shown == 0 ? 0 : shown * rowHeight + (shown - 1) * spacing);
-}
-
-}  // namespace
-
-void ScenarioPanel::fitPrepaymentList()
-{
-    fitList(ui->PrepaymentScroll, static_cast<int>(prepaymentRows_.size()), kVisiblePrepaymentRows, rowHeight_,
-            ui->PrepaymentRows->spacing());
-    // Otherwise the grid kept the list's old height as its minimum once the
-    // last rows went, and the window did not shrink back.
-    ui->SchemeGrid->invalidate();
-    layout()->invalidate();
-}
-
-void ScenarioPanel::fitRateChangeList()
-{
-    fitList(ui->RateChangeScroll, static_cast<int>(rateChangeRows_.size()), kVisibleRateChangeRows, rowHeight_,
-            ui->RateChangeRows->spacing());
-    ui->SchemeGrid->invalidate();
-    layout()->invalidate();
 }
 
 void ScenarioPanel::AddRateChangeButtonClick()
 {
     RateChangeRow& row = addRateChangeRow();
+    rateChangeList_->fit();
+    nameRows();
     row.start->setFocus();
-    scrollTo_ = row.row;
+    rateChangeList_->reveal(row.row);
 }
 
-ScenarioPanel::RateChangeRow& ScenarioPanel::addRateChangeRow()
+ScenarioPanel::RateChangeRow ScenarioPanel::makeRateChangeRow()
 {
     auto* row = new QWidget(ui->RateChangeList);
     auto* layout = new QHBoxLayout(row);
@@ -419,94 +396,66 @@ ScenarioPanel::RateChangeRow& ScenarioPanel::addRateChangeRow()
           static_cast<QWidget*>(r.provident), static_cast<QWidget*>(r.period), static_cast<QWidget*>(r.remove)})
         layout->addWidget(w);
     layout->addStretch();
+    return r;
+}
+
+ScenarioPanel::RateChangeRow& ScenarioPanel::addRateChangeRow()
+{
+    RateChangeRow r = makeRateChangeRow();
     for (QLineEdit* edit : {r.start, r.rate})
         connect(edit, &QLineEdit::returnPressed, this, &ScenarioPanel::applyRequested);
-    connect(r.start, &QLineEdit::textChanged, this, [this] { updateRateChangeRows(); });
-    connect(r.provident, &QCheckBox::toggled, this, [this] { updateRateChangeRows(); });
-    connect(r.remove, &QToolButton::clicked, this, [this, row] { removeRateChangeRow(row); });
-    ui->RateChangeRows->addWidget(row);
-    QWidget* before = rateChangeRows_.empty() ? static_cast<QWidget*>(ui->RepricingCombo)
-                                              : static_cast<QWidget*>(rateChangeRows_.back().remove);
-    QWidget::setTabOrder(before, r.start);
-    QWidget::setTabOrder(r.start, r.rate);
-    QWidget::setTabOrder(r.rate, r.provident);
-    QWidget::setTabOrder(r.provident, r.remove);
-    QWidget::setTabOrder(r.remove, ui->AddRateChangeButton);
+    connect(r.start, &QLineEdit::textChanged, this, [this] { nameRows(); });
+    connect(r.provident, &QCheckBox::toggled, this, [this] { nameRows(); });
+    connect(r.remove, &QToolButton::clicked, this, [this, row = r.row] {
+        const auto it = std::find_if(rateChangeRows_.begin(), rateChangeRows_.end(),
+                                     [row](const RateChangeRow& c) { return c.row == row; });
+        if (it == rateChangeRows_.end())
+            return;
+        const int i = static_cast<int>(it - rateChangeRows_.begin());
+        rateChangeRows_.erase(it);
+        rateChangeList_->removeAt(i);
+        nameRows();
+    });
+    rateChangeList_->append(r.row, {r.start, r.rate, r.provident, r.remove});
     rateChangeRows_.push_back(r);
-    fitRateChangeList();
-    updateRateChangeRows();
     return rateChangeRows_.back();
 }
 
-void ScenarioPanel::removeRateChangeRow(QWidget* row)
-{
-    const auto it = std::find_if(rateChangeRows_.begin(), rateChangeRows_.end(),
-                                 [row](const RateChangeRow& r) { return r.row == row; });
-    if (it == rateChangeRows_.end())
-        return;
-    rateChangeRows_.erase(it);
-    row->hide();
-    row->deleteLater();
-    updateRateChangeRows();
-    fitRateChangeList();
-    ui->AddRateChangeButton->setFocus();
-}
-
-void ScenarioPanel::updateRateChangeRows()
+void ScenarioPanel::nameRows()
 {
     if (filling_)
         return;
-    const auto basis = static_cast<calc::RepricingBasis>(ui->RepricingCombo->currentData().toInt());
-    const bool byDate = basis != calc::RepricingBasis::ByPeriod;
-    const bool lpr = static_cast<calc::RateKind>(ui->RateKindCombo->currentData().toInt()) == calc::RateKind::Lpr;
-    const bool combined = ui->CombinedCheck->isChecked();
-    std::optional<calc::YearMonth> first;
-    if (ui->FirstMonthCheck->isChecked())
-        first = calc::YearMonth{ui->FirstMonthEdit->date().year(), ui->FirstMonthEdit->date().month()};
-    for (std::size_t i = 0; i < rateChangeRows_.size(); ++i) {
-        const RateChangeRow& r = rateChangeRows_[i];
-        const QString n = QString::number(i + 1);
-        // The provident part's rate is its 年利率; the commercial part's follows the rate kind.
-        const QString kind =
-            lpr && !(combined && r.provident->isChecked()) ? QStringLiteral("LPR") : QStringLiteral("年利率");
-        r.kind->setText(kind);
-        r.provident->setEnabled(combined);
-        r.number->setText(byDate ? QStringLiteral("%1.").arg(n) : QStringLiteral("%1. 第").arg(n));
-        r.provident->setAccessibleName(QStringLiteral("第%1次利率调整用于公积金贷款").arg(n));
-        r.remove->setAccessibleName(QStringLiteral("删除第%1次利率调整").arg(n));
-        r.startUnit->setText(byDate ? QStringLiteral("年") : QStringLiteral("期起"));
-        r.start->setAccessibleName(byDate ? QStringLiteral("第%1次利率调整的年份").arg(n)
-                                          : QStringLiteral("第%1次利率调整的期数").arg(n));
-        r.rate->setAccessibleName(QStringLiteral("第%1次利率调整的%2").arg(n, kind));
-        // By date, the period the year gives, so the user sees where it falls.
-        QString period;
-        bool ok = false;
-        const int year = r.start->text().trimmed().toInt(&ok);
-        if (byDate && first && ok) {
-            const std::optional<std::int32_t> k =
-                calc::repricingPeriod(basis, *first, year, std::numeric_limits<std::int32_t>::max());
-            period = k ? QStringLiteral("第%1期起").arg(*k) : QStringLiteral("不在还款期内");
-        }
-        r.period->setText(period);
-        r.period->setAccessibleName(period);
-        r.period->setVisible(byDate);
-    }
-}
-
-void ScenarioPanel::numberPrepaymentRows()
-{
-    if (filling_)
-        return;
+    using F = calc::ScenarioField;
+    const calc::ScenarioTexts t = texts();
+    const auto name = [&t](F::Kind kind, std::size_t row) { return text(calc::fieldName(t, {kind, row})); };
     // The names a screen reader reads are the ones the notices use.
     for (std::size_t i = 0; i < prepaymentRows_.size(); ++i) {
         const PrepaymentRow& r = prepaymentRows_[i];
-        const QString n = QString::number(i + 1);
-        r.number->setText(QStringLiteral("%1. 第").arg(n));
-        r.period->setAccessibleName(QStringLiteral("第%1笔提前还款的期数").arg(n));
-        r.amount->setAccessibleName(QStringLiteral("第%1笔提前还款的金额").arg(n));
-        r.payOff->setAccessibleName(QStringLiteral("第%1笔提前还款还清").arg(n));
-        r.every->setAccessibleName(QStringLiteral("第%1笔提前还款的间隔期数").arg(n));
-        r.times->setAccessibleName(QStringLiteral("第%1笔提前还款的次数").arg(n));
-        r.remove->setAccessibleName(QStringLiteral("删除第%1笔提前还款").arg(n));
+        const QString row = text(calc::prepaymentRowName(i));
+        r.number->setText(QStringLiteral("%1. 第").arg(i + 1));
+        r.period->setAccessibleName(name(F::PrepaymentPeriod, i));
+        r.amount->setAccessibleName(name(F::PrepaymentAmount, i));
+        r.payOff->setAccessibleName(row + QStringLiteral("还清"));
+        r.every->setAccessibleName(name(F::PrepaymentEvery, i));
+        r.times->setAccessibleName(name(F::PrepaymentTimes, i));
+        r.remove->setAccessibleName(QStringLiteral("删除") + row);
+    }
+    const bool byDate = t.repricing != calc::RepricingBasis::ByPeriod;
+    for (std::size_t i = 0; i < rateChangeRows_.size(); ++i) {
+        const RateChangeRow& r = rateChangeRows_[i];
+        const QString row = text(calc::rateChangeRowName(i));
+        r.kind->setText(text(calc::rateChangeLabel(t, i)));
+        r.provident->setEnabled(t.combined);
+        r.number->setText(byDate ? QStringLiteral("%1.").arg(i + 1) : QStringLiteral("%1. 第").arg(i + 1));
+        r.provident->setAccessibleName(row + QStringLiteral("用于公积金贷款"));
+        r.remove->setAccessibleName(QStringLiteral("删除") + row);
+        r.startUnit->setText(byDate ? QStringLiteral("年") : QStringLiteral("期起"));
+        r.start->setAccessibleName(name(F::RateChangeStart, i));
+        r.rate->setAccessibleName(name(F::RateChangeRate, i));
+        // By date, the period the year gives, so the user sees where it falls.
+        const QString period = text(calc::repricingLabel(t.repricing, t.firstMonth, t.rateChanges[i].start, term_));
+        r.period->setText(period);
+        r.period->setAccessibleName(period);
+        r.period->setVisible(byDate);
     }
 }

@@ -6,12 +6,13 @@
 // list of rate changes (by period, or by repricing year), as typed. It reads
 // itself into the texts calc/ checks and is filled from them; 应用 (or Enter
 // in a field) asks the window to apply them, 恢复默认 resets the fields first.
+// What a field is called and what a row's labels say are calc/'s
+// (calc/fields.h).
 
 #include <memory>
 #include <vector>
 
 #include <QGroupBox>
-#include <QPointer>
 
 #include "calc/scenario.h"
 
@@ -19,6 +20,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class RowList;
 namespace Ui {
 class ScenarioPanel;
 }
@@ -31,10 +33,12 @@ public:
 
     // The fields as typed, trimmed.
     calc::ScenarioTexts texts() const;
-    // Fills the fields (and the prepayment rows) as typed.
+    // Fills the fields (and the rows) as typed.
     void setTexts(const calc::ScenarioTexts& texts);
     // Gives the field a notice named the focus, its text selected.
     void focusField(const calc::ScenarioField& field);
+    // The loan's term: the periods a repricing year can fall in.
+    void setTerm(std::int32_t periods);
 
     void AddPrepaymentButtonClick();
     void AddRateChangeButtonClick();
@@ -70,26 +74,24 @@ private:
     };
 
     void updateFields();
+    PrepaymentRow makePrepaymentRow();
     PrepaymentRow& addPrepaymentRow();
-    void removePrepaymentRow(QWidget* row);
-    void numberPrepaymentRows();
-    void fitPrepaymentList();
+    RateChangeRow makeRateChangeRow();
     RateChangeRow& addRateChangeRow();
-    void removeRateChangeRow(QWidget* row);
-    void fitRateChangeList();
     // The rows' numbers and names, and the texts that follow the rate kind,
-    // the repricing and the first month.
-    void updateRateChangeRows();
+    // the repricing and the first month: as calc/ names them.
+    void nameRows();
 
-    // Past this many rows the list scrolls.
+    // Past this many rows a list scrolls.
     static constexpr int kVisiblePrepaymentRows = 5;
     static constexpr int kVisibleRateChangeRows = 4;
 
     std::unique_ptr<Ui::ScenarioPanel> ui;
+    RowList* prepaymentList_ = nullptr;
+    RowList* rateChangeList_ = nullptr;
     std::vector<PrepaymentRow> prepaymentRows_;
     std::vector<RateChangeRow> rateChangeRows_;
-    int rowHeight_ = 0;
+    std::int32_t term_ = 0;
     // While setTexts fills the fields.
     bool filling_ = false;
-    QPointer<QWidget> scrollTo_;
 };

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "calc/text.h"
+
 namespace {
 
 const QColor kEqualColour(0x19, 0x79, 0xca);
@@ -80,10 +82,10 @@ void fill(QChart* chart, const std::vector<std::pair<QString, const calc::Schedu
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const calc::Schedule* schedule = plans[i].second;
         QList<QPointF> points;
-        if (schedule && schedule->tabulated() && schedule->periods() >= 1) {
+        if (schedule && schedule->tabulated()) {
             for (std::int64_t k : samplePeriods(schedule->periods())) {
                 const calc::ScheduleRow row = schedule->row(k);
-                const double value = balance ? row.balance : row.payment;
+                const double value = (balance ? row.balance : row.payment).yuan();
                 points.append(QPointF(static_cast<double>(k), value));
                 top = std::max(top, value);
                 bottom = std::min(bottom, value);
@@ -117,12 +119,15 @@ QString describe(const QString& title, const std::vector<std::pair<QString, cons
 {
     QStringList parts;
     for (const auto& [name, schedule] : plans) {
-        if (!schedule || !schedule->tabulated() || schedule->periods() < 1)
+        if (!schedule || !schedule->tabulated())
             continue;
-        const std::size_t column = balance ? 4 : 1;
         const std::int64_t n = schedule->periods();
-        const QString first = QString::fromStdString(schedule->rowTexts(1, sep)[column]);
-        const QString last = QString::fromStdString(schedule->rowTexts(n, sep)[column]);
+        const auto figure = [&](std::int64_t k) {
+            const calc::ScheduleRow row = schedule->row(k);
+            return QString::fromStdString(calc::formatMoney(balance ? row.balance : row.payment, sep));
+        };
+        const QString first = figure(1);
+        const QString last = figure(n);
         if (balance)
             parts << QStringLiteral("%1 第1期后 %2 元，第%3期后 %4 元").arg(name, first).arg(n).arg(last);
         else if (first == last)

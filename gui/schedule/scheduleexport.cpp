@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/schedule/scheduleexport.h"
 
+#include <string_view>
+
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QPainter>
@@ -14,21 +16,35 @@ namespace {
 
 // A field with the separator or a quote in it is quoted (a locale whose
 // decimal separator is a comma writes "1234,56").
-QByteArray csvField(const std::string& text)
+void appendField(QByteArray& line, const char* text, std::size_t size)
 {
-    QByteArray field = QByteArray::fromStdString(text);
-    if (field.contains(',') || field.contains('"'))
-        field = '"' + field.replace("\"", "\"\"") + '"';
-    return field;
+    const std::string_view field(text, size);
+    if (field.find_first_of(",\"") == std::string_view::npos) {
+        line.append(text, static_cast<qsizetype>(size));
+        return;
+    }
+    line += '"';
+    for (const char c : field) {
+        if (c == '"')
+            line += '"';
+        line += c;
+    }
+    line += '"';
 }
 
-QByteArray csvLine(const QList<QByteArray>& fields)
+void appendField(QByteArray& line, const std::string& text)
+{
+    appendField(line, text.data(), text.size());
+}
+
+QByteArray csvLine(const QStringList& fields)
 {
     QByteArray line;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += ',';
-        line += fields[i];
+        const QByteArray utf8 = fields[i].toUtf8();
+        appendField(line, utf8.constData(), static_cast<std::size_t>(utf8.size()));
     }
     return line + "\r\n";
 }
@@ -49,16 +65,18 @@ bool writeScheduleCsv(const QString& path, const ScheduleDocument& doc, const Ex
     if (!wholefile::open(file, error))
         return false;
     QByteArray out("\xEF\xBB\xBF");
-    QList<QByteArray> header;
-    for (const QString& title : doc.columns.titles())
-        header << title.toUtf8();
-    out += csvLine(header);
+    out += csvLine(columnTitles(doc.columns));
+    // Written from the figures, each cell as the table shows it.
     const calc::Schedule& s = *doc.schedule;
+    const std::vector<calc::Column> columns = doc.columns.columns();
     for (std::int64_t k = 1; k <= s.periods(); ++k) {
-        QList<QByteArray> fields;
-        for (const QString& text : doc.columns.rowCells(s, k, doc.decimalSeparator))
-            fields << csvField(text.toStdString());
-        out += csvLine(fields);
+        const calc::ScheduleRow row = s.row(k);
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (c > 0)
+                out += ',';
+            appendField(out, calc::cellText(s, row, columns[c], doc.columns, doc.decimalSeparator));
+        }
+        out += "\r\n";
         if (k % kProgressStep == 0) {
             if (!wholefile::write(file, out, error))
                 return false;
@@ -69,10 +87,7 @@ bool writeScheduleCsv(const QString& path, const ScheduleDocument& doc, const Ex
             }
         }
     }
-    QList<QByteArray> totals;
-    for (const QString& text : doc.columns.totalCells(s, doc.decimalSeparator))
-        totals << csvField(text.toStdString());
-    out += csvLine(totals);
+    out += csvLine(totalCells(s, doc.columns, doc.decimalSeparator));
     return wholefile::finish(file, out, error);
 }
 
@@ -83,12 +98,8 @@ bool writeCsvTable(const QString& path, const QList<QStringList>& rows, QString&
     if (!wholefile::open(file, error))
         return false;
     QByteArray out("\xEF\xBB\xBF");
-    for (const QStringList& row : rows) {
-        QList<QByteArray> fields;
-        for (const QString& text : row)
-            fields << csvField(text.toStdString());
-        out += csvLine(fields);
-    }
+    for (const QStringList& row : rows)
+        out += csvLine(row);
     return wholefile::finish(file, out, error);
 }
 
@@ -111,7 +122,8 @@ bool paintSchedule(QPagedPaintDevice& device, const ScheduleDocument& doc, const
     painter.setFont(font);
     const QFontMetrics metrics(font, &device);
     const int line = metrics.height() * 13 / 10;
-    const int columns = static_cast<int>(doc.columns.titles().size());
+    const QStringList titles = columnTitles(doc.columns);
+    const int columns = static_cast<int>(titles.size());
     const int columnWidth = page.width() / columns;
     const calc::Schedule& s = *doc.schedule;
 
@@ -130,7 +142,6 @@ bool paintSchedule(QPagedPaintDevice& device, const ScheduleDocument& doc, const
     const std::int64_t rows = s.periods() + 1;  // and the totals
     const std::int64_t pages = rows <= firstRows ? 1 : 1 + (rows - firstRows + otherRows - 1) / otherRows;
 
-    const QStringList titles = doc.columns.titles();
     const auto drawRow = [&](int y, const QStringList& cells, bool bold) {
         QFont f = font;
         f.setBold(bold);
@@ -165,13 +176,13 @@ bool paintSchedule(QPagedPaintDevice& device, const ScheduleDocument& doc, const
         painter.drawLine(0, y, page.width(), y);
         const int capacity = p == 1 ? firstRows : otherRows;
         for (int r = 0; r < capacity && k <= s.periods(); ++r, ++k, y += line) {
-            drawRow(y, doc.columns.rowCells(s, k, doc.decimalSeparator), false);
+            drawRow(y, rowCells(s, k, doc.columns, doc.decimalSeparator), false);
             if (k % kProgressStep == 0 && !report(progress, k))
                 return false;
         }
         if (p == pages) {
             painter.drawLine(0, y, page.width(), y);
-            drawRow(y, doc.columns.totalCells(s, doc.decimalSeparator), true);
+            drawRow(y, totalCells(s, doc.columns, doc.decimalSeparator), true);
         }
         painter.setFont(font);
         painter.drawText(QRect(0, page.height() - line, page.width(), line), Qt::AlignCenter,

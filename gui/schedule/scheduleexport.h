@@ -12,7 +12,7 @@
 #include <QStringList>
 
 #include "calc/schedule.h"
-#include "gui/schedule/schedulemodel.h"
+#include "calc/text.h"
 
 class QPagedPaintDevice;
 class QPainter;
@@ -23,7 +23,7 @@ struct ScheduleDocument {
     QString summary;  // the window's summary line
     const calc::Schedule* schedule = nullptr;
     std::string decimalSeparator = ".";
-    ScheduleColumns columns;  // as the table shows them
+    calc::ScheduleColumns columns;  // as the table shows them
     // Draws the charts into a band of the first page, if given.
     std::function<void(QPainter& painter, const QRectF& band)> drawCharts;
 };

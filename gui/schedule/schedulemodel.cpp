@@ -1,80 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/schedule/schedulemodel.h"
 
-namespace {
-
-QString text(const std::string& s)
+QStringList columnTitles(const calc::ScheduleColumns& columns)
 {
-    return QString::fromStdString(s);
+    QStringList titles;
+    for (const calc::Column c : columns.columns())
+        titles << QString::fromUtf8(calc::columnTitle(c));
+    return titles;
 }
 
-}  // namespace
-
-QStringList ScheduleColumns::titles() const
+QStringList rowCells(const calc::Schedule& s, std::int64_t k, const calc::ScheduleColumns& columns,
+                     const std::string& sep)
 {
-    QStringList t{QStringLiteral("期数")};
-    if (firstMonth)
-        t << QStringLiteral("还款日期");
-    if (rates)
-        t << QStringLiteral("年利率");
-    t << QStringLiteral("月供") << QStringLiteral("本金") << QStringLiteral("利息");
-    if (prepayments)
-        t << QStringLiteral("提前还款");
-    return t << QStringLiteral("剩余本金");
+    const calc::ScheduleRow row = s.row(k);
+    QStringList cells;
+    for (const calc::Column c : columns.columns())
+        cells << QString::fromStdString(calc::cellText(s, row, c, columns, sep));
+    return cells;
 }
 
-QStringList ScheduleColumns::rowCells(const calc::Schedule& s, std::int64_t k, const std::string& sep) const
+QStringList totalCells(const calc::Schedule& s, const calc::ScheduleColumns& columns, const std::string& sep)
 {
-    const auto texts = s.rowTexts(k, sep);
-    QStringList cells{text(texts[0])};
-    if (firstMonth)
-        cells << text(calc::paymentMonth(*firstMonth, k));
-    if (rates)
-        cells << text(s.rateText(k, sep));
-    cells << text(texts[1]) << text(texts[2]) << text(texts[3]);
-    if (prepayments)
-        cells << text(s.prepaymentText(k, sep));
-    return cells << text(texts[4]);
-}
-
-QStringList ScheduleColumns::totalCells(const calc::Schedule& s, const std::string& sep) const
-{
-    auto totals = s.totalTexts(sep);
-    std::string prepaid;
-    if (prepayments) {
-        // The columns' own sums: regular payments and principal apart from
-        // the prepayments.
-        const auto apart = s.prepaymentTotalTexts(sep);
-        totals[0] = apart[0];
-        totals[1] = apart[1];
-        prepaid = apart[2];
-    }
-    QStringList cells{QStringLiteral("合计")};
-    if (firstMonth)
-        cells << QString();
-    if (rates)
-        cells << QString();
-    cells << text(totals[0]) << text(totals[1]) << text(totals[2]);
-    if (prepayments)
-        cells << text(prepaid);
-    return cells << QString();
+    const calc::ScheduleTotals totals = s.totals();
+    QStringList cells;
+    for (const calc::Column c : columns.columns())
+        cells << QString::fromStdString(calc::totalText(totals, c, columns, sep));
+    return cells;
 }
 
 void ScheduleModel::setSchedule(const calc::Schedule* schedule, const std::string& decimalSeparator,
-                                ScheduleColumns columns)
+                                calc::ScheduleColumns columns)
 {
     beginResetModel();
     schedule_ = schedule;
     separator_ = decimalSeparator;
     columns_ = columns;
-    titles_ = columns_.titles();
+    titles_ = columnTitles(columns_);
     cachedRow_ = 0;
     endResetModel();
 }
 
 int ScheduleModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid() || !schedule_ || !schedule_->tabulated() || schedule_->periods() < 1)
+    if (parent.isValid() || !schedule_ || !schedule_->tabulated())
         return 0;
     return static_cast<int>(schedule_->periods());
 }
@@ -94,7 +62,7 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const
         return {};
     const std::int64_t k = index.row() + 1;
     if (k != cachedRow_) {
-        cachedCells_ = columns_.rowCells(*schedule_, k, separator_);
+        cachedCells_ = rowCells(*schedule_, k, columns_, separator_);
         cachedRow_ = k;
     }
     return cachedCells_.value(index.column());

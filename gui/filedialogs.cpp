@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/schedule/filedialogs.h"
+#include "gui/filedialogs.h"
 
 #include <QDir>
 #include <QFileDialog>

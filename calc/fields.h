@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The 方案 panel's fields as the loan library names them: the name a notice
+// gives a field is the name a screen reader reads for it, and the labels
+// that follow the panel's choices (the rate a rate change takes, the period
+// a repricing year gives) are the library's rules, not the panel's.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "calc/calendar.h"
+#include "calc/scenario.h"
+
+namespace calc {
+inline namespace CALC_ABI {
+
+// "第2笔提前还款", "第1次利率调整": a row of either list.
+std::string prepaymentRowName(std::size_t row);
+std::string rateChangeRowName(std::size_t row);
+
+// What a rate change's rate is, under the panel's choices: "LPR" (the
+// commercial part under LPR), "公积金贷款年利率" (a combined loan's provident
+// part) or "年利率".
+std::string rateChangeRateName(const ScenarioTexts& texts, std::size_t row);
+// The label beside that field: "LPR" or "年利率".
+std::string rateChangeLabel(const ScenarioTexts& texts, std::size_t row);
+
+// A field's name, as its notices and its screen-reader name begin: "年利率",
+// "公积金贷款金额", "第2笔提前还款的金额", "第1次利率调整的年份"…
+std::string fieldName(const ScenarioTexts& texts, const ScenarioField& field);
+
+// What a rate change's row says of the period its year gives when
+// repricing by date, for a loan of periods from first: "第13期起", or
+// "不在还款期内" for a year outside the loan; empty by period, without a
+// first month, or while the year is not a whole number.
+std::string repricingLabel(RepricingBasis basis, std::optional<YearMonth> first, const std::string& yearText,
+                           std::int32_t periods);
+
+}  // namespace CALC_ABI
+}  // namespace calc

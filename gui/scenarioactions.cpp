@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/scenarioactions.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+#include "gui/filedialogs.h"
+#include "gui/scenariostore.h"
+#include "gui/shell/dialogs.h"
+
+namespace scenarioactions {
+
+std::optional<ScenarioFile> load(QWidget* parent, const QString& path)
+{
+    QString notice;
+    std::optional<ScenarioFile> file = loadScenarioFile(path, notice);
+    if (!file) {
+        showNotice(parent, scenarioFileNotice(path, notice));
+        if (!QFileInfo::exists(path))
+            forgetScenarioFile(path);
+    }
+    return file;
+}
+
+std::optional<Opened> choose(QWidget* parent, const QString& title, QString& folder)
+{
+    const QString path = chooseOpenFile(parent, title, folder, scenarioFileFilter());
+    if (path.isEmpty())
+        return std::nullopt;
+    folder = QFileInfo(path).absolutePath();
+    std::optional<ScenarioFile> file = load(parent, path);
+    if (!file)
+        return std::nullopt;
+    return Opened{std::move(*file), path};
+}
+
+void remember(const QString& path, QString& folder)
+{
+    const QFileInfo info(path);
+    rememberScenarioFile(info.absoluteFilePath());
+    folder = info.absolutePath();
+}
+
+void fillRecentMenu(QMenu* menu, const std::function<void(const QString& path)>& open)
+{
+    menu->clear();
+    const QStringList files = recentScenarioFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        // A "&" in the name is the name's, not a shortcut's.
+        const QString name = QFileInfo(path).fileName().replace(u'&', QStringLiteral("&&"));
+        QAction* item =
+            menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), menu, [open, path] { open(path); });
+        item->setToolTip(QDir::toNativeSeparators(path));
+        item->setStatusTip(QDir::toNativeSeparators(path));
+    }
+    if (files.isEmpty())
+        menu->addAction(QStringLiteral("（无）"))->setEnabled(false);
+    menu->setToolTipsVisible(true);
+}
+
+QString save(QWidget* parent, const ScenarioFile& file, QString& folder)
+{
+    const QString title = QStringLiteral("保存方案");
+    const QString name = fileNamePart(file.name.trimmed());
+    const QString suffix = QString::fromLatin1(kScenarioFileSuffix);
+    const QString path =
+        chooseSaveFile(parent, title, folder, (name.isEmpty() ? QStringLiteral("方案") : name) + u'.' + suffix,
+                       scenarioFileFilter(), suffix);
+    if (path.isEmpty())
+        return {};
+    QString error;
+    if (!saveScenarioFile(path, file, error)) {
+        showFileError(parent, title, path, error);
+        return {};
+    }
+    remember(path, folder);
+    return path;
+}
+
+}  // namespace scenarioactions

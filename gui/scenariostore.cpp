@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/scenariostore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+
+#include "scenariofile/scenariofile.h"
+
+namespace {
+
+constexpr char kCurrent[] = "CurrentScenario";
+// Where the 方案 last applied was kept before, group by group.
+constexpr char kFormerGroup[] = "AppliedScenario";
+constexpr char kRecent[] = "RecentScenarioFiles";
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Qirelo"), QStringLiteral("Qirelo"));
+}
+
+// The former group as the JSON object a file holds, so that it is read by
+// the same rules: flags were stored as words, lists as arrays, and the
+// fields added later may be missing.
+QJsonObject formerObject(QSettings& s)
+{
+    QJsonObject o;
+    const auto value = [&s](const QString& key) {
+        const QVariant v = s.value(key);
+        if (!v.isValid() || v.typeId() != QMetaType::QString)
+            return QJsonValue();
+        const QString text = v.toString();
+        if (key == QLatin1String("combined") || key == QLatin1String("payOff") || key == QLatin1String("provident"))
+            return text == QLatin1String("yes")  ? QJsonValue(true)
+                   : text == QLatin1String("no") ? QJsonValue(false)
+                                                 : QJsonValue();
+        return QJsonValue(text);
+    };
+    const auto copy = [&](QJsonObject& into, const QStringList& keys) {
+        for (const QString& key : keys)
+            if (s.contains(key))
+                into.insert(key, value(key));
+    };
+    copy(o, {"rateKind", "annualRate", "lpr", "basisPoints", "combined", "providentAmount", "providentRate", "effect",
+             "order", "firstMonth", "repricing"});
+    if (!o.contains(QLatin1String("repricing")))
+        o.insert(QStringLiteral("repricing"), QStringLiteral("period"));
+    for (const QString& list : {QStringLiteral("prepayments"), QStringLiteral("rateChanges")}) {
+        QJsonArray rows;
+        const int count = s.beginReadArray(list);
+        for (int i = 0; i < count; ++i) {
+            s.setArrayIndex(i);
+            QJsonObject row{{QStringLiteral("every"), QString()}, {QStringLiteral("times"), QString()}};
+            copy(row, {"afterPeriod", "amount", "payOff", "every", "times", "start", "rate", "provident"});
+            if (list == QLatin1String("rateChanges")) {
+                row.remove(QStringLiteral("every"));
+                row.remove(QStringLiteral("times"));
+            }
+            rows.append(row);
+        }
+        s.endArray();
+        o.insert(list, rows);
+    }
+    return o;
+}
+
+}  // namespace
+
+void saveCurrentScenario(const CurrentScenario& c)
+{
+    QJsonObject o{{QStringLiteral("name"), c.name}, {QStringLiteral("applied"), scenarioObject(c.applied)}};
+    if (c.edited)
+        o.insert(QStringLiteral("edited"), scenarioObject(*c.edited));
+    QSettings s = settings();
+    s.remove(QString::fromLatin1(kFormerGroup));
+    s.setValue(QString::fromLatin1(kCurrent), QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    s.sync();
+}
+
+std::optional<CurrentScenario> loadCurrentScenario()
+{
+    QSettings s = settings();
+    if (s.status() != QSettings::NoError)
+        return std::nullopt;
+    QString notice;
+    CurrentScenario c;
+    const QVariant stored = s.value(QString::fromLatin1(kCurrent));
+    if (stored.isValid()) {
+        if (stored.typeId() != QMetaType::QString)
+            return std::nullopt;
+        const QJsonDocument doc = QJsonDocument::fromJson(stored.toString().toUtf8());
+        const QJsonObject o = doc.object();
+        const QJsonValue name = o.value(QStringLiteral("name"));
+        std::optional<calc::ScenarioTexts> applied =
+            readScenarioObject(o.value(QStringLiteral("applied")).toObject(), QStringLiteral("applied"), notice);
+        if (!doc.isObject() || !name.isString() || !applied)
+            return std::nullopt;
+        c.name = name.toString();
+        c.applied = std::move(*applied);
+        if (o.contains(QStringLiteral("edited"))) {
+            c.edited =
+                readScenarioObject(o.value(QStringLiteral("edited")).toObject(), QStringLiteral("edited"), notice);
+            if (!c.edited)
+                return std::nullopt;
+        }
+        return c;
+    }
+    if (!s.childGroups().contains(QString::fromLatin1(kFormerGroup)))
+        return std::nullopt;
+    s.beginGroup(QString::fromLatin1(kFormerGroup));
+    std::optional<calc::ScenarioTexts> applied = readScenarioObject(formerObject(s), QString(), notice);
+    if (!applied)
+        return std::nullopt;
+    c.applied = std::move(*applied);
+    return c;
+}
+
+QStringList recentScenarioFiles()
+{
+    const QVariant v = settings().value(QString::fromLatin1(kRecent));
+    QStringList files =
+        v.typeId() == QMetaType::QStringList || v.typeId() == QMetaType::QString ? v.toStringList() : QStringList();
+    files.removeAll(QString());
+    return files.mid(0, kRecentScenarioFiles);
+}
+
+namespace {
+
+void storeRecent(const QStringList& files)
+{
+    QSettings s = settings();
+    s.setValue(QString::fromLatin1(kRecent), files);
+    s.sync();
+}
+
+}  // namespace
+
+void rememberScenarioFile(const QString& path)
+{
+    QStringList files = recentScenarioFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    storeRecent(files.mid(0, kRecentScenarioFiles));
+}
+
+void forgetScenarioFile(const QString& path)
+{
+    QStringList files = recentScenarioFiles();
+    files.removeAll(path);
+    storeRecent(files);
+}

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A growing list of rows in the 方案 panel (the prepayments, the rate
+// changes): each row a widget of fields made by the panel. The list shows a
+// few rows and scrolls past them, so the window fits a small screen whatever
+// their number; it is as wide as its widest row from the start, so the first
+// row added does not widen the panel; Tab walks the rows in their place,
+// from the field before the list to the button after it.
+
+#include <vector>
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QLayout;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+class RowList : public QObject {
+    Q_OBJECT
+public:
+    // rows: the layout inside scroll's widget; before and after: the
+    // controls Tab comes from and goes to; visible: the rows shown at once.
+    // relayout: the layouts that hold the list, told when its height changes.
+    RowList(QScrollArea* scroll, QVBoxLayout* rows, QWidget* before, QWidget* after, int visible,
+            QList<QLayout*> relayout, QObject* parent);
+
+    // The width and height a row takes, from a row made only to be measured;
+    // the list keeps that width even when empty.
+    void measure(QWidget* probe);
+    // Appends row, whose controls Tab visits in the order of focus.
+    void append(QWidget* row, const QList<QWidget*>& focus);
+    // Takes row i out (and deletes it later); the focus goes to the button
+    // after the list.
+    void removeAt(int i);
+    // Keeps the first n rows.
+    void truncate(int n);
+    int count() const { return static_cast<int>(rows_.size()); }
+    QWidget* row(int i) const { return rows_[static_cast<std::size_t>(i)].widget; }
+    // Scrolls row into view, now or once the list has grown to hold it.
+    void reveal(QWidget* row);
+    // Tells the layouts around the list of its new height: after a batch of
+    // rows (a panel filled whole) once, not at every row.
+    void fit();
+
+private:
+    struct Row {
+        QWidget* widget;
+        QWidget* last;  // its last control in Tab's order
+    };
+
+    QScrollArea* scroll_;
+    QVBoxLayout* layout_;
+    QWidget* before_;
+    QWidget* after_;
+    int visible_;
+    QList<QLayout*> relayout_;
+    int rowHeight_ = 0;
+    std::vector<Row> rows_;
+    QPointer<QWidget> revealing_;
+};
