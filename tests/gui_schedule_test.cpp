@@ -13,6 +13,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsView>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QProcess>
@@ -32,6 +34,7 @@
 #include "gui/Unit1.h"
 #include "gui/scenariostore.h"
 #include "gui/schedule/SCHEDULEU.h"
+#include "gui/schedule/summaryarea.h"
 #include "gui_schedule_fixtures.h"
 #include "gui_support.h"
 
@@ -116,6 +119,23 @@ TEST_F(ScheduleTest, AFailedPlanShowsItsErrorInItsTab)
     // Scrolled to its end at once.
     table("DecreasingTable")->scrollToBottom();
     EXPECT_EQ(cell("DecreasingTable", 169350, 4), QStringLiteral("0.00"));
+}
+
+// A loan of no periods (pasted: the boxes take no minus sign) has no
+// schedule: the window says so where the tables would be, in either mode.
+TEST_F(ScheduleTest, ALoanOfNoPeriodsHasNoTable)
+{
+    type({".", "1", "7", "-1"});
+    EXPECT_FALSE(chooseSchedule());
+    for (const char* name : {"EqualMessage", "DecreasingMessage"})
+        EXPECT_EQ(label(name)->text(), QStringLiteral("按揭期数小于1，没有逐期明细。"));
+    EXPECT_TRUE(table("EqualTable")->isHidden());
+    EXPECT_FALSE(child<QPushButton>(window(), QStringLiteral("ExportCsvButton"))->isEnabled());
+    EXPECT_TRUE(label("Summary")->text().endsWith(QStringLiteral("按揭期数小于1，没有逐期明细。")));
+    QTest::mouseClick(child<QCheckBox>(window(), QStringLiteral("CentsCheck")), Qt::LeftButton);
+    EXPECT_EQ(label("EqualMessage")->text(), QStringLiteral("按揭期数小于1，没有逐期明细。"));
+    // The main window's boxes keep what its own buttons give.
+    EXPECT_EQ(edit(form, 5)->text(), QString());
 }
 
 TEST_F(ScheduleTest, WholeCentsSayHowFarTheyLieFromTheMainWindow)
@@ -670,8 +690,11 @@ TEST_F(SchemeTest, RepricingByYearShowsThePeriodsAndTheRate)
         << summary().toStdString();
     EXPECT_EQ(loadCurrentScenario()->applied.rateChanges.size(), 2u);
 
-    // A year that gives the first period.
+    // A year past the loan's term: said before 应用 refuses it.
     auto* first = window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeStart"))[0];
+    typeInto(first, QStringLiteral("2060"));
+    EXPECT_EQ(periods[0]->text(), QStringLiteral("不在还款期内"));
+    // A year that gives the first period.
     typeInto(first, QStringLiteral("2027"));
     EXPECT_EQ(periods[0]->text(), QStringLiteral("不在还款期内"));
     const auto seen = apply();
@@ -744,6 +767,59 @@ TEST_F(SchemeTest, DamagedSettingsShowTheDefaults)
         window()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // The settings hold the 方案 by a file's rules: a month before 1900,
+    // which no 方案 file may hold, is refused here too.
+    {
+        QSettings settings(QStringLiteral("Qirelo"), QStringLiteral("Qirelo"));
+        settings.clear();
+        calc::ScenarioTexts typed;
+        typed.rateKind = calc::RateKind::Annual;
+        typed.annualRate = "4.9";
+        QJsonObject applied = scenarioObject(typed);
+        applied.insert(QStringLiteral("firstMonth"), QStringLiteral("1899-12"));
+        settings.setValue(QStringLiteral("CurrentScenario"),
+                          QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("name"), QString()},
+                                                                      {QStringLiteral("applied"), applied}})
+                                                .toJson()));
+    }
+    EXPECT_FALSE(loadCurrentScenario());
+    EXPECT_FALSE(chooseSchedule());
+    EXPECT_EQ(control<QComboBox>("RateKindCombo")->currentIndex(), 0);
+}
+
+// The 方案 an earlier version kept (a group of keys, flags as words, without
+// the fields it did not have yet) comes back, read by the same rules.
+TEST(ScenarioStore, ReadsWhatAnEarlierVersionKept)
+{
+    QSettings s(QStringLiteral("Qirelo"), QStringLiteral("Qirelo"));
+    s.clear();
+    s.beginGroup(QStringLiteral("AppliedScenario"));
+    for (const auto& [key, value] :
+         {std::pair{"rateKind", "annual"}, std::pair{"annualRate", "4.9"}, std::pair{"lpr", ""},
+          std::pair{"basisPoints", "0"}, std::pair{"combined", "no"}, std::pair{"providentAmount", ""},
+          std::pair{"providentRate", ""}, std::pair{"effect", "lower"}, std::pair{"order", "commercial"},
+          std::pair{"firstMonth", "2027-03"}})
+        s.setValue(QString::fromLatin1(key), QString::fromUtf8(value));
+    s.beginWriteArray(QStringLiteral("prepayments"), 1);
+    s.setArrayIndex(0);
+    s.setValue(QStringLiteral("afterPeriod"), QStringLiteral("12"));
+    s.setValue(QStringLiteral("amount"), QStringLiteral("10000"));
+    s.setValue(QStringLiteral("payOff"), QStringLiteral("no"));
+    s.endArray();
+    s.endGroup();
+    s.sync();
+    calc::ScenarioTexts expected;
+    expected.rateKind = calc::RateKind::Annual;
+    expected.annualRate = "4.9";
+    expected.basisPoints = "0";
+    expected.effect = calc::PrepaymentEffect::LowerPayment;
+    expected.firstMonth = calc::YearMonth{2027, 3};
+    expected.prepayments = {{"12", "10000"}};
+    const std::optional<CurrentScenario> read = loadCurrentScenario();
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->applied == expected);
+    EXPECT_FALSE(read->edited);
+    s.clear();
 }
 
 // By keyboard alone: Tab leaves the table (the arrows move in it) for
@@ -862,6 +938,28 @@ TEST_F(SchemeTest, ALongSummaryScrollsOnASmallScreen)
     EXPECT_TRUE(summary().contains(QStringLiteral("第343期起年利率 3%")));
     EXPECT_EQ(area->focusPolicy(), Qt::StrongFocus);
     EXPECT_LE(window()->minimumSizeHint().height(), 768 - 40);
+}
+
+// The summary measures its height apart from its own layout, to lay a long
+// text out once per width: the heights are QLabel's own, to the pixel, or
+// the last line would be cut off or the scroll range end short.
+TEST(SummaryLabel, MeasuresAsTheLabelLaysOut)
+{
+    QLabel plain;
+    SummaryLabel summary;
+    for (QLabel* label : {&plain, static_cast<QLabel*>(&summary)}) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignTop);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    const QString rates = QStringLiteral("第7期起年利率 3.1%，月供由 7517.83 元变为 7393.73 元；");
+    for (const QString& text : {QStringLiteral("等额法月供 2317.59 元。"), rates.repeated(3), rates.repeated(60),
+                                QStringLiteral("1234567890").repeated(40), QString()}) {
+        plain.setText(text);
+        summary.setText(text);
+        for (int width : {1, 97, 400, 1231, 2400})
+            EXPECT_EQ(summary.heightForWidth(width), plain.heightForWidth(width)) << width << " " << text.size();
+    }
 }
 
 // Ctrl+C copies the selected rows under their titles, tab-separated, as a

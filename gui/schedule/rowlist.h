@@ -13,10 +13,22 @@
 #include <QObject>
 #include <QPointer>
 
+#include <QScrollArea>
+
 class QLayout;
-class QScrollArea;
 class QVBoxLayout;
 class QWidget;
+
+// The area a list scrolls in: as wide as it was measured and as high as it
+// is fixed, whatever its rows (asking every row's size each time the window
+// lays itself out cost more than the rows themselves).
+class RowScrollArea : public QScrollArea {
+    Q_OBJECT
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return {minimumWidth(), height()}; }
+    QSize minimumSizeHint() const override { return {minimumWidth(), 0}; }
+};
 
 class RowList : public QObject {
     Q_OBJECT
