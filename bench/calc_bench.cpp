@@ -4,6 +4,7 @@
 
 #include "bench/scenarios.h"
 #include "calc/compare.h"
+#include "calc/evaluation.h"
 #include "calc/loan.h"
 #include "calc/scenario.h"
 #include "calc/schedule.h"
@@ -92,6 +93,24 @@ void rateChanges(benchmark::State& state)
                 benchmark::DoNotOptimize(calc::buildPlan(plan, mode, inputs, figures, terms, "."));
 }
 
+// The dated 30-year 方案 (30 repricing dates, 10 prepayments on dates): both
+// plans in both modes, each evaluated as the window does.
+void dated(benchmark::State& state)
+{
+    const calc::LoanTexts loan{"25000", "100", "7", "360"};
+    const calc::ScenarioTexts texts = datedScenario();
+    for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents}) {
+        const calc::Evaluation e = calc::evaluate(loan, texts, mode, ".");
+        if (!e.built() || e.terms.rateChanges.size() != 30 || e.terms.prepayments.size() != 10) {
+            state.SkipWithError(e.refusal ? e.refusal->notice.c_str() : "not dated as meant");
+            return;
+        }
+    }
+    for (auto _ : state)
+        for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents})
+            benchmark::DoNotOptimize(calc::evaluate(loan, texts, mode, "."));
+}
+
 // 方案对比 of four 30-year offers: each read and built, both plans, and the
 // table's figures, in one mode.
 void compareFour(benchmark::State& state)
@@ -165,3 +184,4 @@ BENCHMARK_MAIN();
 // 0: 缩短年限 (each change looks ahead for the loan's end), 1: 减少月供.
 BENCHMARK(compareFour)->Name("Compare/Four360")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(rateChanges)->Name("RateChanges360/BothPlansBothModes")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(dated)->Name("Dated360/BothPlansBothModes")->Unit(benchmark::kMicrosecond);

@@ -23,6 +23,25 @@ inline calc::ScenarioTexts rateChangeScenario()
     return texts;
 }
 
+// The same loan dated as a bank keeps it: drawn 2027-03-10, paid on the
+// 20th, repriced every 1 January from 2028 (30 times), and 20,000 prepaid on
+// the 5th of June each year for ten years, 减少月供.
+inline calc::ScenarioTexts datedScenario()
+{
+    calc::ScenarioTexts texts;
+    texts.rateKind = calc::RateKind::Lpr;
+    texts.lpr = "3.5";
+    texts.basisPoints = "-30";
+    texts.loanDate = calc::Date{2027, 3, 10};
+    texts.payDay = "20";
+    texts.repricing = calc::RepricingBasis::EveryJanuary;
+    for (int i = 0; i < 30; ++i)
+        texts.rateChanges.push_back({std::to_string(2028 + i), i % 2 ? "3.1" : "3.3"});
+    texts.prepayments = {{"", "20000", false, "12", "10", "2028-06-05"}};
+    texts.effect = calc::PrepaymentEffect::LowerPayment;
+    return texts;
+}
+
 // Four 30-year offers a buyer compares: the 方案 above on a 1,750,000 loan,
 // a plain LPR loan, a combined loan with a prepayment, and the same with
 // 减少月供.

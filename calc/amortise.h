@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "calc/cents.h"
@@ -28,10 +31,12 @@ namespace calc {
 inline namespace CALC_ABI {
 namespace amortise {
 
-// A rate from a period on.
+// A rate from a period on; oldDays: of that period at the old rate (a
+// repricing date inside it).
 struct PartRate {
     std::int64_t from = 1;
     Rate rate;
+    std::int32_t oldDays = 0;
 };
 
 struct LoanPart {
@@ -42,23 +47,65 @@ struct LoanPart {
     std::int64_t loanCents = 0;
     PrepaymentEffect effect = PrepaymentEffect::ShortenTerm;
     std::vector<PartRate> changes;  // by period, one each
+    // A dated loan: the first period's days (0: a whole month like the rest).
+    std::int32_t firstDays = 0;
+    FirstPayment firstPayment = FirstPayment::ByDays;
 };
 
-// One prepayment as it reaches a part, in the rule's units.
+// How one period's interest is charged: a whole month at one rate (月利率),
+// or by days (日利率 = 年利率 ÷ 360): the first period's own days, a
+// repricing date inside it (the days before it at the old rate), the days
+// already charged with a dated prepayment in it.
+struct PeriodDays {
+    std::int32_t span = 0;  // its days; 0: the 30 of a whole month
+    std::int32_t oldDays = 0;
+    std::optional<Rate> oldRate;
+    std::int32_t from = 0;
+    // 等额法's first payment by its days: its principal the regular one.
+    bool firstByDays = false;
+
+    bool whole() const { return span == 0 && !oldRate && from == 0; }
+    std::int32_t days() const { return span > 0 ? span : 30; }
+    // The days of [from, to) at the old rate and at the period's.
+    std::pair<std::int32_t, std::int32_t> split(std::int32_t from, std::int32_t to) const
+    {
+        const std::int32_t old = oldRate ? std::max(0, std::min(to, oldDays) - from) : 0;
+        return {old, std::max(0, to - from - old)};
+    }
+};
+
+// One prepayment as it reaches a part, in the rule's units; a dated one
+// falls days into the period after after.
 template <typename Amount>
 struct PartPayment {
     std::int32_t after = 0;
     Amount amount = 0;
     bool payOff = false;  // the whole balance, whatever it is
+    std::int32_t days = 0;
+};
+
+// What a dated prepayment paid of a part, and over which days its interest
+// accrued (at the old rate, and at the rate in force).
+template <typename Amount>
+struct PartLine {
+    Amount principal = 0;
+    Amount interest = 0;  // accrued since the period began
+    Amount balance = 0;  // after it
+    std::int32_t oldDays = 0, days = 0;
+    std::optional<Rate> oldRate;
+    Rate rate;
 };
 
 // What a part did with each prepayment, in paying order.
 template <typename Amount>
 struct PartResult {
-    std::vector<Amount> available;  // the part's balance just before it
+    std::vector<Amount> available;  // the part's balance just before it (a dated one's with its interest)
     std::vector<Amount> left;  // what exceeded the part, for the next part
     std::vector<Amount> taken;  // what the part took of it
+    std::vector<Amount> accrued;  // a dated one: the interest it paid first
+    std::vector<PartLine<Amount>> lines;  // a dated one's line
     std::vector<PartRate> rates;  // in force, from period 1
+    std::vector<PeriodDays> days;  // how each row's interest was charged
 };
 
 class ExactRule {
@@ -86,9 +133,10 @@ public:
     static Amount minus(Amount a, Amount b) { return storeDouble(Extended(a) - Extended(b)); }
     static Money money(Amount a) { return Money::exact(a); }
     static std::string text(Amount a, const std::string& sep) { return FormatAmount(a, sep); }
-    static Schedule schedule(Plan plan, Amount loan, const Rate& rate, std::vector<Row> rows)
+    static Schedule schedule(Plan plan, Amount loan, const Rate& rate, std::vector<Row> rows,
+                             std::vector<DatedLine<Amount>> lines = {})
     {
-        return Schedule::fromExactRows(plan, loan, rate, std::move(rows));
+        return Schedule::fromExactRows(plan, loan, rate, std::move(rows), std::move(lines));
     }
     static Row add(const Row& x, const Row& y)
     {
@@ -96,41 +144,58 @@ public:
                 plus(x.balance, y.balance), plus(x.prepayment, y.prepayment)};
     }
 
+    // The interest of balance over days [from, to) of a period, by days.
+    Amount interestOver(Amount balance, const PeriodDays& d, std::int32_t from, std::int32_t to) const
+    {
+        return storeDouble(dayInterest(Extended(balance), d, from, to));
+    }
+
     // Period k's payment on balance; with shortened, the period whose
     // principal covers the balance repays it and ends the loan.
-    Row pay(std::int64_t k, Amount& balance, bool shortened, bool& ended)
+    Row pay(std::int64_t k, Amount& balance, bool shortened, bool& ended, const PeriodDays& d = {})
     {
         const std::int64_t n = p_.periods;
         Row row;
         if (p_.plan == Plan::EqualInstalment) {
-            row.interest = storeDouble(Extended(balance) * rate_);
-            row.principal = storeDouble(Extended(payment_) - Extended(row.interest));
+            row.interest =
+                d.whole() ? storeDouble(Extended(balance) * rate_) : interestOver(balance, d, d.from, d.days());
+            // By its days, the first payment's principal is the regular one.
+            const double regular = d.firstByDays ? storeDouble(Extended(balance) * rate_) : row.interest;
+            row.principal = storeDouble(Extended(payment_) - Extended(regular));
             if (shortened && k < n && covers(row.principal, balance)) {
                 row.principal = balance;
                 row.payment = storeDouble(Extended(balance) + Extended(row.interest));
                 balance = 0;
                 ended = true;
             } else {
-                row.payment = payment_;
+                row.payment = d.firstByDays ? storeDouble(Extended(row.principal) + Extended(row.interest)) : payment_;
                 balance = storeDouble(Extended(balance) - Extended(row.principal));
             }
         } else {
             // Period j of a segment pays principalBase + (base − (j − 1) × principal) × rate.
             const std::int64_t j = k - segmentStart_;
             const Extended before = Extended(base_) - Extended(j - 1) * Extended(principal_);
-            row.interest = storeDouble(before * rate_);
+            const Extended interest = d.whole() ? before * rate_ : dayInterest(before, d, d.from, d.days());
+            row.interest = storeDouble(interest);
             if (shortened && k < n && covers(principal_, before)) {
                 row.principal = storeDouble(before);
-                row.payment = storeDouble(before + before * rate_);
+                row.payment = storeDouble(before + interest);
                 balance = 0;
                 ended = true;
             } else {
                 row.principal = principal_;
-                row.payment = storeDouble(principalBase_ + before * rate_);
+                row.payment = storeDouble(principalBase_ + interest);
                 balance = storeDouble(Extended(base_) - Extended(j) * Extended(principal_));
             }
         }
         if (k == n) {  // what is left is a rounding residue, or the payment never repaid it
+            // A dated loan's periods are not the annuity's: its last repays
+            // what is left, in whole cents and exactly.
+            if (p_.firstDays > 0 && balance != 0) {
+                row.principal = storeDouble(Extended(row.principal) + Extended(balance));
+                row.payment = storeDouble(Extended(row.principal) + Extended(row.interest));
+                balance = 0;
+            }
             if (Extended(balance) > -kHalfCent && Extended(balance) < kHalfCent)
                 balance = 0;
             ended = true;
@@ -165,6 +230,16 @@ public:
     }
 
 private:
+    // balance × Σ(monthly rate × days) ÷ 30: 日利率 = 年利率 ÷ 360.
+    Extended dayInterest(Extended balance, const PeriodDays& d, std::int32_t from, std::int32_t to) const
+    {
+        const auto [old, days] = d.split(from, to);
+        Extended sum = rate_ * Extended(days);
+        if (old > 0)
+            sum += Extended(d.oldRate->monthly) * Extended(old);
+        return balance * sum / 30;
+    }
+
     LoanPart p_;
     Rate current_;
     Extended rate_;
@@ -197,9 +272,10 @@ public:
     static Amount minus(Amount a, Amount b) { return a - b; }
     static Money money(Amount a) { return Money::cents(a); }
     static std::string text(Amount a, const std::string& sep) { return formatCents(a, sep); }
-    static Schedule schedule(Plan plan, Amount loan, const Rate& rate, std::vector<Row> rows)
+    static Schedule schedule(Plan plan, Amount loan, const Rate& rate, std::vector<Row> rows,
+                             std::vector<DatedLine<Amount>> lines = {})
     {
-        return Schedule::fromCentsRows(plan, loan, rate, std::move(rows));
+        return Schedule::fromCentsRows(plan, loan, rate, std::move(rows), std::move(lines));
     }
     static Row add(const Row& x, const Row& y)
     {
@@ -207,12 +283,31 @@ public:
                 x.prepayment + y.prepayment};
     }
 
-    Row pay(std::int64_t k, Amount& balance, bool shortened, bool& ended)
+    // The interest of balance over days [from, to) of a period, by days:
+    // balance × Σ(annual per cent × days) ÷ 36000, to the cent in integers.
+    Amount interestOver(Amount balance, const PeriodDays& d, std::int32_t from, std::int32_t to) const
+    {
+        const auto [old, days] = d.split(from, to);
+        const DecimalRate now = annualPercent(current_);
+        DecimalRate sum{now.mantissa * days, now.scale};
+        if (old > 0) {
+            const DecimalRate before = annualPercent(*d.oldRate);
+            sum = addRates(sum, {before.mantissa * old, before.scale});
+        }
+        std::int64_t denominator = 36000;
+        for (int i = 0; i < sum.scale; ++i)
+            denominator *= 10;
+        return interestCents(balance, Rate{0, sum.mantissa, denominator});
+    }
+
+    Row pay(std::int64_t k, Amount& balance, bool shortened, bool& ended, const PeriodDays& d = {})
     {
         const bool equal = p_.plan == Plan::EqualInstalment;
         Row row;
-        row.interest = interestCents(balance, current_);
-        const std::int64_t regular = equal ? payment_ - row.interest : principal_;
+        row.interest = d.whole() ? interestCents(balance, current_) : interestOver(balance, d, d.from, d.days());
+        // By its days, the first payment's principal is the regular one.
+        const std::int64_t regular =
+            equal ? payment_ - (d.firstByDays ? interestCents(balance, current_) : row.interest) : principal_;
         // The last period (of the term, or the end a rate change aimed at)
         // repays what is left. No period repays more than is left: a 等额法
         // principal that reaches the balance (缩短年限, or a payment rounded
@@ -273,13 +368,17 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
     result.available.assign(pays.size(), 0);
     result.left.assign(pays.size(), 0);
     result.taken.assign(pays.size(), 0);
+    result.accrued.assign(pays.size(), 0);
+    result.lines.assign(pays.size(), {});
     Rule rule(p);
     Amount balance = Rule::loanOf(p);
     bool ended = false;
     bool shortened = false;
     std::size_t next = 0;
     std::size_t nextRate = 0;
-    result.rates.push_back({1, p.rate});
+    result.rates.push_back({1, p.rate, 0});
+    rows.reserve(rows.size() + static_cast<std::size_t>(std::max(0, p.periods)));
+    result.days.reserve(static_cast<std::size_t>(std::max(0, p.periods)));
     // Where the loan ends as it stands before period k: the term, or after
     // 缩短年限 where the kept payment repays it.
     const auto endBefore = [&](std::int64_t k) {
@@ -296,17 +395,75 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
         }
         return j;
     };
+    // After a prepayment left balance: 缩短年限 keeps the payment, 减少月供
+    // spreads balance over the periods after period k.
+    const auto afterPrepayment = [&](std::int64_t k) {
+        if (p.effect == PrepaymentEffect::ShortenTerm)
+            shortened = true;
+        rule.reamortise(balance, k);
+    };
     for (std::int64_t k = 1; k <= p.periods && !ended; ++k) {
-        for (; nextRate < p.changes.size() && p.changes[nextRate].from <= k; ++nextRate) {
-            const Rate& r = p.changes[nextRate].rate;
-            if (p.changes[nextRate].from < k || sameRate(r, rule.rate()))
-                continue;
-            rule.reprice(balance, k - 1, r, endBefore(k));
-            result.rates.push_back({k, r});
+        PeriodDays days;
+        if (k == 1 && p.firstDays > 0) {
+            days.span = p.firstDays;
+            days.firstByDays = p.plan == Plan::EqualInstalment && p.firstPayment == FirstPayment::ByDays;
         }
-        typename Rule::Row row = rule.pay(k, balance, shortened, ended);
+        for (; nextRate < p.changes.size() && p.changes[nextRate].from <= k; ++nextRate) {
+            const PartRate& change = p.changes[nextRate];
+            if (change.from < k || sameRate(change.rate, rule.rate()))
+                continue;
+            if (change.oldDays > 0) {  // the repricing date falls inside the period
+                days.oldRate = rule.rate();
+                days.oldDays = change.oldDays;
+            }
+            rule.reprice(balance, k - 1, change.rate, endBefore(k));
+            result.rates.push_back({k, change.rate, change.oldDays});
+        }
+        // Prepayments on a date inside the period: each pays the interest
+        // accrued on the balance since the period began (or the last such
+        // date), then principal; the period's own interest runs from there.
         bool paid = false;
-        for (; next < pays.size() && pays[next].after == k; ++next) {
+        for (; next < pays.size() && pays[next].after == k - 1 && pays[next].days > 0 && !ended; ++next) {
+            const PartPayment<Amount>& pay = pays[next];
+            const std::int32_t on = std::min(pay.days, days.days());
+            const Amount interest = rule.interestOver(balance, days, days.from, on);
+            PartLine<Amount>& line = result.lines[next];
+            std::tie(line.oldDays, line.days) = days.split(days.from, on);
+            line.oldRate = days.oldRate;
+            line.rate = rule.rate();
+            days.from = on;
+            const Amount owed = Rule::plus(balance, interest);
+            result.available[next] = owed;
+            result.accrued[next] = interest;
+            if (balance == 0 || (pay.amount == 0 && !pay.payOff)) {
+                result.left[next] = pay.amount;
+                line.balance = balance;
+                continue;
+            }
+            line.interest = interest;
+            if (pay.payOff || Rule::covers(pay.amount, owed)) {
+                line.principal = balance;
+                result.taken[next] = owed;
+                if (!pay.payOff)
+                    result.left[next] = std::max(Amount(0), Rule::minus(pay.amount, owed));
+                balance = 0;
+                ended = true;
+            } else {
+                line.principal = Rule::minus(pay.amount, interest);
+                result.taken[next] = pay.amount;
+                balance = Rule::minus(balance, line.principal);
+                paid = true;
+            }
+            line.balance = balance;
+        }
+        if (ended)
+            break;
+        if (paid)
+            afterPrepayment(k - 1);
+        typename Rule::Row row = rule.pay(k, balance, shortened, ended, days);
+        result.days.push_back(days);
+        paid = false;
+        for (; next < pays.size() && pays[next].after == k && pays[next].days == 0; ++next) {
             const Amount amount = pays[next].amount;
             result.available[next] = balance;
             if (balance == 0 || (amount == 0 && !pays[next].payOff)) {  // nothing to pay, or nothing passed on
@@ -325,11 +482,8 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
                 paid = true;
             }
         }
-        if (paid && !ended) {
-            if (p.effect == PrepaymentEffect::ShortenTerm)
-                shortened = true;
-            rule.reamortise(balance, k);
-        }
+        if (paid && !ended)
+            afterPrepayment(k);
         row.balance = balance;
         rows.push_back(row);
     }

@@ -1,14 +1,106 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/calendar.h"
 
+#include <chrono>
+
 namespace calc {
 inline namespace CALC_ABI {
+
+namespace {
+
+std::chrono::sys_days daysOf(Date d)
+{
+    using namespace std::chrono;
+    return sys_days{year{d.year} / month{static_cast<unsigned>(d.month)} / day{static_cast<unsigned>(d.day)}};
+}
+
+}  // namespace
 
 std::string paymentMonth(YearMonth first, std::int64_t k)
 {
     const std::int64_t index = std::int64_t(first.year) * 12 + (first.month - 1) + (k - 1);
     const std::int64_t month = index % 12 + 1;
     return std::to_string(index / 12) + (month < 10 ? "-0" : "-") + std::to_string(month);
+}
+
+std::optional<Date> parseDate(const std::string& text)
+{
+    // Four digits, "-", two, "-", two.
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    const auto number = [&text](std::size_t from, std::size_t count) {
+        int n = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            n = n * 10 + (text[i] - '0');
+        }
+        return n;
+    };
+    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    if (y < 0 || m < 1 || m > 12 || d < 1)
+        return std::nullopt;
+    using namespace std::chrono;
+    if (!year_month_day{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}}.ok())
+        return std::nullopt;
+    return Date{y, m, d};
+}
+
+std::string dateText(Date d)
+{
+    const auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    std::string year = std::to_string(d.year);
+    if (year.size() < 4)
+        year.insert(0, 4 - year.size(), '0');
+    return year + "-" + two(d.month) + "-" + two(d.day);
+}
+
+std::int64_t daysBetween(Date a, Date b)
+{
+    return (daysOf(b) - daysOf(a)).count();
+}
+
+Date dayOfMonth(int y, int m, int d)
+{
+    using namespace std::chrono;
+    const year_month_day_last last{year{y} / month{static_cast<unsigned>(m)} / std::chrono::last};
+    const int lastDay = static_cast<int>(static_cast<unsigned>(last.day()));
+    return {y, m, d < lastDay ? d : lastDay};
+}
+
+Date addMonths(Date date, std::int64_t months, int day)
+{
+    const std::int64_t index = std::int64_t(date.year) * 12 + (date.month - 1) + months;
+    const auto y = static_cast<int>(index >= 0 ? index / 12 : -((-index + 11) / 12));
+    const auto m = static_cast<int>(index - std::int64_t(y) * 12) + 1;
+    return dayOfMonth(y, m, day);
+}
+
+Date anniversary(Date date, int y)
+{
+    return dayOfMonth(y, date.month, date.day);
+}
+
+Date LoanDates::due(std::int64_t k) const
+{
+    if (k <= 0)
+        return loanDate;
+    return k == 1 ? firstDue : addMonths(firstDue, k - 1, payDay);
+}
+
+std::int64_t LoanDates::periodOf(Date date) const
+{
+    if (date < loanDate)
+        return 0;
+    if (date < firstDue)
+        return 1;
+    // Months from the first due date, then the one step the day may need.
+    std::int64_t k = (std::int64_t(date.year) - firstDue.year) * 12 + (date.month - firstDue.month) + 1;
+    while (k > 1 && date < due(k - 1))
+        --k;
+    while (!(date < due(k)))
+        ++k;
+    return k;
 }
 
 }  // namespace CALC_ABI

@@ -13,10 +13,10 @@ PlanFigures figuresOf(const PlanBuilt& built, ScheduleMode mode)
     f.periods = s.periods();
     if (s.tabulated()) {
         // The first of equal payments is the one named.
-        Money first = s.row(1).payment;
+        Money first = s.payment(1);
         Money highest = first, lowest = first, last = first;
         for (std::int64_t k = 2; k <= s.periods(); ++k) {
-            last = s.row(k).payment;
+            last = s.payment(k);
             if (highest < last)
                 highest = last;
             if (last < lowest)

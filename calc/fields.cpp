@@ -54,24 +54,79 @@ std::string fieldName(const ScenarioTexts& texts, const ScenarioField& field)
     case F::RateChangeStart:
         return rateChangeRowName(field.row) + (texts.repricing == RepricingBasis::ByPeriod ? "的期数" : "的年份");
     case F::RateChangeRate: return rateChangeRowName(field.row) + "的" + rateChangeRateName(texts, field.row);
+    case F::LoanDate: return "放款日";
+    case F::PayDay: return "每月还款日";
+    case F::FirstDue: return "首次还款日";
+    case F::FirstDays: return "首期天数";
+    case F::PrepaymentDate: return prepaymentRowName(field.row) + "的日期";
     case F::None: break;
     }
     return {};
 }
 
-std::string repricingLabel(RepricingBasis basis, std::optional<YearMonth> first, const std::string& yearText,
-                           std::int32_t periods)
+std::optional<Date> firstDueOf(const ScenarioTexts& texts)
 {
-    if (basis == RepricingBasis::ByPeriod || !first || yearText.empty())
+    if (!texts.loanDate)
+        return std::nullopt;
+    if (texts.firstDue)
+        return texts.firstDue;
+    std::int32_t day = 0;
+    try {
+        day = parseInteger(texts.payDay);
+    } catch (const CalcError&) {
+        return std::nullopt;
+    }
+    if (day < 1 || day > 31)
+        return std::nullopt;
+    return addMonths(*texts.loanDate, 1, day);
+}
+
+std::string repricingLabel(const ScenarioTexts& texts, std::size_t row, std::int32_t periods)
+{
+    const RepricingBasis basis = texts.repricing;
+    if (basis == RepricingBasis::ByPeriod || row >= texts.rateChanges.size() || texts.rateChanges[row].start.empty())
         return {};
     std::int32_t year = 0;
     try {
-        year = parseInteger(yearText);
+        year = parseInteger(texts.rateChanges[row].start);
     } catch (const CalcError&) {
         return {};
     }
-    const std::optional<std::int32_t> k = repricingPeriod(basis, *first, year, periods);
+    if (texts.loanDate) {
+        const std::optional<Date> first = firstDueOf(texts);
+        std::int32_t day = 0;
+        try {
+            day = parseInteger(texts.payDay);
+        } catch (const CalcError&) {
+            return {};
+        }
+        if (!first || year < 1 || year > 9999)
+            return first ? "不在还款期内" : "";
+        const LoanDates dates{*texts.loanDate, day, *first};
+        const Date on = basis == RepricingBasis::EveryJanuary ? Date{year, 1, 1} : anniversary(*texts.loanDate, year);
+        const std::int64_t k = dates.periodOf(on);
+        if (k < 1 || k > periods || (k == 1 && on == dates.loanDate))
+            return "不在还款期内";
+        return "第" + std::to_string(k) + "期起（" + dateText(on) + "）";
+    }
+    if (!texts.firstMonth)
+        return {};
+    const std::optional<std::int32_t> k = repricingPeriod(basis, *texts.firstMonth, year, periods);
     return k ? "第" + std::to_string(*k) + "期起" : "不在还款期内";
+}
+
+std::string firstDaysLabel(const ScenarioTexts& texts)
+{
+    const std::optional<Date> first = firstDueOf(texts);
+    return first ? "按日期" + std::to_string(daysBetween(*texts.loanDate, *first)) + "天" : std::string();
+}
+
+std::string anniversaryLabel(const ScenarioTexts& texts)
+{
+    std::string label = "每满一年重定价";
+    if (texts.loanDate)
+        label += "（" + std::to_string(texts.loanDate->month) + "月" + std::to_string(texts.loanDate->day) + "日）";
+    return label;
 }
 
 }  // namespace CALC_ABI

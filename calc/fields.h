@@ -31,12 +31,23 @@ std::string rateChangeLabel(const ScenarioTexts& texts, std::size_t row);
 // "公积金贷款金额", "第2笔提前还款的金额", "第1次利率调整的年份"…
 std::string fieldName(const ScenarioTexts& texts, const ScenarioField& field);
 
-// What a rate change's row says of the period its year gives when
-// repricing by date, for a loan of periods from first: "第13期起", or
-// "不在还款期内" for a year outside the loan; empty by period, without a
-// first month, or while the year is not a whole number.
-std::string repricingLabel(RepricingBasis basis, std::optional<YearMonth> first, const std::string& yearText,
-                           std::int32_t periods);
+// What rate change row says of the period its year gives when repricing by
+// date, for a loan of periods: "第13期起", "第10期起（2028-01-01）" for a
+// dated loan, or "不在还款期内" for a year outside the loan; empty by period,
+// without a first month or a 放款日, or while the year is not a whole number.
+std::string repricingLabel(const ScenarioTexts& texts, std::size_t row, std::int32_t periods);
+
+// The first due date the panel's dates give (the 还款日 of the month after
+// the 放款日, or the 首次还款日 set); none until they are read.
+std::optional<Date> firstDueOf(const ScenarioTexts& texts);
+
+// Beside 首期天数: the days the dates give the first period ("按日期41天"),
+// empty until the 放款日 and the 还款日 are read.
+std::string firstDaysLabel(const ScenarioTexts& texts);
+
+// The 每满一年 repricing's choice, naming its date where the loan is dated:
+// "每满一年重定价（3月10日）".
+std::string anniversaryLabel(const ScenarioTexts& texts);
 
 }  // namespace CALC_ABI
 }  // namespace calc

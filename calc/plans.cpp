@@ -1,15 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/plans.h"
 
+#include <array>
+#include <vector>
+
 namespace calc {
 inline namespace CALC_ABI {
 
 double equalGrowth(std::int32_t periods, Extended rate)
 {
-    double growth = 1.0;
-    for (std::int32_t i = 0; i < periods; ++i)
-        growth = storeDouble((1 + rate) * Extended(growth));
-    return growth;
+    // A loan whose rate changes asks for the growth again at every change,
+    // for each number rule and for the comparison without prepayments: the
+    // powers of (1 + rate) are kept for a few rates, each formed by the same
+    // loop (so the same to the bit), up to the longest 方案 term.
+    constexpr std::int32_t kMostKept = 100'000;
+    struct Powers {
+        Extended rate = 0;
+        std::vector<double> growth;
+    };
+    thread_local std::array<Powers, 4> kept;
+    thread_local std::size_t replace = 0;
+    if (periods <= 0)
+        return 1.0;
+    if (periods > kMostKept) {
+        double growth = 1.0;
+        for (std::int32_t i = 0; i < periods; ++i)
+            growth = storeDouble((1 + rate) * Extended(growth));
+        return growth;
+    }
+    Powers* powers = nullptr;
+    for (Powers& p : kept)
+        if (!p.growth.empty() && p.rate == rate)
+            powers = &p;
+    if (!powers) {
+        powers = &kept[replace++ % kept.size()];
+        powers->rate = rate;
+        powers->growth.assign(1, 1.0);
+    }
+    std::vector<double>& growth = powers->growth;
+    while (growth.size() <= static_cast<std::size_t>(periods))
+        growth.push_back(storeDouble((1 + rate) * Extended(growth.back())));
+    return growth[static_cast<std::size_t>(periods)];
 }
 
 double equalPayment(Extended loan, double growth, Extended rate)

@@ -86,8 +86,12 @@ std::vector<std::size_t> payingOrder(const std::vector<Prepayment>& prepayments)
     std::vector<std::size_t> index(prepayments.size());
     for (std::size_t i = 0; i < index.size(); ++i)
         index[i] = i;
+    // After the same period: those on its due date first, then those on a
+    // date inside the next, by day.
     std::stable_sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
-        return prepayments[a].afterPeriod < prepayments[b].afterPeriod;
+        const Prepayment& x = prepayments[a];
+        const Prepayment& y = prepayments[b];
+        return x.afterPeriod != y.afterPeriod ? x.afterPeriod < y.afterPeriod : x.days < y.days;
     });
     return index;
 }
@@ -103,23 +107,31 @@ struct Built {
 };
 
 // The notice of the first prepayment (in paying order) that exceeds the loan.
+// A dated prepayment that does not pay more than the interest accrued by
+// its date pays no principal: refused, as one above the balance is. accrued:
+// what the part it goes to first accrued.
 template <typename Rule>
 std::optional<std::string>
 exceeded(Plan plan, const std::vector<Prepayment>& prepayments, const std::vector<std::size_t>& order,
          const std::vector<amortise::PartPayment<typename Rule::Amount>>& pays,
          const std::vector<typename Rule::Amount>& available, const std::vector<typename Rule::Amount>& left,
-         const std::string& sep, ScenarioField& field)
+         const std::vector<typename Rule::Amount>& accrued, const std::string& sep, ScenarioField& field)
 {
     for (std::size_t i = 0; i < pays.size(); ++i) {
+        const Prepayment& p = prepayments[order[i]];
+        const std::string which = std::string(planName(plan)) + "：" + prepaymentName(p);
+        field = {ScenarioField::PrepaymentAmount, p.row};
+        const bool dated = p.date && p.days > 0;
+        if (dated && !p.payOff && accrued[i] > 0 && !(accrued[i] < pays[i].amount))
+            return which + "的金额" + Rule::text(pays[i].amount, sep) + "元不足以支付" + dateText(*p.date) +
+                   "前已计的利息" + Rule::text(accrued[i], sep) + "元";
         if (!Rule::significant(left[i]))
             continue;
-        const Prepayment& p = prepayments[order[i]];
-        field = {ScenarioField::PrepaymentAmount, p.row};
-        const std::string which = std::string(planName(plan)) + "：" + prepaymentName(p);
+        const std::string when = dated ? dateText(*p.date) : "第" + std::to_string(pays[i].after) + "期后";
         if (available[i] == 0)  // an earlier prepayment repaid the loan
-            return which + "在第" + std::to_string(pays[i].after) + "期后，贷款已还清";
-        return which + "的金额" + Rule::text(pays[i].amount, sep) + "元大于第" + std::to_string(pays[i].after) +
-               "期后的剩余本金" + Rule::text(available[i], sep) + "元";
+            return which + "在" + when + "，贷款已还清";
+        return which + "的金额" + Rule::text(pays[i].amount, sep) + "元大于" + when +
+               (dated ? "应还的本金和利息" : "的剩余本金") + Rule::text(available[i], sep) + "元";
     }
     return std::nullopt;
 }
@@ -130,7 +142,7 @@ std::vector<amortise::PartRate> partChanges(const std::vector<RateChange>& chang
     std::vector<amortise::PartRate> out;
     for (const RateChange& c : changes)
         if (c.provident == provident)
-            out.push_back({c.fromPeriod, c.rate});
+            out.push_back({c.fromPeriod, c.rate, c.oldDays});
     return out;
 }
 
@@ -161,6 +173,58 @@ std::vector<RateStep> combinedSteps(const std::vector<amortise::PartRate>& comme
     return steps;
 }
 
+// How each of a part's periods was charged, where not a whole month.
+template <typename Amount>
+std::vector<std::optional<DayCharge>> chargesOf(const amortise::PartResult<Amount>& paid)
+{
+    std::vector<std::optional<DayCharge>> charges(paid.days.size());
+    std::size_t step = 0;
+    for (std::size_t i = 0; i < paid.days.size(); ++i) {
+        const amortise::PeriodDays& d = paid.days[i];
+        while (step + 1 < paid.rates.size() && paid.rates[step + 1].from <= static_cast<std::int64_t>(i + 1))
+            ++step;
+        if (d.whole())
+            continue;
+        const auto [old, days] = d.split(d.from, d.days());
+        charges[i] = DayCharge{old, d.oldRate ? std::optional(annualPercent(*d.oldRate)) : std::nullopt, days,
+                               annualPercent(paid.rates[step].rate)};
+    }
+    return charges;
+}
+
+// The dated prepayments' lines of the parts given, summed; in a part's own
+// schedule (dropEmpty) not those that paid it nothing.
+template <typename Rule>
+std::vector<DatedLine<typename Rule::Amount>>
+linesOf(const std::vector<Prepayment>& prepayments, const std::vector<std::size_t>& order,
+        const std::vector<const amortise::PartResult<typename Rule::Amount>*>& parts, bool dropEmpty)
+{
+    using Amount = typename Rule::Amount;
+    std::vector<DatedLine<Amount>> lines;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Prepayment& p = prepayments[order[i]];
+        if (!p.date || p.days == 0)
+            continue;
+        const amortise::PartLine<Amount>& shape = parts.front()->lines[i];
+        DatedLine<Amount> line;
+        line.after = p.afterPeriod;
+        line.date = *p.date;
+        line.charge = {shape.oldDays, shape.oldRate ? std::optional(annualPercent(*shape.oldRate)) : std::nullopt,
+                       shape.days, annualPercent(shape.rate)};
+        bool paid = false;
+        for (const amortise::PartResult<Amount>* part : parts) {
+            const amortise::PartLine<Amount>& l = part->lines[i];
+            line.principal = Rule::plus(line.principal, l.principal);
+            line.interest = Rule::plus(line.interest, l.interest);
+            line.balance = Rule::plus(line.balance, l.balance);
+            paid = paid || l.principal != 0 || l.interest != 0;
+        }
+        if (paid || !dropEmpty)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
 template <typename Rule>
 Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const ScenarioTerms& t,
                  const std::vector<Prepayment>& prepayments, const std::string& sep)
@@ -170,7 +234,8 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
     const std::vector<std::size_t> order = payingOrder(prepayments);
     std::vector<amortise::PartPayment<Amount>> pays;
     for (std::size_t i : order)
-        pays.push_back({prepayments[i].afterPeriod, Rule::fromCents(prepayments[i].amount), prepayments[i].payOff});
+        pays.push_back({prepayments[i].afterPeriod, Rule::fromCents(prepayments[i].amount), prepayments[i].payOff,
+                        prepayments[i].days});
 
     const double loan = static_cast<double>(f.LoanAmount);
     const std::int64_t loanCents = toCents(loan);
@@ -182,21 +247,37 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
                                   storeDouble(Extended(loan) - Extended(providentLoan)),
                                   loanCents - providentCents,
                                   t.effect,
-                                  partChanges(t.rateChanges, false)};
+                                  partChanges(t.rateChanges, false),
+                                  t.dates ? t.firstDays : 0,
+                                  t.firstPayment};
     const Amount wholeLoan = Rule::fromCents(loanCents);
+    // A dated loan's schedules know their due dates and how each period's
+    // interest was charged.
+    const auto dated = [&t](Schedule& s, const amortise::PartResult<Amount>& paid) {
+        if (!t.dates)
+            return;
+        s.setDates(*t.dates);
+        s.setCharges(chargesOf(paid));
+    };
 
     Built b;
     if (!t.combined) {
         std::vector<Row> rows;
         const amortise::PartResult<Amount> paid = amortise::runPart<Rule>(commercial, pays, rows);
-        b.schedule = Rule::schedule(plan, wholeLoan, t.rate, std::move(rows));
+        b.schedule =
+            Rule::schedule(plan, wholeLoan, t.rate, std::move(rows), linesOf<Rule>(prepayments, order, {&paid}, false));
         if (!t.rateChanges.empty())
             b.schedule.setRateSteps(stepsOf(paid.rates));
-        b.notice = exceeded<Rule>(plan, prepayments, order, pays, paid.available, paid.left, sep, b.noticeField);
+        dated(b.schedule, paid);
+        b.notice =
+            exceeded<Rule>(plan, prepayments, order, pays, paid.available, paid.left, paid.accrued, sep, b.noticeField);
         return b;
     }
-    const amortise::LoanPart provident{
-        plan, in.Periods, t.providentRate, providentLoan, providentCents, t.effect, partChanges(t.rateChanges, true)};
+    amortise::LoanPart provident = commercial;
+    provident.rate = t.providentRate;
+    provident.loan = providentLoan;
+    provident.loanCents = providentCents;
+    provident.changes = partChanges(t.rateChanges, true);
     // The prepayments go to the first part; what exceeds it, to the second.
     const bool providentFirst = t.order == PrepaymentOrder::ProvidentFirst;
     std::vector<Row> firstRows, secondRows;
@@ -222,20 +303,38 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i] = Rule::add(i < commercialRows.size() ? commercialRows[i] : Row{},
                             i < providentRows.size() ? providentRows[i] : Row{});
-    b.schedule = Rule::schedule(plan, wholeLoan, t.rate, std::move(rows));
+    b.schedule = Rule::schedule(plan, wholeLoan, t.rate, std::move(rows),
+                                linesOf<Rule>(prepayments, order, {&toCommercial, &toProvident}, false));
     const Amount commercialLoan = Rule::loanOf(commercial);
     const Amount providentAmount = Rule::loanOf(provident);
-    b.commercial = ScenarioPart{Rule::schedule(plan, commercialLoan, t.rate, std::move(commercialRows)),
+    b.commercial = ScenarioPart{Rule::schedule(plan, commercialLoan, t.rate, std::move(commercialRows),
+                                               linesOf<Rule>(prepayments, order, {&toCommercial}, true)),
                                 Rule::money(commercialLoan)};
-    b.provident = ScenarioPart{Rule::schedule(plan, providentAmount, t.providentRate, std::move(providentRows)),
+    b.provident = ScenarioPart{Rule::schedule(plan, providentAmount, t.providentRate, std::move(providentRows),
+                                              linesOf<Rule>(prepayments, order, {&toProvident}, true)),
                                Rule::money(providentAmount)};
     if (!t.rateChanges.empty()) {
         b.schedule.setRateSteps(combinedSteps(toCommercial.rates, toProvident.rates));
         b.commercial->schedule.setRateSteps(stepsOf(toCommercial.rates));
         b.provident->schedule.setRateSteps(stepsOf(toProvident.rates));
     }
-    b.notice = exceeded<Rule>(plan, prepayments, order, pays, available, second.left, sep, b.noticeField);
+    // The whole loan's days are each part's; its rates, both parts'.
+    dated(b.schedule, toCommercial);
+    dated(b.commercial->schedule, toCommercial);
+    dated(b.provident->schedule, toProvident);
+    b.notice =
+        exceeded<Rule>(plan, prepayments, order, pays, available, second.left, first.accrued, sep, b.noticeField);
     return b;
+}
+
+// A prepayment on date: after the period before the one that holds it, the
+// days into that one (none on a due date: after that period, as typed).
+void placeOnDate(Prepayment& p, Date date, const LoanDates& dates)
+{
+    const std::int64_t k = dates.periodOf(date);
+    p.date = date;
+    p.afterPeriod = static_cast<std::int32_t>(k - 1);
+    p.days = static_cast<std::int32_t>(daysBetween(dates.due(k - 1), date));
 }
 
 // Cents no more than the loan's whole yuan (which may pass 64 bits in cents).
@@ -351,17 +450,65 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         t.providentRate = rateOf(rate);
         t.providentRateText = "公积金年利率 " + texts.providentRate + "%";
     }
+    if (texts.loanDate) {
+        // A dated loan: due dates from the 放款日 and the 还款日.
+        const std::string loanName = read.field(F::LoanDate);
+        const Date loanDate = *texts.loanDate;
+        if (loanDate.year < 1990 || loanDate.year > 2100)
+            return read.fail(loanName + "必须在1990年到2100年之间") || failed();
+        const std::string dayName = read.field(F::PayDay);
+        std::int32_t payDay = 0;
+        if (!read.integer(dayName, texts.payDay, payDay))
+            return failed();
+        if (payDay < 1 || payDay > 31)
+            return read.fail(dayName + "必须在1到31之间") || failed();
+        LoanDates dates{loanDate, payDay, addMonths(loanDate, 1, payDay)};
+        if (texts.firstDue) {
+            const std::string name = read.field(F::FirstDue);
+            const Date latest = addMonths(loanDate, 2, loanDate.day);
+            if (!(loanDate < *texts.firstDue) || latest < *texts.firstDue)
+                return read.fail(name + "必须在" + loanName + "之后，且不晚于" + dateText(latest)) || failed();
+            dates.firstDue = *texts.firstDue;
+        }
+        t.firstDays = static_cast<std::int32_t>(daysBetween(loanDate, dates.firstDue));
+        if (!texts.firstDays.empty()) {
+            const std::string name = read.field(F::FirstDays);
+            if (!read.integer(name, texts.firstDays, t.firstDays))
+                return failed();
+            if (t.firstDays < 1 || t.firstDays > kMaxFirstDays)
+                return read.fail(name + "必须在1到" + std::to_string(kMaxFirstDays) + "之间") || failed();
+        }
+        t.dates = dates;
+        t.firstPayment = texts.firstPayment;
+    }
     for (std::size_t i = 0; i < texts.prepayments.size(); ++i) {
         const PrepaymentTexts& typed = texts.prepayments[i];
         Prepayment p;
         p.row = i;
-        const std::string period = read.field(F::PrepaymentPeriod, i);
-        if (!read.integer(period, typed.afterPeriod, p.afterPeriod))
-            return failed();
         if (inputs.Periods < 2)
             return read.fail("按揭期数少于2期，不能提前还款") || failed();
-        if (p.afterPeriod < 1 || p.afterPeriod > inputs.Periods - 1)
-            return read.fail(period + "必须在1到" + std::to_string(inputs.Periods - 1) + "之间") || failed();
+        std::optional<Date> date;
+        if (!typed.date.empty()) {
+            // On a date: after the period before it, the days into it.
+            const std::string name = read.field(F::PrepaymentDate, i);
+            if (!t.dates)
+                return read.fail(name + "需要先填写放款日") || failed();
+            date = parseDate(typed.date);
+            if (!date)
+                return read.fail(name + "“" + typed.date + "”不是有效的日期（如2029-06-05）") || failed();
+            const Date last = t.dates->due(inputs.Periods);
+            if (!(t.dates->loanDate < *date) || !(*date < last))
+                return read.fail(name + "必须在放款日" + dateText(t.dates->loanDate) + "之后、最后一期" +
+                                 dateText(last) + "之前") ||
+                       failed();
+            placeOnDate(p, *date, *t.dates);
+        } else {
+            const std::string period = read.field(F::PrepaymentPeriod, i);
+            if (!read.integer(period, typed.afterPeriod, p.afterPeriod))
+                return failed();
+            if (p.afterPeriod < 1 || p.afterPeriod > inputs.Periods - 1)
+                return read.fail(period + "必须在1到" + std::to_string(inputs.Periods - 1) + "之间") || failed();
+        }
         p.payOff = typed.payOff;
         const std::string amount = read.field(F::PrepaymentAmount, i);
         if (!p.payOff && !read.amount(amount, typed.amount, p.amount))
@@ -380,7 +527,13 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
             const std::string count = read.field(F::PrepaymentTimes, i);
             if (!read.integer(count, typed.times, times))
                 return failed();
-            const std::int64_t most = (std::int64_t(inputs.Periods) - 1 - p.afterPeriod) / every + 1;
+            std::int64_t most = (std::int64_t(inputs.Periods) - 1 - p.afterPeriod) / every + 1;
+            if (date) {  // every N periods on the same day, before the last due date
+                const Date last = t.dates->due(inputs.Periods);
+                most = 1;
+                while (most < times && addMonths(*date, most * every, date->day) < last)
+                    ++most;
+            }
             if (times < 1 || times > most)
                 return read.fail(count + "必须在1到" + std::to_string(most) + "之间（最后一次须在第" +
                                  std::to_string(inputs.Periods - 1) + "期或之前）") ||
@@ -389,6 +542,8 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         for (std::int32_t n = 0; n < times; ++n) {
             Prepayment once = p;
             once.afterPeriod = p.afterPeriod + n * every;
+            if (date)
+                placeOnDate(once, addMonths(*date, std::int64_t(n) * every, date->day), *t.dates);
             once.occurrence = times > 1 ? n + 1 : 0;
             t.prepayments.push_back(once);
         }
@@ -406,6 +561,23 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
                 return failed();
             if (c.fromPeriod < 2 || c.fromPeriod > inputs.Periods)
                 return read.fail(start + "必须在2到" + std::to_string(inputs.Periods) + "之间") || failed();
+        } else if (t.dates) {
+            // On the repricing date: from the period that holds it, the days
+            // before it at the old rate.
+            std::int32_t year = 0;
+            if (!read.integer(start, typed.start, year))
+                return failed();
+            const Date on = texts.repricing == RepricingBasis::EveryJanuary ? Date{year, 1, 1}
+                                                                            : anniversary(t.dates->loanDate, year);
+            const std::int64_t k = t.dates->periodOf(on);
+            const std::int64_t oldDays = k >= 1 ? daysBetween(t.dates->due(k - 1), on) : 0;
+            if (year < 1 || year > 9999 || k < 1 || k > inputs.Periods || (k == 1 && oldDays == 0))
+                return read.fail(start + typed.start + "不在" + std::to_string(t.dates->loanDate.year) + "年到" +
+                                 std::to_string(t.dates->due(inputs.Periods).year) + "年的还款期内") ||
+                       failed();
+            c.fromPeriod = static_cast<std::int32_t>(k);
+            c.oldDays = static_cast<std::int32_t>(std::min<std::int64_t>(oldDays, k == 1 ? t.firstDays : 30));
+            c.date = on;
         } else {
             if (!texts.firstMonth)
                 return read.fail("按日期重定价需要先选定首次还款年月") || failed();

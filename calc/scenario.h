@@ -85,6 +85,43 @@
 //     F: from period 12 × (Y − year of the draw) + 1.
 // The period must lie within 1 < k ≤ the term, as when typed.
 //
+// A dated loan (放款日), as banks keep it. Both modes, each with its own
+// number rule; in whole cents every interest is the balance in cents times
+// the exact decimal rate and days, rounded half away from zero in integers.
+//   Dates: the 放款日 and a 每月还款日 (1–31; a month without that day pays
+//     on its last day). The first due date is the 还款日 of the month after
+//     the 放款日, unless another 首次还款日 is set (after the 放款日, at most
+//     two months later); due date k is the 还款日 k − 1 months after the
+//     first. The months of the 首次还款年月 are then those of the due dates.
+//   The first period charges the loan × 年利率 ÷ 360 × its days (from the
+//     放款日, counted, to the first due date, not counted; the 首期天数 typed
+//     takes their place where the bank counts otherwise). 递减法: its payment
+//     is the monthly principal and that interest. 等额法: 按实际天数, its
+//     principal is the regular one (payment − loan × monthly rate) and its
+//     payment that principal and the days' interest; 与其他期相同, its payment
+//     the regular one and its principal what the interest leaves. The last
+//     period of the term repays what is left.
+//   Whole periods after the first charge the balance × 年利率 ÷ 12.
+//   Repricing by date: on 1 January of the year, or on the anniversary of
+//     the 放款日 (29 February: the 28th). The period that holds the date
+//     charges the balance × (old rate × a + new rate × (30 − a)) ÷ 360, a
+//     the days from its start (the previous due date, counted) to the date
+//     (not counted), at most 30; in the first period its own days take the
+//     place of 30. 等额法's payment is re-amortised at the new rate from that
+//     period, 递减法 keeps its principal. A date that is a due date starts the
+//     next period at the new rate whole.
+//   A prepayment on a date between due dates first pays the interest
+//     accrued on the balance since the last due date (or the last such
+//     prepayment: balance × rate ÷ 360 × days, the date not counted), the
+//     rest principal; an amount no larger than that interest is refused. It
+//     is a line of its own in the table. The period's interest at the next
+//     due date is then the new balance's for the days left of the 30 (the
+//     first period's own). 减少月供 re-amortises from that period (递减法: the
+//     new balance ÷ the periods left from it), 缩短年限 keeps the payment;
+//     还清 repays the balance and the accrued interest. A prepayment on a
+//     due date is one after that period.
+//   A combined loan's parts keep the same dates, each at its own rate.
+//
 // With the default rate, no provident part and no prepayment, every row is
 // that of buildSchedule (tested, and checked by the differential fuzzer).
 
@@ -114,9 +151,9 @@ enum class PrepaymentOrder { CommercialFirst, ProvidentFirst };
 struct PrepaymentTexts {
     // Once, unless every and times are given.
     PrepaymentTexts(std::string afterPeriod = {}, std::string amount = {}, bool payOff = false, std::string every = {},
-                    std::string times = {})
+                    std::string times = {}, std::string date = {})
         : afterPeriod(std::move(afterPeriod)), amount(std::move(amount)), payOff(payOff), every(std::move(every)),
-          times(std::move(times))
+          times(std::move(times)), date(std::move(date))
     {
     }
     std::string afterPeriod;
@@ -124,10 +161,15 @@ struct PrepaymentTexts {
     bool payOff = false;  // 还清: the amount is not read
     std::string every;  // 每 N 期; empty: once
     std::string times;  // 共 m 次; empty: once
+    std::string date;  // "2029-06-05": paid that day, not after a period; empty: after afterPeriod
     bool operator==(const PrepaymentTexts&) const = default;
 };
 // How a rate change's first field is read: a period, or a repricing year.
 enum class RepricingBasis { ByPeriod, EveryJanuary, EveryAnniversary };
+// How a dated loan's first 等额法 payment is formed: by the first period's
+// days (its principal the regular one), or as every other (its principal
+// what the days' interest leaves).
+enum class FirstPayment { ByDays, SameAsOthers };
 struct RateChangeTexts {
     RateChangeTexts(std::string start = {}, std::string rate = {}, bool provident = false)
         : start(std::move(start)), rate(std::move(rate)), provident(provident)
@@ -154,6 +196,14 @@ struct ScenarioTexts {
     PrepaymentEffect effect = PrepaymentEffect::ShortenTerm;
     PrepaymentOrder order = PrepaymentOrder::CommercialFirst;
     std::optional<YearMonth> firstMonth;  // 首次还款年月, when given
+    // A dated loan: the 放款日, the 每月还款日, another 首次还款日 than the
+    // 还款日 of the month after the 放款日, and the first period's days as
+    // the bank counts them (empty: from the dates).
+    std::optional<Date> loanDate;
+    std::string payDay;
+    std::optional<Date> firstDue;
+    std::string firstDays;
+    FirstPayment firstPayment = FirstPayment::ByDays;
     bool operator==(const ScenarioTexts&) const = default;
 };
 
@@ -163,6 +213,10 @@ struct Prepayment {
     bool payOff = false;  // the whole balance of each part
     std::size_t row = 0;  // its row in the list
     std::int32_t occurrence = 0;  // of a repeated row, from 1; 0: once
+    // Paid on a date between due dates: that date, and the days of its
+    // period before it (afterPeriod is the period before it).
+    std::optional<Date> date;
+    std::int32_t days = 0;
 };
 // "第r笔提前还款", or "第r笔提前还款第i次" for a repeated row.
 std::string prepaymentName(const Prepayment& prepayment);
@@ -172,6 +226,10 @@ struct RateChange {
     Rate rate;
     bool provident = false;
     std::size_t row = 0;  // its row in the list
+    // A repricing date inside fromPeriod: the days of it at the old rate;
+    // 0 when the period is at the new rate whole.
+    std::int32_t oldDays = 0;
+    std::optional<Date> date;  // the repricing date, for a dated loan
 };
 
 // The first period at the rate of year's repricing, for a loan whose first
@@ -192,13 +250,21 @@ struct ScenarioTerms {
     std::vector<RateChange> rateChanges;  // by part and period, one each
     PrepaymentEffect effect = PrepaymentEffect::ShortenTerm;
     PrepaymentOrder order = PrepaymentOrder::CommercialFirst;
+    // A dated loan: its due dates, the first period's days, its first 等额法
+    // payment.
+    std::optional<LoanDates> dates;
+    std::int32_t firstDays = 0;
+    FirstPayment firstPayment = FirstPayment::ByDays;
 
-    // A combined loan, prepayments or rate changes: the rows are built one
-    // by one and kept.
-    bool keptWhole() const { return combined || !prepayments.empty() || !rateChanges.empty(); }
+    // A combined loan, prepayments, rate changes or dates: the rows are built
+    // one by one and kept.
+    bool keptWhole() const { return combined || !prepayments.empty() || !rateChanges.empty() || dates; }
     // The default: the plain schedule of buildSchedule.
     bool isDefault() const { return rate.monthly == MonthlyRate && !keptWhole(); }
 };
+
+// The most days a first period may be counted as.
+inline constexpr std::int32_t kMaxFirstDays = 92;
 
 // Longest term a 方案 kept whole is computed for.
 inline constexpr std::int32_t kMaxScenarioPeriods = 100'000;
@@ -218,7 +284,12 @@ struct ScenarioField {
         PrepaymentEvery,
         PrepaymentTimes,
         RateChangeStart,
-        RateChangeRate
+        RateChangeRate,
+        LoanDate,
+        PayDay,
+        FirstDue,
+        FirstDays,
+        PrepaymentDate
     };
     Kind kind = None;
     std::size_t row = 0;

@@ -109,7 +109,30 @@ ScheduleOutcome buildSchedule(Plan plan, ScheduleMode mode, const TLoanInputs& i
     return out;
 }
 
-Schedule Schedule::fromExactRows(Plan plan, double loan, const Rate& rate, std::vector<ExactRow> rows)
+namespace {
+
+// Where the dated lines stand among rows rows: before the row of the period
+// they fall in (after the period before it).
+template <typename Line>
+std::vector<std::int64_t> lineOrder(std::size_t rows, const std::vector<Line>& lines)
+{
+    std::vector<std::int64_t> order;
+    if (lines.empty())
+        return order;
+    std::size_t next = 0;
+    for (std::size_t k = 0; k <= rows; ++k) {
+        for (; next < lines.size() && lines[next].after == static_cast<std::int64_t>(k); ++next)
+            order.push_back(-static_cast<std::int64_t>(next) - 1);
+        if (k < rows)
+            order.push_back(static_cast<std::int64_t>(k) + 1);
+    }
+    return order;
+}
+
+}  // namespace
+
+Schedule Schedule::fromExactRows(Plan plan, double loan, const Rate& rate, std::vector<ExactRow> rows,
+                                 std::vector<DatedLine<double>> lines)
 {
     Schedule s;
     s.plan_ = plan;
@@ -119,18 +142,28 @@ Schedule Schedule::fromExactRows(Plan plan, double loan, const Rate& rate, std::
     s.loan_ = loan;
     Extended interest = 0;
     Extended prepaid = 0;
+    Extended rowPrepaid = 0;
     for (const ExactRow& r : rows) {
         interest += Extended(r.interest);
-        prepaid += Extended(r.prepayment);
+        rowPrepaid += Extended(r.prepayment);
         s.hasPrepayments_ = s.hasPrepayments_ || r.prepayment != 0;
+    }
+    prepaid = rowPrepaid;
+    for (const DatedLine<double>& l : lines) {
+        interest += Extended(l.interest);
+        prepaid += Extended(l.principal) + Extended(l.interest);
+        s.hasPrepayments_ = true;
     }
     s.exactInterest_ = storeDouble(interest);
     s.exactPrepaid_ = storeDouble(prepaid);
-    s.rows_ = schedulerows::ExactRows{std::move(rows)};
+    s.exactRowPrepaid_ = storeDouble(rowPrepaid);
+    s.lineRows_ = lineOrder(rows.size(), lines);
+    s.rows_ = schedulerows::ExactRows{std::move(rows), std::move(lines)};
     return s;
 }
 
-Schedule Schedule::fromCentsRows(Plan plan, std::int64_t loanCents, const Rate& rate, std::vector<CentsRow> rows)
+Schedule Schedule::fromCentsRows(Plan plan, std::int64_t loanCents, const Rate& rate, std::vector<CentsRow> rows,
+                                 std::vector<DatedLine<std::int64_t>> lines)
 {
     Schedule s;
     s.plan_ = plan;
@@ -140,11 +173,18 @@ Schedule Schedule::fromCentsRows(Plan plan, std::int64_t loanCents, const Rate& 
     s.loanCents_ = loanCents;
     for (const CentsRow& r : rows) {
         s.interestCents_ = checkedAdd(s.interestCents_, r.interest);
-        s.prepaidCents_ = checkedAdd(s.prepaidCents_, r.prepayment);
+        s.rowPrepaidCents_ = checkedAdd(s.rowPrepaidCents_, r.prepayment);
         s.hasPrepayments_ = s.hasPrepayments_ || r.prepayment != 0;
     }
+    s.prepaidCents_ = s.rowPrepaidCents_;
+    for (const DatedLine<std::int64_t>& l : lines) {
+        s.interestCents_ = checkedAdd(s.interestCents_, l.interest);
+        s.prepaidCents_ = checkedAdd(s.prepaidCents_, checkedAdd(l.principal, l.interest));
+        s.hasPrepayments_ = true;
+    }
     s.paymentsCents_ = checkedAdd(s.loanCents_, s.interestCents_);
-    s.rows_ = schedulerows::CentsRows{std::move(rows)};
+    s.lineRows_ = lineOrder(rows.size(), lines);
+    s.rows_ = schedulerows::CentsRows{std::move(rows), std::move(lines)};
     return s;
 }
 
@@ -208,22 +248,83 @@ CentsRow Schedule::centsRow(std::int64_t k) const
 ScheduleRow Schedule::row(std::int64_t k) const
 {
     checkRow(k);
+    ScheduleRow row;
+    row.period = k;
+    if (dates_)
+        row.date = dates_->due(k);
+    if (static_cast<std::size_t>(k) <= charges_.size())
+        row.charge = charges_[static_cast<std::size_t>(k - 1)];
     if (mode_ == ScheduleMode::Exact) {
         const ExactRow r = exactRow(k);
-        return {k,
-                Money::exact(r.payment),
-                Money::exact(r.principal),
-                Money::exact(r.interest),
-                Money::exact(r.prepayment),
-                Money::exact(r.balance)};
+        row.payment = Money::exact(r.payment);
+        row.principal = Money::exact(r.principal);
+        row.interest = Money::exact(r.interest);
+        row.prepayment = Money::exact(r.prepayment);
+        row.balance = Money::exact(r.balance);
+        return row;
     }
     const CentsRow c = centsRow(k);
-    return {k,
-            Money::cents(c.payment),
-            Money::cents(c.principal),
-            Money::cents(c.interest),
-            Money::cents(c.prepayment),
-            Money::cents(c.balance)};
+    row.payment = Money::cents(c.payment);
+    row.principal = Money::cents(c.principal);
+    row.interest = Money::cents(c.interest);
+    row.prepayment = Money::cents(c.prepayment);
+    row.balance = Money::cents(c.balance);
+    return row;
+}
+
+Money Schedule::payment(std::int64_t k) const
+{
+    checkRow(k);
+    return mode_ == ScheduleMode::Exact ? Money::exact(exactRow(k).payment) : Money::cents(centsRow(k).payment);
+}
+
+std::int64_t Schedule::lineCount() const
+{
+    return lineRows_.empty() ? (tabulated() ? periods_ : 0) : static_cast<std::int64_t>(lineRows_.size());
+}
+
+ScheduleRow Schedule::line(std::int64_t i) const
+{
+    if (i < 0 || i >= lineCount())
+        throw std::out_of_range("line " + std::to_string(i) + " of " + std::to_string(lineCount()));
+    if (lineRows_.empty())
+        return row(i + 1);
+    const std::int64_t at = lineRows_[static_cast<std::size_t>(i)];
+    if (at > 0)
+        return row(at);
+    const auto j = static_cast<std::size_t>(-at - 1);
+    ScheduleRow line;
+    line.prepaymentLine = true;
+    const auto fill = [&line](const auto& l, auto money) {
+        line.period = l.after + 1;
+        line.date = l.date;
+        line.charge = l.charge;
+        line.payment = money(0);
+        line.principal = money(l.principal);
+        line.interest = money(l.interest);
+        line.balance = money(l.balance);
+    };
+    if (const auto* exact = std::get_if<ExactRows>(&rows_)) {
+        const DatedLine<double>& l = exact->lines[j];
+        fill(l, [](double y) { return Money::exact(y); });
+        line.prepayment = Money::exact(Extended(l.principal) + Extended(l.interest));
+    } else {
+        const DatedLine<std::int64_t>& l = std::get<CentsRows>(rows_).lines[j];
+        fill(l, [](std::int64_t c) { return Money::cents(c); });
+        line.prepayment = Money::cents(l.principal + l.interest);
+    }
+    return line;
+}
+
+bool Schedule::hasDayCharges() const
+{
+    if (std::any_of(charges_.begin(), charges_.end(), [](const auto& c) { return c.has_value(); }))
+        return true;
+    if (const auto* exact = std::get_if<ExactRows>(&rows_))
+        return !exact->lines.empty();
+    if (const auto* cents = std::get_if<CentsRows>(&rows_))
+        return !cents->lines.empty();
+    return false;
 }
 
 ScheduleTotals Schedule::totals() const
@@ -239,14 +340,14 @@ ScheduleTotals Schedule::totals() const
                 Money::exact(interest),
                 Money::exact(prepaid),
                 Money::exact(loan + interest - prepaid),
-                Money::exact(loan - prepaid)};
+                Money::exact(loan - Extended(exactRowPrepaid_))};
     }
     return {Money::cents(paymentsCents_),
             Money::cents(loanCents_),
             Money::cents(interestCents_),
             Money::cents(prepaidCents_),
             Money::cents(paymentsCents_ - prepaidCents_),
-            Money::cents(loanCents_ - prepaidCents_)};
+            Money::cents(loanCents_ - rowPrepaidCents_)};
 }
 
 std::optional<double> Schedule::mainWindowInterest() const

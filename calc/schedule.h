@@ -45,6 +45,7 @@
 #include <variant>
 #include <vector>
 
+#include "calc/calendar.h"
 #include "calc/inputs.h"
 #include "calc/money.h"
 #include "calc/rate.h"
@@ -61,13 +62,29 @@ const char* planName(Plan plan);
 // exported; their totals are still given.
 inline constexpr std::int64_t kMaxTabulatedPeriods = 1'000'000;
 
-// One row as the table shows it, in the schedule's mode.
+// How a row's interest was charged where not a whole month at one rate: by
+// days (日利率 = 年利率 ÷ 360), its days at the rate in force and, before a
+// repricing date inside the period, at the old rate.
+struct DayCharge {
+    std::int32_t oldDays = 0;
+    std::optional<DecimalRate> oldRate;
+    std::int32_t days = 0;
+    DecimalRate rate;
+};
+
+// One line as the table shows it, in the schedule's mode: a period's row, or
+// a prepayment paid on a date between due dates (the prepayment line).
 struct ScheduleRow {
-    std::int64_t period = 0;
-    Money payment;
+    std::int64_t period = 0;  // a prepayment line: the period it falls in
+    bool prepaymentLine = false;
+    std::optional<Date> date;  // a dated loan's due date, or the line's date
+    std::optional<DayCharge> charge;  // interest by days
+    Money payment;  // none on a prepayment line: zero
     Money principal;
     Money interest;
-    Money prepayment;  // extra principal paid after this period
+    // A row: extra principal paid after the period; a prepayment line: all
+    // it paid, its interest and principal.
+    Money prepayment;
     Money balance;  // after the payment and any prepayment
 };
 
@@ -77,7 +94,8 @@ struct ScheduleTotals {
     Money principal;  // 本金合计: the loan
     Money interest;  // 利息合计
     Money prepaid;  // 提前还款合计
-    // The 月供 and 本金 columns' own sums, the prepayments apart.
+    // The 月供 and 本金 columns' own sums, the prepayments apart (a dated
+    // prepayment's interest and principal are its line's).
     Money regularRepayment;
     Money regularPrincipal;
 };
@@ -96,6 +114,14 @@ struct ExactRow {
 };
 struct CentsRow {
     std::int64_t payment = 0, principal = 0, interest = 0, balance = 0, prepayment = 0;
+};
+// A prepayment on a date, after period after.
+template <typename Amount>
+struct DatedLine {
+    std::int64_t after = 0;
+    Date date;
+    DayCharge charge;
+    Amount principal = 0, interest = 0, balance = 0;
 };
 
 // What the rows of each kind of schedule are made from: the lazy schedules
@@ -117,9 +143,11 @@ struct DecreasingCents {
 };
 struct ExactRows {
     std::vector<ExactRow> rows;
+    std::vector<DatedLine<double>> lines;
 };
 struct CentsRows {
     std::vector<CentsRow> rows;
+    std::vector<DatedLine<std::int64_t>> lines;
 };
 }  // namespace schedulerows
 
@@ -127,8 +155,10 @@ class Schedule {
 public:
     // A schedule kept whole, from its rows in paying order (the 方案 builds
     // them): loan is the amount they repay.
-    static Schedule fromExactRows(Plan plan, double loan, const Rate& rate, std::vector<ExactRow> rows);
-    static Schedule fromCentsRows(Plan plan, std::int64_t loanCents, const Rate& rate, std::vector<CentsRow> rows);
+    static Schedule fromExactRows(Plan plan, double loan, const Rate& rate, std::vector<ExactRow> rows,
+                                  std::vector<DatedLine<double>> lines = {});
+    static Schedule fromCentsRows(Plan plan, std::int64_t loanCents, const Rate& rate, std::vector<CentsRow> rows,
+                                  std::vector<DatedLine<std::int64_t>> lines = {});
 
     Plan plan() const { return plan_; }
     ScheduleMode mode() const { return mode_; }
@@ -150,8 +180,22 @@ public:
     // The rate in force in period k; none without rate steps.
     const RateStep* rateStep(std::int64_t k) const;
 
+    // A dated loan's due dates, and how each period's interest was charged
+    // where not by a whole month.
+    const std::optional<LoanDates>& dates() const { return dates_; }
+    void setDates(const LoanDates& dates) { dates_ = dates; }
+    void setCharges(std::vector<std::optional<DayCharge>> charges) { charges_ = std::move(charges); }
+    // Whether any line's interest is by days: then the table shows 计息天数.
+    bool hasDayCharges() const;
+
     // Row k, 1 ≤ k ≤ periods(), of a tabulated schedule; checked.
     ScheduleRow row(std::int64_t k) const;
+    // Its payment alone, as row(k) has it: what a scan of the payments needs.
+    Money payment(std::int64_t k) const;
+    // The table's lines: each period's row, after the prepayment lines dated
+    // inside that period; line i, 0 ≤ i < lineCount(), checked.
+    std::int64_t lineCount() const;
+    ScheduleRow line(std::int64_t i) const;
 
     // Whether it has totals: exact mode always; whole cents when tabulated
     // (they are the rows' sums).
@@ -184,12 +228,19 @@ private:
     Rows rows_;
     bool hasPrepayments_ = false;
     std::vector<RateStep> rateSteps_;
+    std::optional<LoanDates> dates_;
+    std::vector<std::optional<DayCharge>> charges_;  // by period, when kept whole
+    // Where the prepayment lines stand among the rows: line i is row
+    // lineRows_[i], or prepayment line −lineRows_[i] − 1.
+    std::vector<std::int64_t> lineRows_;
     // Totals: exact mode's interest (for a lazy schedule the main window's,
     // in either mode), whole cents' interest and prepayments.
     double exactInterest_ = 0;
     double exactPrepaid_ = 0;
+    double exactRowPrepaid_ = 0;  // in the rows' 提前还款 column
     std::int64_t interestCents_ = 0;
     std::int64_t prepaidCents_ = 0;
+    std::int64_t rowPrepaidCents_ = 0;
     std::int64_t paymentsCents_ = 0;
 };
 

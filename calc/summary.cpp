@@ -251,6 +251,36 @@ std::string rateChangesText(const std::array<ScenarioOutcome, 2>& plans, const s
     return lines.empty() ? std::string() : "利率调整：" + join(lines, "。") + "。";
 }
 
+// A dated loan: its dates, the first period's days and interest, and each
+// period a repricing date splits.
+std::string datesText(const ScenarioTerms& terms, const std::array<ScenarioOutcome, 2>& plans, const std::string& sep)
+{
+    if (!terms.dates)
+        return {};
+    const LoanDates& d = *terms.dates;
+    std::string text = "放款日 " + dateText(d.loanDate) + "，每月" + std::to_string(d.payDay) + "日还款；首期 " +
+                       std::to_string(terms.firstDays) + " 天（" + dateText(d.loanDate) + "至" + dateText(d.firstDue) +
+                       "）";
+    const Schedule* s = nullptr;
+    for (const ScenarioOutcome& o : plans)
+        if (!s && o.shown(LoanShare::Whole) && o.shown(LoanShare::Whole)->tabulated())
+            s = o.shown(LoanShare::Whole);
+    if (s)
+        text += "，利息 " + formatMoney(s->row(1).interest, sep) + " 元";
+    text += "。";
+    if (!s)
+        return text;
+    for (std::int64_t k = 2; k <= s->periods(); ++k) {
+        const ScheduleRow row = s->row(k);
+        if (!row.charge || !row.charge->oldRate || row.charge->oldDays == 0)
+            continue;
+        text += "第" + std::to_string(k) + "期（" + dateText(d.due(k - 1)) + "至" + dateText(d.due(k)) + "）" +
+                std::to_string(row.charge->oldDays) + " 天按年利率 " + percentText(*row.charge->oldRate, sep) + "%、" +
+                std::to_string(row.charge->days) + " 天按 " + percentText(row.charge->rate, sep) + "% 计息。";
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string scheduleSummary(const TLoanInputs& inputs, const TLoanFigures& figures, const ScenarioTerms& terms,
@@ -269,6 +299,7 @@ std::string scheduleSummary(const TLoanInputs& inputs, const TLoanFigures& figur
     } else {
         text += terms.rateText + "。";
     }
+    text += datesText(terms, plans, sep);
     text += rateChangesText(plans, sep);
     text += repeatsText(terms);
     for (const ScenarioOutcome& o : plans)

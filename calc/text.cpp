@@ -39,14 +39,27 @@ std::string rateText(const Schedule& schedule, std::int64_t k, const std::string
 
 ScheduleColumns ScheduleColumns::of(const Schedule& schedule, std::optional<YearMonth> firstMonth)
 {
-    return {firstMonth, schedule.hasRateChanges(), schedule.hasPrepayments()};
+    const bool dated = schedule.dates().has_value();
+    return {dated ? std::nullopt : firstMonth, dated, schedule.hasDayCharges(), schedule.hasRateChanges(),
+            schedule.hasPrepayments()};
+}
+
+std::string daysText(const std::optional<DayCharge>& charge)
+{
+    if (!charge)
+        return {};
+    if (charge->oldRate && charge->oldDays > 0)
+        return std::to_string(charge->oldDays) + "+" + std::to_string(charge->days);
+    return std::to_string(charge->days);
 }
 
 std::vector<Column> ScheduleColumns::columns() const
 {
     std::vector<Column> c{Column::Period};
-    if (firstMonth)
+    if (firstMonth || dated)
         c.push_back(Column::Date);
+    if (days)
+        c.push_back(Column::Days);
     if (rates)
         c.push_back(Column::Rate);
     c.insert(c.end(), {Column::Payment, Column::Principal, Column::Interest});
@@ -61,6 +74,7 @@ const char* columnTitle(Column column)
     switch (column) {
     case Column::Period: return "期数";
     case Column::Date: return "还款日期";
+    case Column::Days: return "计息天数";
     case Column::Rate: return "年利率";
     case Column::Payment: return "月供";
     case Column::Principal: return "本金";
@@ -75,10 +89,14 @@ std::string cellText(const Schedule& schedule, const ScheduleRow& row, Column co
                      const std::string& sep)
 {
     switch (column) {
-    case Column::Period: return std::to_string(row.period);
-    case Column::Date: return columns.firstMonth ? paymentMonth(*columns.firstMonth, row.period) : std::string();
+    case Column::Period: return row.prepaymentLine ? "提前还款" : std::to_string(row.period);
+    case Column::Date:
+        if (row.date)
+            return dateText(*row.date);
+        return columns.firstMonth ? paymentMonth(*columns.firstMonth, row.period) : std::string();
+    case Column::Days: return daysText(row.charge);
     case Column::Rate: return rateText(schedule, row.period, sep);
-    case Column::Payment: return formatMoney(row.payment, sep);
+    case Column::Payment: return row.prepaymentLine ? std::string() : formatMoney(row.payment, sep);
     case Column::Principal: return formatMoney(row.principal, sep);
     case Column::Interest: return formatMoney(row.interest, sep);
     case Column::Prepayment: return formatMoney(row.prepayment, sep);

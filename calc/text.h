@@ -28,21 +28,28 @@ std::string formatCents(std::int64_t cents, const std::string& decimalSeparator)
 std::string rateText(const Schedule& schedule, std::int64_t k, const std::string& decimalSeparator);
 
 // A table's columns: the five every schedule has, with 还款日期 when a first
-// payment month is given, 年利率 when the rate changes, 提前还款 when the
-// schedule has prepayments.
-enum class Column { Period, Date, Rate, Payment, Principal, Interest, Prepayment, Balance };
+// payment month is given or the loan is dated (the full date), 计息天数 when
+// any line's interest is by days, 年利率 when the rate changes, 提前还款 when
+// the schedule has prepayments.
+enum class Column { Period, Date, Days, Rate, Payment, Principal, Interest, Prepayment, Balance };
 
 struct ScheduleColumns {
     std::optional<YearMonth> firstMonth;  // dates the rows
+    bool dated = false;  // full dates
+    bool days = false;
     bool rates = false;
     bool prepayments = false;
 
     // The columns a schedule is shown with under a first month.
     static ScheduleColumns of(const Schedule& schedule, std::optional<YearMonth> firstMonth);
-    // 期数, [还款日期], [年利率], 月供, 本金, 利息, [提前还款], 剩余本金.
+    // 期数, [还款日期], [计息天数], [年利率], 月供, 本金, 利息, [提前还款], 剩余本金.
     std::vector<Column> columns() const;
     bool operator==(const ScheduleColumns&) const = default;
 };
+
+// 计息天数 as the table shows it: "41", "12+18" (at the old rate and the
+// new); empty for a whole month.
+std::string daysText(const std::optional<DayCharge>& charge);
 
 // "期数", "还款日期", …
 const char* columnTitle(Column column);

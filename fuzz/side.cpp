@@ -37,12 +37,12 @@ constexpr std::int32_t kMaxPeriods = 20000;
 
 void describeRows(std::string& out, const calc::Schedule& s, const std::string& sep)
 {
-    const std::int64_t n = s.tabulated() ? s.periods() : 0;
+    const std::int64_t n = s.lineCount();
     const calc::ScheduleColumns columns = calc::ScheduleColumns::of(s, std::nullopt);
-    for (std::int64_t k = 1; k <= n; ++k) {
-        if (n > kWholeRows && k != 1 && k != n / 2 && k != n)
+    for (std::int64_t i = 0; i < n; ++i) {
+        if (n > kWholeRows && i != 0 && i != n / 2 && i != n - 1)
             continue;
-        const calc::ScheduleRow row = s.row(k);
+        const calc::ScheduleRow row = s.line(i);
         for (const calc::Column c : columns.columns())
             out += " " + calc::cellText(s, row, c, columns, sep);
     }
@@ -66,42 +66,57 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
 {
     if (s.mode() != calc::ScheduleMode::WholeCents || !s.tabulated())
         return;
-    // The rate in force, as its exact decimal: annual per cent ÷ 1200.
-    calc::Rate rate = s.rate();
-    std::size_t step = 0;
-    const auto fail = [what](const char* rule, std::int64_t k) {
-        std::fprintf(stderr, "%s: %s fails in period %lld\n", what, rule, static_cast<long long>(k));
+    const auto fail = [what](const char* rule, std::int64_t i) {
+        std::fprintf(stderr, "%s: %s fails in line %lld\n", what, rule, static_cast<long long>(i));
         std::abort();
+    };
+    // balance × rate's exact decimal, rounded half away, in 128 bits.
+    const auto bankInterest = [](std::int64_t balance, std::int64_t numerator, std::int64_t denominator) {
+        const __int128 product = static_cast<__int128>(balance) * numerator;
+        const __int128 magnitude = product < 0 ? -product : product;
+        __int128 interest = (2 * magnitude + denominator) / (2 * static_cast<__int128>(denominator));
+        return static_cast<std::int64_t>(product < 0 ? -interest : interest);
     };
     std::int64_t balance = loanCents;
     std::int64_t repaid = 0;
-    for (std::int64_t k = 1; k <= s.periods(); ++k) {
-        const calc::ScheduleRow row = s.row(k);
-        const std::int64_t payment = row.payment.wholeCents(), principal = row.principal.wholeCents(),
-                           interestPaid = row.interest.wholeCents(), prepayment = row.prepayment.wholeCents(),
+    for (std::int64_t i = 0; i < s.lineCount(); ++i) {
+        const calc::ScheduleRow row = s.line(i);
+        const std::int64_t paid = (row.prepaymentLine ? row.prepayment : row.payment).wholeCents();
+        const std::int64_t principal = row.principal.wholeCents(), interestPaid = row.interest.wholeCents(),
+                           prepayment = row.prepaymentLine ? 0 : row.prepayment.wholeCents(),
                            after = row.balance.wholeCents();
-        for (; step < s.rateSteps().size() && s.rateSteps()[step].from <= k; ++step)
-            rate = calc::rateOf(s.rateSteps()[step].rate);
-        const __int128 product = static_cast<__int128>(balance) * rate.numerator;
-        const __int128 magnitude = product < 0 ? -product : product;
-        __int128 interest = (2 * magnitude + rate.denominator) / (2 * static_cast<__int128>(rate.denominator));
-        if (product < 0)
-            interest = -interest;
-        if (oneRate && interestPaid != static_cast<std::int64_t>(interest))
-            fail("interest = balance × rate", k);
-        if (payment != principal + interestPaid)
-            fail("payment = principal + interest", k);
-        if (loanCents > 0 && (payment < 0 || principal < 0 || interestPaid < 0 || prepayment < 0 || after < 0))
-            fail("no amount below zero", k);
+        // The rate in force, as its exact decimal (annual per cent ÷ 1200),
+        // or by days: Σ annual per cent × days ÷ 36000.
+        std::int64_t interest = 0;
+        if (row.charge) {
+            calc::DecimalRate sum{row.charge->rate.mantissa * row.charge->days, row.charge->rate.scale};
+            if (row.charge->oldRate)
+                sum = calc::addRates(sum,
+                                     {row.charge->oldRate->mantissa * row.charge->oldDays, row.charge->oldRate->scale});
+            std::int64_t denominator = 36000;
+            for (int k = 0; k < sum.scale; ++k)
+                denominator *= 10;
+            interest = bankInterest(balance, sum.mantissa, denominator);
+        } else {
+            const calc::RateStep* step = s.rateStep(row.period);
+            const calc::Rate rate = step ? calc::rateOf(step->rate) : s.rate();
+            interest = bankInterest(balance, rate.numerator, rate.denominator);
+        }
+        if (oneRate && interestPaid != interest)
+            fail("interest = balance × rate × its days", i);
+        if (paid != principal + interestPaid)
+            fail("payment = principal + interest", i);
+        if (loanCents > 0 && (paid < 0 || principal < 0 || interestPaid < 0 || prepayment < 0 || after < 0))
+            fail("no amount below zero", i);
         balance -= principal + prepayment;
         if (after != balance)
-            fail("balance = previous − principal − prepayment", k);
+            fail("balance = previous − principal − prepayment", i);
         repaid += principal + prepayment;
     }
     if (balance != 0)
-        fail("the last balance is 0.00", s.periods());
+        fail("the last balance is 0.00", s.lineCount());
     if (repaid != loanCents)
-        fail("principal and prepayments repay the loan", s.periods());
+        fail("principal and prepayments repay the loan", s.lineCount());
 }
 
 void describeSchedules(std::string& out, const calc::LoanTexts& texts, const std::string& sep)
@@ -147,18 +162,28 @@ calc::ScenarioTexts panelTexts(const std::vector<std::string>& panel)
     t.repricing = flag(4) == '1'   ? calc::RepricingBasis::EveryJanuary
                   : flag(4) == '2' ? calc::RepricingBasis::EveryAnniversary
                                    : calc::RepricingBasis::ByPeriod;
-    // The other lines: "after;amount[;every;times]" a prepayment ("!" is
-    // 还清), "@start;rate[;p]" a rate change (p: the provident part's),
-    // "#year-month" the first payment month.
+    t.firstPayment = flag(5) == '1' ? calc::FirstPayment::SameAsOthers : calc::FirstPayment::ByDays;
+    // The other lines: "after;amount[;every;times[;date]]" a prepayment ("!"
+    // is 还清), "@start;rate[;p]" a rate change (p: the provident part's),
+    // "#year-month" the first payment month, "~loan date;pay day[;first due
+    // date[;first days]]" a dated loan.
     for (std::size_t i = 5; i < panel.size(); ++i) {
         if (panel[i].empty())
             continue;
         std::vector<std::string> fields;
-        std::size_t from = panel[i].front() == '@' || panel[i].front() == '#' ? 1 : 0;
+        const char kind = panel[i].front();
+        std::size_t from = kind == '@' || kind == '#' || kind == '~' ? 1 : 0;
         for (std::size_t at; (at = panel[i].find(';', from)) != std::string::npos; from = at + 1)
             fields.push_back(panel[i].substr(from, at - from));
         fields.push_back(panel[i].substr(from));
-        if (panel[i].front() == '#') {
+        if (kind == '~') {
+            t.loanDate = calc::parseDate(fields[0]);
+            t.payDay = fields.size() > 1 ? fields[1] : "";
+            if (fields.size() > 2)
+                t.firstDue = calc::parseDate(fields[2]);
+            if (fields.size() > 3)
+                t.firstDays = fields[3];
+        } else if (kind == '#') {
             int year = 0, month = 0;
             if (std::sscanf(fields[0].c_str(), "%d-%d", &year, &month) == 2 && year > 0 && month >= 1 && month <= 12)
                 t.firstMonth = calc::YearMonth{year, month};
@@ -168,7 +193,8 @@ calc::ScenarioTexts panelTexts(const std::vector<std::string>& panel)
         } else if (fields.size() >= 2) {
             const std::string& amount = fields[1];
             t.prepayments.push_back({fields[0], amount == "!" ? "" : amount, amount == "!",
-                                     fields.size() > 2 ? fields[2] : "", fields.size() > 3 ? fields[3] : ""});
+                                     fields.size() > 2 ? fields[2] : "", fields.size() > 3 ? fields[3] : "",
+                                     fields.size() > 4 ? fields[4] : ""});
         }
     }
     return t;

@@ -9,11 +9,12 @@
 
 // The 方案 panel's lines: flags (rate kind 0/1/2, combined 1, 减少月供 1,
 // 先还公积金贷款 1, repricing 0 by period / 1 every January / 2 every
-// anniversary), the annual rate or LPR, the basis points, the provident
-// amount and rate, then up to seven of: a prepayment "period;amount" or
-// "period;amount;every;times" ("!" as the amount for 还清), a rate change
-// "@start;rate" ("@start;rate;p" for the provident part), the first payment
-// month "#2027-01".
+// anniversary, 首期月供 与其他期相同 1), the annual rate or LPR, the basis
+// points, the provident amount and rate, then up to seven of: a prepayment
+// "period;amount" or "period;amount;every;times[;date]" ("!" as the amount
+// for 还清), a rate change "@start;rate" ("@start;rate;p" for the provident
+// part), the first payment month "#2027-01", a dated loan
+// "~2027-03-10;20[;2027-04-25[;41]]" (放款日, 还款日, 首次还款日, 首期天数).
 inline constexpr std::size_t kPanelLines = 12;
 
 struct FuzzInput {

@@ -69,7 +69,9 @@ QJsonObject formerObject(QSettings& s)
 
 void saveCurrentScenario(const CurrentScenario& c)
 {
-    QJsonObject o{{QStringLiteral("name"), c.name}, {QStringLiteral("applied"), scenarioObject(c.applied)}};
+    QJsonObject o{{QStringLiteral("version"), kScenarioFileVersion},
+                  {QStringLiteral("name"), c.name},
+                  {QStringLiteral("applied"), scenarioObject(c.applied)}};
     if (c.edited)
         o.insert(QStringLiteral("edited"), scenarioObject(*c.edited));
     QSettings s = settings();
@@ -92,15 +94,19 @@ std::optional<CurrentScenario> loadCurrentScenario()
         const QJsonDocument doc = QJsonDocument::fromJson(stored.toString().toUtf8());
         const QJsonObject o = doc.object();
         const QJsonValue name = o.value(QStringLiteral("name"));
-        std::optional<calc::ScenarioTexts> applied =
-            readScenarioObject(o.value(QStringLiteral("applied")).toObject(), QStringLiteral("applied"), notice);
+        // Kept by a program of the first version when it says none.
+        const int version = o.value(QStringLiteral("version")).toInt(1);
+        if (version < 1 || version > kScenarioFileVersion)
+            return std::nullopt;
+        std::optional<calc::ScenarioTexts> applied = readScenarioObject(o.value(QStringLiteral("applied")).toObject(),
+                                                                        QStringLiteral("applied"), notice, version);
         if (!doc.isObject() || !name.isString() || !applied)
             return std::nullopt;
         c.name = name.toString();
         c.applied = std::move(*applied);
         if (o.contains(QStringLiteral("edited"))) {
-            c.edited =
-                readScenarioObject(o.value(QStringLiteral("edited")).toObject(), QStringLiteral("edited"), notice);
+            c.edited = readScenarioObject(o.value(QStringLiteral("edited")).toObject(), QStringLiteral("edited"),
+                                          notice, version);
             if (!c.edited)
                 return std::nullopt;
         }
@@ -109,7 +115,7 @@ std::optional<CurrentScenario> loadCurrentScenario()
     if (!s.childGroups().contains(QString::fromLatin1(kFormerGroup)))
         return std::nullopt;
     s.beginGroup(QString::fromLatin1(kFormerGroup));
-    std::optional<calc::ScenarioTexts> applied = readScenarioObject(formerObject(s), QString(), notice);
+    std::optional<calc::ScenarioTexts> applied = readScenarioObject(formerObject(s), QString(), notice, 1);
     if (!applied)
         return std::nullopt;
     c.applied = std::move(*applied);

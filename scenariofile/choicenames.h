@@ -21,6 +21,7 @@ inline constexpr Names kRateKinds{"default", "annual", "lpr"};  // calc::RateKin
 inline constexpr Names kEffects{"shorten", "lower"};  // calc::PrepaymentEffect
 inline constexpr Names kOrders{"commercial", "provident"};  // calc::PrepaymentOrder
 inline constexpr Names kRepricing{"period", "january", "anniversary"};  // calc::RepricingBasis
+inline constexpr Names kFirstPayments{"days", "same"};  // calc::FirstPayment
 
 template <typename Choice>
 const char* nameOf(const Names& names, Choice choice)

@@ -3,12 +3,15 @@
 // The 方案 record's fields, each with the name it is stored under and how:
 // the one table that 方案 files and the settings are written and read by, so
 // both keep the same keys and the same rules. A visitor is called once per
-// field, in this order:
-//   text(key, std::string&)      a text as typed
-//   flag(key, bool&)             a tick
-//   choice(key, Enum&, names)    one of the names (choicenames.h)
-//   month(key, optional<YearMonth>&)   "2027-01", or "" for none
-//   rows(key, vector<Row>&, visitRow)  a list; visitRow(visitor, row) per row
+// field, in this order, with the version of the record that added it:
+//   text(key, std::string&, since)      a text as typed
+//   flag(key, bool&, since)             a tick
+//   choice(key, Enum&, names, since)    one of the names (choicenames.h)
+//   month(key, optional<YearMonth>&, since)   "2027-01", or "" for none
+//   date(key, optional<Date>&, since)   "2027-03-10", or "" for none
+//   rows(key, vector<Row>&, visitRow, since)  a list; visitRow(visitor, row)
+// A record of an earlier version leaves the fields added since at their
+// defaults.
 // Texts is calc::ScenarioTexts, or const calc::ScenarioTexts for writing.
 
 #include <type_traits>
@@ -38,6 +41,7 @@ void visitScenario(Visitor& v, Texts& t)
         row.flag("payOff", p.payOff);
         row.text("every", p.every);
         row.text("times", p.times);
+        row.text("date", p.date, 2);
     });
     v.choice("effect", t.effect, kEffects);
     v.choice("order", t.order, kOrders);
@@ -48,6 +52,12 @@ void visitScenario(Visitor& v, Texts& t)
         row.text("rate", c.rate);
         row.flag("provident", c.provident);
     });
+    // Version 2: a dated loan.
+    v.date("loanDate", t.loanDate, 2);
+    v.text("payDay", t.payDay, 2);
+    v.date("firstDue", t.firstDue, 2);
+    v.text("firstDays", t.firstDays, 2);
+    v.choice("firstPayment", t.firstPayment, choicenames::kFirstPayments, 2);
 }
 
 // The loan's four texts, as the main window's boxes hold them.

@@ -25,19 +25,23 @@ class JsonWriter {
 public:
     QJsonObject object;
 
-    void text(const char* key, const std::string& value) { set(key, QString::fromStdString(value)); }
-    void flag(const char* key, bool value) { set(key, value); }
+    void text(const char* key, const std::string& value, int = 1) { set(key, QString::fromStdString(value)); }
+    void flag(const char* key, bool value, int = 1) { set(key, value); }
     template <typename Choice>
-    void choice(const char* key, Choice value, const Names& names)
+    void choice(const char* key, Choice value, const Names& names, int = 1)
     {
         set(key, QString::fromLatin1(choicenames::nameOf(names, value)));
     }
-    void month(const char* key, const std::optional<calc::YearMonth>& value)
+    void month(const char* key, const std::optional<calc::YearMonth>& value, int = 1)
     {
         set(key, value ? choicenames::monthName(*value) : QString());
     }
+    void date(const char* key, const std::optional<calc::Date>& value, int = 1)
+    {
+        set(key, value ? QString::fromStdString(calc::dateText(*value)) : QString());
+    }
     template <typename Row, typename VisitRow>
-    void rows(const char* key, const std::vector<Row>& rows, VisitRow visitRow)
+    void rows(const char* key, const std::vector<Row>& rows, VisitRow visitRow, int = 1)
     {
         QJsonArray list;
         for (const Row& row : rows) {
@@ -56,15 +60,17 @@ private:
 // keeps its notice, which names the field by its place in the file.
 class JsonReader {
 public:
-    JsonReader(const QJsonObject& object, QString path, QString& notice)
-        : object_(object), path_(std::move(path)), notice_(notice)
+    JsonReader(const QJsonObject& object, QString path, QString& notice, int version = kScenarioFileVersion)
+        : object_(object), path_(std::move(path)), notice_(notice), version_(version)
     {
     }
 
     bool ok() const { return ok_; }
 
-    void text(const char* key, std::string& out)
+    void text(const char* key, std::string& out, int since = 1)
     {
+        if (since > version_)
+            return;
         const QJsonValue v = field(key);
         if (!ok_)
             return;
@@ -72,8 +78,10 @@ public:
             return fail(key, "文字");
         out = v.toString().toStdString();
     }
-    void flag(const char* key, bool& out)
+    void flag(const char* key, bool& out, int since = 1)
     {
+        if (since > version_)
+            return;
         const QJsonValue v = field(key);
         if (!ok_)
             return;
@@ -82,8 +90,10 @@ public:
         out = v.toBool();
     }
     template <typename Choice>
-    void choice(const char* key, Choice& out, const Names& names)
+    void choice(const char* key, Choice& out, const Names& names, int since = 1)
     {
+        if (since > version_)
+            return;
         std::string v;
         text(key, v);
         if (!ok_)
@@ -100,8 +110,10 @@ public:
                       .arg(where(key), QString::fromStdString(v), allowed.join(QStringLiteral("、")));
         ok_ = false;
     }
-    void month(const char* key, std::optional<calc::YearMonth>& out)
+    void month(const char* key, std::optional<calc::YearMonth>& out, int since = 1)
     {
+        if (since > version_)
+            return;
         std::string v;
         text(key, v);
         if (!ok_ || v.empty()) {
@@ -114,9 +126,27 @@ public:
             ok_ = false;
         }
     }
-    template <typename Row, typename VisitRow>
-    void rows(const char* key, std::vector<Row>& out, VisitRow visitRow)
+    void date(const char* key, std::optional<calc::Date>& out, int since = 1)
     {
+        if (since > version_)
+            return;
+        std::string v;
+        text(key, v);
+        if (!ok_ || v.empty()) {
+            out.reset();
+            return;
+        }
+        out = calc::parseDate(v);
+        if (!out) {
+            notice_ = QStringLiteral("方案文件的字段“%1”应为“年-月-日”，如“2027-03-10”").arg(where(key));
+            ok_ = false;
+        }
+    }
+    template <typename Row, typename VisitRow>
+    void rows(const char* key, std::vector<Row>& out, VisitRow visitRow, int since = 1)
+    {
+        if (since > version_)
+            return;
         const QJsonValue v = field(key);
         if (!ok_)
             return;
@@ -131,7 +161,7 @@ public:
                 ok_ = false;
                 return;
             }
-            JsonReader reader(list[i].toObject(), at, notice_);
+            JsonReader reader(list[i].toObject(), at, notice_, version_);
             Row row;
             visitRow(reader, row);
             ok_ = reader.ok_;
@@ -179,6 +209,7 @@ private:
     QJsonObject object_;
     QString path_;
     QString& notice_;
+    int version_;
     bool ok_ = true;
 };
 
@@ -191,9 +222,10 @@ QJsonObject scenarioObject(const calc::ScenarioTexts& texts)
     return w.object;
 }
 
-std::optional<calc::ScenarioTexts> readScenarioObject(const QJsonObject& object, const QString& where, QString& notice)
+std::optional<calc::ScenarioTexts> readScenarioObject(const QJsonObject& object, const QString& where, QString& notice,
+                                                      int version)
 {
-    JsonReader r(object, where, notice);
+    JsonReader r(object, where, notice, version);
     calc::ScenarioTexts texts;
     visitScenario(r, texts);
     return r.ok() ? std::optional<calc::ScenarioTexts>(std::move(texts)) : std::nullopt;
@@ -257,7 +289,7 @@ std::optional<ScenarioFile> readScenarioFile(const QByteArray& bytes, QString& n
     if (!top.take(loan))
         return std::nullopt;
     std::optional<calc::ScenarioTexts> scenario =
-        readScenarioObject(scenarioObject, QStringLiteral("scenario"), notice);
+        readScenarioObject(scenarioObject, QStringLiteral("scenario"), notice, static_cast<int>(version));
     if (!scenario)
         return std::nullopt;
     f.scenario = std::move(*scenario);

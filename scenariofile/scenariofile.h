@@ -11,7 +11,10 @@
 //      "times"}], "effect": "shorten|lower", "order":
 //      "commercial|provident", "firstMonth": "YYYY-MM" or "",
 //      "repricing": "period|january|anniversary",
-//      "rateChanges": [{"start", "rate", "provident": bool}]}}
+//      "rateChanges": [{"start", "rate", "provident": bool}],
+//      since version 2: "loanDate": "YYYY-MM-DD" or "", "payDay",
+//      "firstDue": "YYYY-MM-DD" or "", "firstDays", "firstPayment":
+//      "days|same", and a prepayment's "date"}}
 // Every field is required; a file of a newer version is refused whole.
 // Qt Core only: no widgets.
 
@@ -26,7 +29,9 @@
 #include "product.h"
 
 inline constexpr char kScenarioFileFormat[] = "qirelo-scenario";
-inline constexpr int kScenarioFileVersion = 1;
+// Version 2 added a dated loan (放款日, 还款日, 首次还款日, 首期天数, 首期月供,
+// a prepayment's date); a version-1 file leaves them at their defaults.
+inline constexpr int kScenarioFileVersion = 2;
 inline constexpr const char* kScenarioFileSuffix = product::kScenarioSuffix;
 // Larger files are refused unread.
 inline constexpr qint64 kMaxScenarioFileBytes = 1 << 20;
@@ -42,7 +47,9 @@ struct ScenarioFile {
 // the settings keep the same. A refused object's notice names the field by
 // its place under where ("scenario.prepayments[0].amount").
 QJsonObject scenarioObject(const calc::ScenarioTexts& texts);
-std::optional<calc::ScenarioTexts> readScenarioObject(const QJsonObject& object, const QString& where, QString& notice);
+// version: the record's, which the fields added since leave at their defaults.
+std::optional<calc::ScenarioTexts> readScenarioObject(const QJsonObject& object, const QString& where, QString& notice,
+                                                      int version = kScenarioFileVersion);
 
 // The file's bytes.
 QByteArray writeScenarioFile(const ScenarioFile& file);

@@ -98,16 +98,34 @@ TEST(Evaluation, ThePlanATermDoesNotFitSaysSoAndTheOtherShows)
 // The period a repricing year gives, with the loan's real term.
 TEST(RepricingLabel, NamesThePeriodOrSaysItIsOutside)
 {
-    const calc::YearMonth first{2027, 1};
     using B = calc::RepricingBasis;
-    EXPECT_EQ(calc::repricingLabel(B::EveryJanuary, first, "2028", 360), "第13期起");
-    EXPECT_EQ(calc::repricingLabel(B::EveryJanuary, first, "2056", 360), "第349期起");
-    EXPECT_EQ(calc::repricingLabel(B::EveryJanuary, first, "2060", 360), "不在还款期内");
-    EXPECT_EQ(calc::repricingLabel(B::EveryJanuary, first, "2027", 360), "不在还款期内");
-    EXPECT_EQ(calc::repricingLabel(B::EveryAnniversary, first, "2027", 360), "第13期起");
-    EXPECT_EQ(calc::repricingLabel(B::EveryJanuary, first, "20x8", 360), "");
-    EXPECT_EQ(calc::repricingLabel(B::EveryJanuary, std::nullopt, "2028", 360), "");
-    EXPECT_EQ(calc::repricingLabel(B::ByPeriod, first, "13", 360), "");
+    const auto label = [](B basis, const char* year, std::optional<calc::YearMonth> first, std::int32_t periods = 360) {
+        calc::ScenarioTexts t;
+        t.repricing = basis;
+        t.firstMonth = first;
+        t.rateChanges = {{year, "3.3"}};
+        return calc::repricingLabel(t, 0, periods);
+    };
+    const calc::YearMonth first{2027, 1};
+    EXPECT_EQ(label(B::EveryJanuary, "2028", first), "第13期起");
+    EXPECT_EQ(label(B::EveryJanuary, "2056", first), "第349期起");
+    EXPECT_EQ(label(B::EveryJanuary, "2060", first), "不在还款期内");
+    EXPECT_EQ(label(B::EveryJanuary, "2027", first), "不在还款期内");
+    EXPECT_EQ(label(B::EveryAnniversary, "2027", first), "第13期起");
+    EXPECT_EQ(label(B::EveryJanuary, "20x8", first), "");
+    EXPECT_EQ(label(B::EveryJanuary, "2028", std::nullopt), "");
+    EXPECT_EQ(label(B::ByPeriod, "13", first), "");
+    // A dated loan: the period that holds the date, and the date.
+    calc::ScenarioTexts dated;
+    dated.loanDate = calc::Date{2027, 3, 10};
+    dated.payDay = "20";
+    dated.repricing = B::EveryJanuary;
+    dated.rateChanges = {{"2028", "3.3"}};
+    EXPECT_EQ(calc::repricingLabel(dated, 0, 240), "第10期起（2028-01-01）");
+    dated.repricing = B::EveryAnniversary;
+    EXPECT_EQ(calc::repricingLabel(dated, 0, 240), "第12期起（2028-03-10）");
+    dated.rateChanges[0].start = "2048";
+    EXPECT_EQ(calc::repricingLabel(dated, 0, 240), "不在还款期内");
 }
 
 // The names the notices give are the names screen readers read: one table.

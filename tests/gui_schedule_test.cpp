@@ -505,9 +505,10 @@ TEST_F(SchemeTest, TabWalksThePrepaymentsInTheirPlace)
     ASSERT_EQ(QApplication::focusWidget(), periods[0]);
     const auto everys = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentEvery"));
     const auto times = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentTimes"));
-    const QList<QWidget*> expected{amounts[0], payOffs[0], everys[0],  times[0],
-                                   removes[0], periods[1], amounts[1], payOffs[1],
-                                   everys[1],  times[1],   removes[1], control("AddPrepaymentButton")};
+    const auto dates = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentDate"));
+    const QList<QWidget*> expected{
+        dates[0], amounts[0], payOffs[0], everys[0], times[0], removes[0], periods[1],
+        dates[1], amounts[1], payOffs[1], everys[1], times[1], removes[1], control("AddPrepaymentButton")};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
@@ -529,6 +530,48 @@ TEST_F(SchemeTest, TheFirstPaymentMonthDatesTheRowsAndTheFile)
     EXPECT_EQ(table("EqualTable")->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("还款日期"));
     EXPECT_EQ(cell("EqualTable", 0, 1), QStringLiteral("2027-03"));
     EXPECT_EQ(cell("EqualTable", 11, 1), QStringLiteral("2028-02"));
+}
+
+// A dated loan, as a buyer types it from the bank's contract: the first
+// period by its days, a prepayment on a date as a line of its own, the
+// dates in full and the days each row's interest ran; a 还款日 a month never
+// has refused with a notice on its field.
+TEST_F(SchemeTest, ADatedLoanShowsItsDaysAndDates)
+{
+    type({"10000", "100", "6", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    chooseRate(1);
+    typeInto(field("AnnualRateEdit"), QStringLiteral("3.6"));
+    press(control<QCheckBox>("LoanDateCheck"));
+    child<QDateEdit>(window(), QStringLiteral("LoanDateEdit"))->setDate(QDate(2027, 3, 10));
+    typeInto(field("PayDayEdit"), QStringLiteral("32"));
+    const auto refused = apply();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->text, QStringLiteral("每月还款日必须在1到31之间"));
+    EXPECT_EQ(window()->focusWidget(), field("PayDayEdit"));
+    typeInto(field("PayDayEdit"), QStringLiteral("20"));
+    EXPECT_EQ(label("FirstDaysHint")->text(), QStringLiteral("按日期41天"));
+    EXPECT_EQ(child<QDateEdit>(window(), QStringLiteral("FirstDueEdit"))->date(), QDate(2027, 4, 20));
+    addPrepayment(QString(), QStringLiteral("100000"));
+    typeInto(field("PrepaymentDate"), QStringLiteral("2029-06-05"));
+    press(control<QRadioButton>("LowerRadio"));
+    EXPECT_FALSE(apply());
+    const QStringList titles{"期数", "还款日期", "计息天数", "月供", "本金", "利息", "提前还款", "剩余本金"};
+    for (int c = 0; c < titles.size(); ++c)
+        EXPECT_EQ(table("DecreasingTable")->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+    const auto line = [&](int row) {
+        QStringList cells;
+        for (int c = 0; c < titles.size(); ++c)
+            cells << cell("DecreasingTable", row, c);
+        return cells.join(u' ');
+    };
+    EXPECT_EQ(line(0), QStringLiteral("1 2027-04-20 41 4960.00 2500.00 2460.00 0.00 597500.00"));
+    EXPECT_EQ(line(26), QStringLiteral("提前还款 2029-06-05 16  99144.00 856.00 100000.00 435856.00"));
+    EXPECT_EQ(line(27), QStringLiteral("27 2029-06-20 14 2646.91 2036.71 610.20 0.00 433819.29"));
+    EXPECT_EQ(table("DecreasingTable")->model()->rowCount(), 241);
+    EXPECT_TRUE(summary().contains(QStringLiteral("首期 41 天（2027-03-10至2027-04-20），利息 2460.00 元")))
+        << summary().toStdString();
+    EXPECT_EQ(field("PrepaymentDate")->accessibleName(), QStringLiteral("第1笔提前还款的日期"));
 }
 
 TEST_F(SchemeTest, EveryFieldIsNamed)

@@ -32,6 +32,12 @@ ScenarioFile everything()
     t.firstMonth = calc::YearMonth{2027, 1};
     t.repricing = calc::RepricingBasis::EveryAnniversary;
     t.rateChanges = {{"2028", "3.3"}, {"2029", "2.85", true}};
+    t.loanDate = calc::Date{2027, 3, 10};
+    t.payDay = "20";
+    t.firstDue = calc::Date{2027, 5, 20};
+    t.firstDays = "70";
+    t.firstPayment = calc::FirstPayment::SameAsOthers;
+    t.prepayments.push_back({"", "50000", false, "", "", "2029-06-05"});
     return f;
 }
 
@@ -69,6 +75,7 @@ void expectSame(const ScenarioFile& a, const ScenarioFile& b)
         EXPECT_EQ(x.rateChanges[i].rate, y.rateChanges[i].rate);
         EXPECT_EQ(x.rateChanges[i].provident, y.rateChanges[i].provident);
     }
+    EXPECT_TRUE(x == y);
 }
 
 TEST(ScenarioFileRoundTrip, EveryFieldComesBack)
@@ -81,12 +88,13 @@ TEST(ScenarioFileRoundTrip, EveryFieldComesBack)
     }
 }
 
-// A file as version 1 wrote it (the README's example), read whole: a key
-// renamed in both the writer and the reader fails here, where a round trip
-// would pass while every file users saved is refused.
-TEST(ScenarioFileVersion1, ReadsAsWritten)
+// Files as each version wrote them (version 1: the README's example), read
+// whole: a key renamed in both the writer and the reader fails here, where a
+// round trip would pass while every file users saved is refused. A
+// version-1 file leaves the fields added since at their defaults.
+TEST(ScenarioFileVersions, ReadAsWritten)
 {
-    const QByteArray file = R"({
+    const QByteArray version1 = R"({
     "format": "qirelo-scenario",
     "loan": {"area": "100", "periods": "360", "ratio": "7", "unitPrice": "25000"},
     "name": "招行 LPR−30 组合",
@@ -115,9 +123,23 @@ TEST(ScenarioFileVersion1, ReadsAsWritten)
     t.repricing = calc::RepricingBasis::EveryJanuary;
     t.rateChanges = {{"2028", "3.3"}};
     QString notice;
-    const std::optional<ScenarioFile> read = readScenarioFile(file, notice);
+    std::optional<ScenarioFile> read = readScenarioFile(version1, notice);
     ASSERT_TRUE(read) << notice.toStdString();
-    EXPECT_TRUE(*read == expected);
+    expectSame(*read, expected);
+
+    QByteArray version2 = version1;
+    version2.replace("\"version\": 1", "\"version\": 2")
+        .replace("\"times\": \"\"}", "\"times\": \"\", \"date\": \"2030-01-05\"}")
+        .replace("\"repricing\": \"january\"",
+                 "\"repricing\": \"january\", \"loanDate\": \"2026-12-10\", \"payDay\": \"20\", "
+                 "\"firstDue\": \"\", \"firstDays\": \"40\", \"firstPayment\": \"same\"");
+    t.prepayments[0].date = "2030-01-05";
+    t.loanDate = calc::Date{2026, 12, 10};
+    t.payDay = "20";
+    t.firstDays = "40";
+    t.firstPayment = calc::FirstPayment::SameAsOthers;
+    read = readScenarioFile(version2, notice);
+    ASSERT_TRUE(read) << notice.toStdString();
     expectSame(*read, expected);
 }
 
@@ -190,11 +212,14 @@ INSTANTIATE_TEST_SUITE_P(Files, BadScenarioFileTest, testing::Values(
     BadFile{"NotJson", QByteArray("PK\x03\x04"), "不是方案文件：JSON 格式有误（第 1 个字节处：illegal value）"},
     BadFile{"NotAnObject", QByteArray("[1, 2]"), "不是方案文件：内容不是 JSON 对象"},
     BadFile{"OtherFormat", edited("\"qirelo-scenario\"", "\"other\""), "不是方案文件：格式名不是“qirelo-scenario”"},
-    BadFile{"NewerVersion", edited("\"version\": 1", "\"version\": 2"),
-            "方案文件的版本为 2，本程序只能打开版本 1 及以前的文件，请更新程序"},
-    BadFile{"HugeVersion", edited("\"version\": 1", "\"version\": 1e79"),
-            "方案文件的版本为 1e+79，本程序只能打开版本 1 及以前的文件，请更新程序"},
-    BadFile{"VersionText", edited("\"version\": 1", "\"version\": \"1\""), "方案文件的字段“version”应为正整数"},
+    BadFile{"NewerVersion", edited("\"version\": 2", "\"version\": 3"),
+            "方案文件的版本为 3，本程序只能打开版本 2 及以前的文件，请更新程序"},
+    BadFile{"HugeVersion", edited("\"version\": 2", "\"version\": 1e79"),
+            "方案文件的版本为 1e+79，本程序只能打开版本 2 及以前的文件，请更新程序"},
+    BadFile{"VersionText", edited("\"version\": 2", "\"version\": \"2\""), "方案文件的字段“version”应为正整数"},
+    BadFile{"NotADate", edited("\"loanDate\": \"2027-03-10\"", "\"loanDate\": \"2027-02-30\""),
+            "方案文件的字段“scenario.loanDate”应为“年-月-日”，如“2027-03-10”"},
+    BadFile{"MissingVersion2Field", edited("\"payDay\":", "\"payday\":"), "方案文件缺少字段“scenario.payDay”"},
     BadFile{"MissingField", edited("\"lpr\":", "\"lpx\":"), "方案文件缺少字段“scenario.lpr”"},
     BadFile{"NumberForText", edited("\"unitPrice\": \"12500\"", "\"unitPrice\": 12500"),
             "方案文件的字段“loan.unitPrice”应为文字"},

@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
 #include <QToolButton>
 
 #include "calc/summary.h"
@@ -63,6 +65,11 @@ TscheduleF::TscheduleF(QWidget* owner, LoanHost& host)
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(ui->PlanTabs, &QTabWidget::currentChanged, this, [this] { enableExports(); });
     connect(ui->SchemePanel, &ScenarioPanel::applyRequested, this, [this] { ApplyButtonClick(); });
+    // The panel scrolls on a short screen rather than make the window taller
+    // than it; it is always as wide as its widest field.
+    ui->PanelScroll->setMinimumWidth(ui->SchemePanel->sizeHint().width() +
+                                     ui->PanelScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    ui->PanelScroll->viewport()->setAutoFillBackground(false);
     for (QRadioButton* radio : {ui->TotalPartRadio, ui->CommercialPartRadio, ui->ProvidentPartRadio})
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -154,6 +161,8 @@ void TscheduleF::apply(const calc::Loan& loan, bool keep)
         show(std::move(e));
     showNotice(this, QString::fromStdString(refusal.notice));
     ui->SchemePanel->focusField(refusal.field);
+    if (QWidget* field = focusWidget(); field && ui->SchemePanel->isAncestorOf(field))
+        ui->PanelScroll->ensureWidgetVisible(field);
 }
 
 calc::ScenarioTexts TscheduleF::scenarioTexts() const

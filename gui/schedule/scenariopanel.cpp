@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 
@@ -61,15 +62,25 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
                                 QVariant::fromValue(int(calc::RepricingBasis::EveryJanuary)));
     ui->RepricingCombo->addItem(QStringLiteral("每满一年重定价"),
                                 QVariant::fromValue(int(calc::RepricingBasis::EveryAnniversary)));
+    ui->FirstPaymentCombo->addItem(QStringLiteral("按实际天数"), QVariant::fromValue(int(calc::FirstPayment::ByDays)));
+    ui->FirstPaymentCombo->addItem(QStringLiteral("与其他期相同"),
+                                   QVariant::fromValue(int(calc::FirstPayment::SameAsOthers)));
 
     // A screen reader hears each field by the name its notices give it.
     using F = calc::ScenarioField;
     const calc::ScenarioTexts none;
-    for (const auto& [edit, kind] :
-         {std::pair{ui->AnnualRateEdit, F::AnnualRate}, std::pair{ui->LprEdit, F::Lpr},
-          std::pair{ui->BasisPointsEdit, F::BasisPoints}, std::pair{ui->ProvidentAmountEdit, F::ProvidentAmount},
-          std::pair{ui->ProvidentRateEdit, F::ProvidentRate}})
+    for (const auto& [edit, kind] : {std::pair<QWidget*, F::Kind>{ui->AnnualRateEdit, F::AnnualRate},
+                                     {ui->LprEdit, F::Lpr},
+                                     {ui->BasisPointsEdit, F::BasisPoints},
+                                     {ui->ProvidentAmountEdit, F::ProvidentAmount},
+                                     {ui->ProvidentRateEdit, F::ProvidentRate},
+                                     {ui->LoanDateEdit, F::LoanDate},
+                                     {ui->PayDayEdit, F::PayDay},
+                                     {ui->FirstDueEdit, F::FirstDue},
+                                     {ui->FirstDaysEdit, F::FirstDays}})
         edit->setAccessibleName(text(calc::fieldName(none, {kind, 0})));
+    ui->LoanDateCheck->setAccessibleName(ui->LoanDateCheck->text());
+    ui->FirstDueCheck->setAccessibleName(ui->FirstDueCheck->text());
 
     connect(ui->ApplyButton, &QPushButton::clicked, this, &ScenarioPanel::applyRequested);
     connect(ui->ResetButton, &QPushButton::clicked, this, [this] { ResetButtonClick(); });
@@ -80,15 +91,25 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
     connect(ui->RateKindCombo, &QComboBox::currentIndexChanged, this, [this] { updateFields(); });
     connect(ui->CombinedCheck, &QCheckBox::toggled, this, [this] { updateFields(); });
     connect(ui->FirstMonthCheck, &QCheckBox::toggled, this, [this] { updateFields(); });
-    for (QLineEdit* edit :
-         {ui->AnnualRateEdit, ui->LprEdit, ui->BasisPointsEdit, ui->ProvidentAmountEdit, ui->ProvidentRateEdit})
+    for (QCheckBox* check : {ui->LoanDateCheck, ui->FirstDueCheck})
+        connect(check, &QCheckBox::toggled, this, [this] { updateFields(); });
+    for (QDateEdit* date : {ui->LoanDateEdit, ui->FirstDueEdit})
+        connect(date, &QDateEdit::dateChanged, this, [this] { updateFields(); });
+    connect(ui->PayDayEdit, &QLineEdit::textChanged, this, [this] { updateFields(); });
+    for (QLineEdit* edit : {ui->AnnualRateEdit, ui->LprEdit, ui->BasisPointsEdit, ui->ProvidentAmountEdit,
+                            ui->ProvidentRateEdit, ui->PayDayEdit, ui->FirstDaysEdit})
         connect(edit, &QLineEdit::returnPressed, this, &ScenarioPanel::applyRequested);
     ui->BasisPointsEdit->setText(QStringLiteral("0"));
     const QDate next = QDate::currentDate().addMonths(1);
     ui->FirstMonthEdit->setDate(QDate(next.year(), next.month(), 1));
     ui->FirstMonthEdit->setMinimumDate(QDate(1900, 1, 1));
+    for (QDateEdit* date : {ui->LoanDateEdit, ui->FirstDueEdit}) {
+        date->setDate(QDate::currentDate());
+        date->setMinimumDate(QDate(1900, 1, 1));
+    }
     // Enter applies here as in the other fields.
-    ui->FirstMonthEdit->installEventFilter(this);
+    for (QDateEdit* date : {ui->FirstMonthEdit, ui->LoanDateEdit, ui->FirstDueEdit})
+        date->installEventFilter(this);
 
     const QList<QLayout*> around{ui->SchemeGrid, layout()};
     prepaymentList_ = new RowList(ui->PrepaymentScroll, ui->PrepaymentRows, ui->ProvidentRateEdit,
@@ -124,8 +145,8 @@ calc::ScenarioTexts ScenarioPanel::texts() const
     t.providentAmount = typed(ui->ProvidentAmountEdit);
     t.providentRate = typed(ui->ProvidentRateEdit);
     for (const PrepaymentRow& row : prepaymentRows_)
-        t.prepayments.push_back(
-            {typed(row.period), typed(row.amount), row.payOff->isChecked(), typed(row.every), typed(row.times)});
+        t.prepayments.push_back({typed(row.period), typed(row.amount), row.payOff->isChecked(), typed(row.every),
+                                 typed(row.times), typed(row.date)});
     for (const RateChangeRow& row : rateChangeRows_)
         t.rateChanges.push_back({typed(row.start), typed(row.rate), row.provident->isChecked()});
     t.repricing = static_cast<calc::RepricingBasis>(ui->RepricingCombo->currentData().toInt());
@@ -135,6 +156,17 @@ calc::ScenarioTexts ScenarioPanel::texts() const
         const QDate first = ui->FirstMonthEdit->date();
         t.firstMonth = calc::YearMonth{first.year(), first.month()};
     }
+    const auto date = [](const QDateEdit* edit) {
+        const QDate d = edit->date();
+        return calc::Date{d.year(), d.month(), d.day()};
+    };
+    if (ui->LoanDateCheck->isChecked())
+        t.loanDate = date(ui->LoanDateEdit);
+    t.payDay = typed(ui->PayDayEdit);
+    if (ui->FirstDueCheck->isChecked())
+        t.firstDue = date(ui->FirstDueEdit);
+    t.firstDays = typed(ui->FirstDaysEdit);
+    t.firstPayment = static_cast<calc::FirstPayment>(ui->FirstPaymentCombo->currentData().toInt());
     return t;
 }
 
@@ -168,6 +200,7 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
         row.payOff->setChecked(p.payOff);
         row.every->setText(text(p.every));
         row.times->setText(text(p.times));
+        row.date->setText(text(p.date));
     }
     rateChangeList_->truncate(static_cast<int>(std::min(rateChangeRows_.size(), t.rateChanges.size())));
     rateChangeRows_.resize(static_cast<std::size_t>(rateChangeList_->count()));
@@ -186,6 +219,15 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
     ui->FirstMonthCheck->setChecked(t.firstMonth.has_value());
     if (t.firstMonth)
         ui->FirstMonthEdit->setDate(QDate(t.firstMonth->year, t.firstMonth->month, 1));
+    ui->LoanDateCheck->setChecked(t.loanDate.has_value());
+    if (t.loanDate)
+        ui->LoanDateEdit->setDate(QDate(t.loanDate->year, t.loanDate->month, t.loanDate->day));
+    ui->PayDayEdit->setText(text(t.payDay));
+    ui->FirstDueCheck->setChecked(t.firstDue.has_value());
+    if (t.firstDue)
+        ui->FirstDueEdit->setDate(QDate(t.firstDue->year, t.firstDue->month, t.firstDue->day));
+    ui->FirstDaysEdit->setText(text(t.firstDays));
+    select(ui->FirstPaymentCombo, int(t.firstPayment));
     filling_ = false;
     prepaymentList_->fit();
     rateChangeList_->fit();
@@ -210,16 +252,30 @@ void ScenarioPanel::focusField(const calc::ScenarioField& field)
     case F::BasisPoints: edit = ui->BasisPointsEdit; break;
     case F::ProvidentAmount: edit = ui->ProvidentAmountEdit; break;
     case F::ProvidentRate: edit = ui->ProvidentRateEdit; break;
+    case F::PayDay: edit = ui->PayDayEdit; break;
+    case F::FirstDays: edit = ui->FirstDaysEdit; break;
+    case F::LoanDate:
+    case F::FirstDue: {
+        QDateEdit* date = field.kind == F::LoanDate ? ui->LoanDateEdit : ui->FirstDueEdit;
+        date->setFocus(Qt::OtherFocusReason);
+        date->selectAll();
+        return;
+    }
     case F::PrepaymentPeriod:
     case F::PrepaymentAmount:
     case F::PrepaymentEvery:
     case F::PrepaymentTimes:
+    case F::PrepaymentDate:
         if (field.row < prepaymentRows_.size()) {
             const PrepaymentRow& row = prepaymentRows_[field.row];
-            edit = field.kind == F::PrepaymentEvery                                ? row.every
-                   : field.kind == F::PrepaymentTimes                              ? row.times
-                   : field.kind == F::PrepaymentPeriod || !row.amount->isEnabled() ? row.period
-                                                                                   : row.amount;
+            if (field.kind == F::PrepaymentEvery)
+                edit = row.every;
+            else if (field.kind == F::PrepaymentTimes)
+                edit = row.times;
+            else if (field.kind == F::PrepaymentDate)
+                edit = row.date;
+            else
+                edit = field.kind == F::PrepaymentPeriod || !row.amount->isEnabled() ? row.period : row.amount;
             prepaymentList_->reveal(row.row);
         }
         break;
@@ -247,7 +303,8 @@ void ScenarioPanel::ResetButtonClick()
 
 bool ScenarioPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->FirstMonthEdit && event->type() == QEvent::KeyPress) {
+    if ((watched == ui->FirstMonthEdit || watched == ui->LoanDateEdit || watched == ui->FirstDueEdit) &&
+        event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             emit applyRequested();
@@ -273,7 +330,30 @@ void ScenarioPanel::updateFields()
                        static_cast<QWidget*>(ui->ProvidentAmountEdit), static_cast<QWidget*>(ui->ProvidentRateEdit),
                        static_cast<QWidget*>(ui->OrderLabel), static_cast<QWidget*>(ui->OrderCombo)})
         w->setEnabled(combined);
-    ui->FirstMonthEdit->setEnabled(ui->FirstMonthCheck->isChecked());
+    // A dated loan's months are its due dates'; its own fields follow the 放款日.
+    const bool dated = ui->LoanDateCheck->isChecked();
+    ui->FirstMonthCheck->setEnabled(!dated);
+    ui->FirstMonthEdit->setEnabled(!dated && ui->FirstMonthCheck->isChecked());
+    for (QWidget* w : {static_cast<QWidget*>(ui->LoanDateEdit), static_cast<QWidget*>(ui->PayDayLabel),
+                       static_cast<QWidget*>(ui->PayDayEdit), static_cast<QWidget*>(ui->PayDayUnit),
+                       static_cast<QWidget*>(ui->FirstDueCheck), static_cast<QWidget*>(ui->FirstDaysLabel),
+                       static_cast<QWidget*>(ui->FirstDaysEdit), static_cast<QWidget*>(ui->FirstDaysHint),
+                       static_cast<QWidget*>(ui->FirstPaymentLabel), static_cast<QWidget*>(ui->FirstPaymentCombo)})
+        w->setEnabled(dated);
+    ui->FirstDueEdit->setEnabled(dated && ui->FirstDueCheck->isChecked());
+    if (!filling_) {
+        const calc::ScenarioTexts t = texts();
+        // Until another is set, the 首次还款日 shows the one the dates give.
+        if (!ui->FirstDueCheck->isChecked())
+            if (const std::optional<calc::Date> first = calc::firstDueOf(t)) {
+                const QSignalBlocker quiet(ui->FirstDueEdit);
+                ui->FirstDueEdit->setDate(QDate(first->year, first->month, first->day));
+            }
+        const QString hint = text(calc::firstDaysLabel(t));
+        ui->FirstDaysHint->setText(hint);
+        ui->FirstDaysEdit->setAccessibleDescription(hint);
+        ui->RepricingCombo->setItemText(2, text(calc::anniversaryLabel(t)));
+    }
     nameRows();
 }
 
@@ -295,11 +375,15 @@ ScenarioPanel::PrepaymentRow ScenarioPanel::makePrepaymentRow()
                     new QLabel(row),
                     new QLineEdit(row),
                     new QLineEdit(row),
+                    new QLineEdit(row),
                     new QCheckBox(row),
                     new QLineEdit(row),
                     new QLineEdit(row),
                     new QToolButton(row)};
     r.period->setObjectName(QStringLiteral("PrepaymentPeriod"));
+    r.date->setObjectName(QStringLiteral("PrepaymentDate"));
+    r.date->setPlaceholderText(QStringLiteral("或日期"));
+    r.date->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00__")));
     r.amount->setObjectName(QStringLiteral("PrepaymentAmount"));
     r.payOff->setObjectName(QStringLiteral("PrepaymentPayOff"));
     r.payOff->setText(QStringLiteral("还清"));
@@ -318,16 +402,17 @@ ScenarioPanel::PrepaymentRow ScenarioPanel::makePrepaymentRow()
     // Room for "20. 第": the rows stay in line past the ninth.
     r.number->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00. 第")));
     r.number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* middle = new QLabel(QStringLiteral("期后还"), row);
+    auto* after = new QLabel(QStringLiteral("期后"), row);
+    auto* middle = new QLabel(QStringLiteral("还"), row);
     auto* unit = new QLabel(QStringLiteral("元"), row);
     auto* every = new QLabel(QStringLiteral("每"), row);
     auto* times = new QLabel(QStringLiteral("期共"), row);
     auto* timesUnit = new QLabel(QStringLiteral("次"), row);
-    for (QWidget* w :
-         {static_cast<QWidget*>(r.number), static_cast<QWidget*>(r.period), static_cast<QWidget*>(middle),
-          static_cast<QWidget*>(r.amount), static_cast<QWidget*>(unit), static_cast<QWidget*>(r.payOff),
-          static_cast<QWidget*>(every), static_cast<QWidget*>(r.every), static_cast<QWidget*>(times),
-          static_cast<QWidget*>(r.times), static_cast<QWidget*>(timesUnit), static_cast<QWidget*>(r.remove)})
+    for (QWidget* w : {static_cast<QWidget*>(r.number), static_cast<QWidget*>(r.period), static_cast<QWidget*>(after),
+                       static_cast<QWidget*>(r.date), static_cast<QWidget*>(middle), static_cast<QWidget*>(r.amount),
+                       static_cast<QWidget*>(unit), static_cast<QWidget*>(r.payOff), static_cast<QWidget*>(every),
+                       static_cast<QWidget*>(r.every), static_cast<QWidget*>(times), static_cast<QWidget*>(r.times),
+                       static_cast<QWidget*>(timesUnit), static_cast<QWidget*>(r.remove)})
         layout->addWidget(w);
     return r;
 }
@@ -335,7 +420,7 @@ ScenarioPanel::PrepaymentRow ScenarioPanel::makePrepaymentRow()
 ScenarioPanel::PrepaymentRow& ScenarioPanel::addPrepaymentRow()
 {
     PrepaymentRow r = makePrepaymentRow();
-    for (QLineEdit* edit : {r.period, r.amount, r.every, r.times})
+    for (QLineEdit* edit : {r.period, r.date, r.amount, r.every, r.times})
         connect(edit, &QLineEdit::returnPressed, this, &ScenarioPanel::applyRequested);
     connect(r.remove, &QToolButton::clicked, this, [this, row = r.row] {
         const auto it = std::find_if(prepaymentRows_.begin(), prepaymentRows_.end(),
@@ -347,7 +432,7 @@ ScenarioPanel::PrepaymentRow& ScenarioPanel::addPrepaymentRow()
         prepaymentList_->removeAt(i);
         nameRows();
     });
-    prepaymentList_->append(r.row, {r.period, r.amount, r.payOff, r.every, r.times, r.remove});
+    prepaymentList_->append(r.row, {r.period, r.date, r.amount, r.payOff, r.every, r.times, r.remove});
     prepaymentRows_.push_back(r);
     return prepaymentRows_.back();
 }
@@ -434,6 +519,7 @@ void ScenarioPanel::nameRows()
         const QString row = text(calc::prepaymentRowName(i));
         r.number->setText(QStringLiteral("%1. 第").arg(i + 1));
         r.period->setAccessibleName(name(F::PrepaymentPeriod, i));
+        r.date->setAccessibleName(name(F::PrepaymentDate, i));
         r.amount->setAccessibleName(name(F::PrepaymentAmount, i));
         r.payOff->setAccessibleName(row + QStringLiteral("还清"));
         r.every->setAccessibleName(name(F::PrepaymentEvery, i));
@@ -453,7 +539,7 @@ void ScenarioPanel::nameRows()
         r.start->setAccessibleName(name(F::RateChangeStart, i));
         r.rate->setAccessibleName(name(F::RateChangeRate, i));
         // By date, the period the year gives, so the user sees where it falls.
-        const QString period = text(calc::repricingLabel(t.repricing, t.firstMonth, t.rateChanges[i].start, term_));
+        const QString period = text(calc::repricingLabel(t, i, term_));
         r.period->setText(period);
         r.period->setAccessibleName(period);
         r.period->setVisible(byDate);

@@ -55,6 +55,7 @@ private:
         QWidget* row;
         QLabel* number;
         QLineEdit* period;
+        QLineEdit* date;  // instead of the period: on a date
         QLineEdit* amount;
         QCheckBox* payOff;
         QLineEdit* every;

@@ -69,19 +69,20 @@ bool writeScheduleCsv(const QString& path, const ScheduleDocument& doc, const Ex
     // Written from the figures, each cell as the table shows it.
     const calc::Schedule& s = *doc.schedule;
     const std::vector<calc::Column> columns = doc.columns.columns();
-    for (std::int64_t k = 1; k <= s.periods(); ++k) {
-        const calc::ScheduleRow row = s.row(k);
+    const std::int64_t lines = s.lineCount();
+    for (std::int64_t i = 0; i < lines; ++i) {
+        const calc::ScheduleRow row = s.line(i);
         for (std::size_t c = 0; c < columns.size(); ++c) {
             if (c > 0)
                 out += ',';
             appendField(out, calc::cellText(s, row, columns[c], doc.columns, doc.decimalSeparator));
         }
         out += "\r\n";
-        if (k % kProgressStep == 0) {
+        if ((i + 1) % kProgressStep == 0) {
             if (!wholefile::write(file, out, error))
                 return false;
             out.clear();
-            if (!report(progress, k)) {
+            if (!report(progress, i + 1)) {
                 file.cancelWriting();
                 return false;
             }
@@ -139,7 +140,7 @@ bool paintSchedule(QPagedPaintDevice& device, const ScheduleDocument& doc, const
     const int chartsHeight = doc.drawCharts ? page.width() * 3 / 10 + line : 0;
     const int firstRows = (page.height() - titleHeight - summaryHeight - chartsHeight - footer) / line - 1;
     const int otherRows = (page.height() - footer) / line - 1;
-    const std::int64_t rows = s.periods() + 1;  // and the totals
+    const std::int64_t rows = s.lineCount() + 1;  // and the totals
     const std::int64_t pages = rows <= firstRows ? 1 : 1 + (rows - firstRows + otherRows - 1) / otherRows;
 
     const auto drawRow = [&](int y, const QStringList& cells, bool bold) {
@@ -151,7 +152,7 @@ bool paintSchedule(QPagedPaintDevice& device, const ScheduleDocument& doc, const
                              Qt::AlignRight | Qt::AlignVCenter, cells.value(c));
     };
 
-    std::int64_t k = 1;
+    std::int64_t k = 0;
     for (std::int64_t p = 1; p <= pages; ++p) {
         if (p > 1 && !device.newPage())
             return false;
@@ -175,9 +176,9 @@ bool paintSchedule(QPagedPaintDevice& device, const ScheduleDocument& doc, const
         y += line;
         painter.drawLine(0, y, page.width(), y);
         const int capacity = p == 1 ? firstRows : otherRows;
-        for (int r = 0; r < capacity && k <= s.periods(); ++r, ++k, y += line) {
-            drawRow(y, rowCells(s, k, doc.columns, doc.decimalSeparator), false);
-            if (k % kProgressStep == 0 && !report(progress, k))
+        for (int r = 0; r < capacity && k < s.lineCount(); ++r, ++k, y += line) {
+            drawRow(y, lineCells(s, k, doc.columns, doc.decimalSeparator), false);
+            if ((k + 1) % kProgressStep == 0 && !report(progress, k + 1))
                 return false;
         }
         if (p == pages) {

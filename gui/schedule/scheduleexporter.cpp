@@ -61,7 +61,7 @@ void ScheduleExporter::exportTo(const QString& title, const QString& extension, 
     if (path.isEmpty())
         return;
     QProgressDialog progress(QStringLiteral("正在导出%1…").arg(subject.planName), QStringLiteral("取消"), 0,
-                             static_cast<int>(doc.schedule->periods()), window_);
+                             static_cast<int>(doc.schedule->lineCount()), window_);
     progress.setWindowTitle(title);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);

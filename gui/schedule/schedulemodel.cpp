@@ -9,10 +9,10 @@ QStringList columnTitles(const calc::ScheduleColumns& columns)
     return titles;
 }
 
-QStringList rowCells(const calc::Schedule& s, std::int64_t k, const calc::ScheduleColumns& columns,
-                     const std::string& sep)
+QStringList lineCells(const calc::Schedule& s, std::int64_t i, const calc::ScheduleColumns& columns,
+                      const std::string& sep)
 {
-    const calc::ScheduleRow row = s.row(k);
+    const calc::ScheduleRow row = s.line(i);
     QStringList cells;
     for (const calc::Column c : columns.columns())
         cells << QString::fromStdString(calc::cellText(s, row, c, columns, sep));
@@ -36,7 +36,7 @@ void ScheduleModel::setSchedule(const calc::Schedule* schedule, const std::strin
     separator_ = decimalSeparator;
     columns_ = columns;
     titles_ = columnTitles(columns_);
-    cachedRow_ = 0;
+    cachedRow_ = -1;
     endResetModel();
 }
 
@@ -44,7 +44,7 @@ int ScheduleModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !schedule_ || !schedule_->tabulated())
         return 0;
-    return static_cast<int>(schedule_->periods());
+    return static_cast<int>(schedule_->lineCount());
 }
 
 int ScheduleModel::columnCount(const QModelIndex& parent) const
@@ -60,10 +60,10 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
-    const std::int64_t k = index.row() + 1;
-    if (k != cachedRow_) {
-        cachedCells_ = rowCells(*schedule_, k, columns_, separator_);
-        cachedRow_ = k;
+    const std::int64_t i = index.row();
+    if (i != cachedRow_) {
+        cachedCells_ = lineCells(*schedule_, i, columns_, separator_);
+        cachedRow_ = i;
     }
     return cachedCells_.value(index.column());
 }

@@ -14,11 +14,11 @@
 #include "calc/schedule.h"
 #include "calc/text.h"
 
-// The titles of the columns, and row k's cells, as the table, the file and
-// the pages show them.
+// The titles of the columns, and line i's cells (a period's row, or a dated
+// prepayment's line), as the table, the file and the pages show them.
 QStringList columnTitles(const calc::ScheduleColumns& columns);
-QStringList rowCells(const calc::Schedule& schedule, std::int64_t k, const calc::ScheduleColumns& columns,
-                     const std::string& decimalSeparator);
+QStringList lineCells(const calc::Schedule& schedule, std::int64_t i, const calc::ScheduleColumns& columns,
+                      const std::string& decimalSeparator);
 QStringList totalCells(const calc::Schedule& schedule, const calc::ScheduleColumns& columns,
                        const std::string& decimalSeparator);
 
@@ -46,6 +46,6 @@ private:
     QStringList titles_ = columnTitles(columns_);
     // The texts of the row asked for last: a view asks for a row's cells one
     // after the other.
-    mutable std::int64_t cachedRow_ = 0;
+    mutable std::int64_t cachedRow_ = -1;
     mutable QStringList cachedCells_;
 };
