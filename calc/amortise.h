@@ -37,6 +37,9 @@ struct PartRate {
     std::int64_t from = 1;
     Rate rate;
     std::int32_t oldDays = 0;
+    // When a prepayment after the period before re-amortised the payment:
+    // the payment at the old rate after it.
+    std::optional<Money> afterPrepayment;
 };
 
 struct LoanPart {
@@ -162,7 +165,9 @@ public:
             // By its days, the first payment's principal is the regular one.
             const double regular = d.firstByDays ? storeDouble(Extended(balance) * rate_) : row.interest;
             row.principal = storeDouble(Extended(payment_) - Extended(regular));
-            if (shortened && k < n && covers(row.principal, balance)) {
+            // After 缩短年限 the kept payment is not the annuity's: the last
+            // period of the term repays what is left, more or less.
+            if (shortened && (k == n || covers(row.principal, balance))) {
                 row.principal = balance;
                 row.payment = storeDouble(Extended(balance) + Extended(row.interest));
                 balance = 0;
@@ -177,7 +182,7 @@ public:
             const Extended before = Extended(base_) - Extended(j - 1) * Extended(principal_);
             const Extended interest = d.whole() ? before * rate_ : dayInterest(before, d, d.from, d.days());
             row.interest = storeDouble(interest);
-            if (shortened && k < n && covers(principal_, before)) {
+            if (shortened && (k == n || covers(principal_, before))) {
                 row.principal = storeDouble(before);
                 row.payment = storeDouble(before + interest);
                 balance = 0;
@@ -201,6 +206,15 @@ public:
             ended = true;
         }
         return row;
+    }
+
+    // What period k would pay at the rate in force, a whole month.
+    Amount nextPayment(Amount, std::int64_t k) const
+    {
+        if (p_.plan == Plan::EqualInstalment)
+            return payment_;
+        const Extended before = Extended(base_) - Extended(k - segmentStart_ - 1) * Extended(principal_);
+        return storeDouble(principalBase_ + before * rate_);
     }
 
     // After a prepayment after period k left balance.
@@ -326,6 +340,12 @@ public:
         return row;
     }
 
+    Amount nextPayment(Amount balance, std::int64_t) const
+    {
+        const bool equal = p_.plan == Plan::EqualInstalment;
+        return equal ? payment_ : std::min(principal_, balance) + interestCents(balance, current_);
+    }
+
     void reamortise(Amount balance, std::int64_t k)
     {
         if (p_.effect != PrepaymentEffect::LowerPayment)
@@ -376,7 +396,8 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
     bool shortened = false;
     std::size_t next = 0;
     std::size_t nextRate = 0;
-    result.rates.push_back({1, p.rate, 0});
+    std::int64_t prepaidAfter = -1;  // the last period a prepayment followed
+    result.rates.push_back({1, p.rate, 0, std::nullopt});
     rows.reserve(rows.size() + static_cast<std::size_t>(std::max(0, p.periods)));
     result.days.reserve(static_cast<std::size_t>(std::max(0, p.periods)));
     // Where the loan ends as it stands before period k: the term, or after
@@ -416,8 +437,11 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
                 days.oldRate = rule.rate();
                 days.oldDays = change.oldDays;
             }
+            std::optional<Money> prepaidPayment;
+            if (prepaidAfter == k - 1)
+                prepaidPayment = Rule::money(rule.nextPayment(balance, k));
             rule.reprice(balance, k - 1, change.rate, endBefore(k));
-            result.rates.push_back({k, change.rate, change.oldDays});
+            result.rates.push_back({k, change.rate, change.oldDays, prepaidPayment});
         }
         // Prepayments on a date inside the period: each pays the interest
         // accrued on the balance since the period began (or the last such
@@ -482,8 +506,10 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
                 paid = true;
             }
         }
-        if (paid && !ended)
+        if (paid && !ended) {
             afterPrepayment(k);
+            prepaidAfter = k;
+        }
         row.balance = balance;
         rows.push_back(row);
     }

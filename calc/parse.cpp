@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/parse.h"
 
+#include <string>
+#include <utility>
+
 #include "calc/errors.h"
 #include "calc/extended.h"
 
@@ -167,6 +170,72 @@ std::int32_t parseInteger(const std::string& text)
         throw invalid();
     return negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
                     : static_cast<std::int32_t>(magnitude);
+}
+
+std::string readAsNumber(const std::string& text, const std::string& sep)
+{
+    // The UTF-8 forms read as another character.
+    static const std::pair<const char*, char> kSame[] = {
+        {"０", '0'}, {"１", '1'}, {"２", '2'}, {"３", '3'}, {"４", '4'}, {"５", '5'}, {"６", '6'},
+        {"７", '7'}, {"８", '8'}, {"９", '9'}, {"－", '-'}, {"−", '-'},  {"＋", '+'}, {"．", '.'},
+    };
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        for (const auto& [form, ascii] : kSame) {
+            const std::size_t n = std::char_traits<char>::length(form);
+            if (text.compare(i, n, form) == 0) {
+                out += ascii;
+                i += n;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            out += text[i++];
+    }
+    // Blanks around it, the ideographic space too, and a unit after it.
+    const auto trim = [](std::string& s) {
+        for (bool more = true; more;) {
+            more = false;
+            for (const char* blank : {" ", "\t", "　"}) {
+                const std::size_t n = std::char_traits<char>::length(blank);
+                while (s.size() >= n && s.compare(0, n, blank) == 0)
+                    s.erase(0, n), more = true;
+                while (s.size() >= n && s.compare(s.size() - n, n, blank) == 0)
+                    s.erase(s.size() - n), more = true;
+            }
+        }
+    };
+    trim(out);
+    for (const char* unit : {"%", "％", "元"}) {
+        const std::size_t n = std::char_traits<char>::length(unit);
+        if (out.size() > n && out.compare(out.size() - n, n, unit) == 0) {
+            out.erase(out.size() - n);
+            trim(out);
+            break;
+        }
+    }
+    // Thousands separators: between a digit and a group of exactly three.
+    if (sep != ",") {
+        const auto groupAt = [&out](std::size_t at) {
+            for (std::size_t k = 0; k < 3; ++k)
+                if (at + k >= out.size() || !isDigit(out[at + k]))
+                    return false;
+            return at + 3 == out.size() || !isDigit(out[at + 3]);
+        };
+        std::string grouped;
+        for (std::size_t i = 0; i < out.size();) {
+            const std::size_t n = out[i] == ',' ? 1 : out.compare(i, 3, "，") == 0 ? 3 : 0;
+            if (n > 0 && !grouped.empty() && isDigit(grouped.back()) && groupAt(i + n)) {
+                i += n;
+                continue;
+            }
+            grouped += out[i++];
+        }
+        out = grouped;
+    }
+    return out;
 }
 
 }  // namespace CALC_ABI

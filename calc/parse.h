@@ -17,5 +17,13 @@ double parseDecimal(const std::string& text, const std::string& decimalSeparator
 // hexadecimal 32-bit pattern after "$", "x", "X", "0x" or "0X".
 std::int32_t parseInteger(const std::string& text);
 
+// A 方案 field as a buyer may type or paste it, read as the rules above
+// read numbers: full-width digits, signs and full stops as their ASCII
+// forms (１２ is 12, －30 is -30), the minus sign − as -, thousands
+// separators (50,000 or 50，000, where the decimal separator is not the
+// comma) dropped, a trailing % or 元 and blanks around it dropped. The
+// main window's four boxes keep their own rules and do not pass here.
+std::string readAsNumber(const std::string& text, const std::string& decimalSeparator);
+
 }  // namespace CALC_ABI
 }  // namespace calc

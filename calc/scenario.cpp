@@ -34,14 +34,22 @@ struct FieldReader {
         return false;
     }
 
-    // A rate field in per cent.
-    bool rate(const std::string& name, const std::string& text, DecimalRate& out)
+    // The field's text as typed, and as read where that differs: "“５0x”
+    // （读作“50x”）".
+    static std::string quoted(const std::string& typed, const std::string& read)
     {
+        return "“" + typed + "”" + (read == typed ? "" : "（读作“" + read + "”）");
+    }
+
+    // A rate field in per cent.
+    bool rate(const std::string& name, const std::string& typed, DecimalRate& out)
+    {
+        const std::string text = readAsNumber(typed, sep);
         if (text.empty())
             return fail("没有输入" + name);
         const auto parsed = parseRate(text, sep);
         if (!parsed)
-            return fail(name + "“" + text + "”不是有效的数");
+            return fail(name + quoted(typed, text) + "不是有效的数");
         out = *parsed;
         return true;
     }
@@ -54,12 +62,13 @@ struct FieldReader {
     }
 
     // An amount in yuan, read to the cent.
-    bool amount(const std::string& name, const std::string& text, std::int64_t& out)
+    bool amount(const std::string& name, const std::string& typed, std::int64_t& out)
     {
+        const std::string text = readAsNumber(typed, sep);
         const TypedAmount read = readAmount(text, sep);
         switch (read.status) {
         case TypedAmount::Empty: return fail("没有输入" + name);
-        case TypedAmount::Invalid: return fail(name + "“" + text + "”不是有效的数");
+        case TypedAmount::Invalid: return fail(name + quoted(typed, text) + "不是有效的数");
         case TypedAmount::TooLarge: return fail(name + "不能超过" + formatCents(kMaxTypedCents, sep) + "元");
         case TypedAmount::Read: break;
         }
@@ -67,14 +76,15 @@ struct FieldReader {
         return true;
     }
 
-    bool integer(const std::string& name, const std::string& text, std::int32_t& out)
+    bool integer(const std::string& name, const std::string& typed, std::int32_t& out)
     {
+        const std::string text = readAsNumber(typed, sep);
         if (text.empty())
             return fail("没有输入" + name);
         try {
             out = parseInteger(text);
         } catch (const CalcError&) {
-            return fail(name + "“" + text + "”不是有效的整数");
+            return fail(name + quoted(typed, text) + "不是有效的整数");
         }
         return true;
     }
@@ -142,7 +152,7 @@ std::vector<amortise::PartRate> partChanges(const std::vector<RateChange>& chang
     std::vector<amortise::PartRate> out;
     for (const RateChange& c : changes)
         if (c.provident == provident)
-            out.push_back({c.fromPeriod, c.rate, c.oldDays});
+            out.push_back({c.fromPeriod, c.rate, c.oldDays, {}});
     return out;
 }
 
@@ -151,7 +161,7 @@ std::vector<RateStep> stepsOf(const std::vector<amortise::PartRate>& rates)
 {
     std::vector<RateStep> steps;
     for (const amortise::PartRate& r : rates)
-        steps.push_back({r.from, annualPercent(r.rate), std::nullopt});
+        steps.push_back({r.from, annualPercent(r.rate), std::nullopt, r.afterPrepayment});
     return steps;
 }
 
@@ -168,7 +178,8 @@ std::vector<RateStep> combinedSteps(const std::vector<amortise::PartRate>& comme
             ++c;
         while (p < provident.size() && provident[p].from == from)
             ++p;
-        steps.push_back({from, annualPercent(commercial[c - 1].rate), annualPercent(provident[p - 1].rate)});
+        steps.push_back(
+            {from, annualPercent(commercial[c - 1].rate), annualPercent(provident[p - 1].rate), std::nullopt});
     }
     return steps;
 }
@@ -414,7 +425,7 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         if (!read.rate(name, texts.annualRate, annual) || !read.rateRange(name, annual))
             return failed();
         t.rate = rateOf(annual);
-        t.rateText = "年利率 " + texts.annualRate + "%";
+        t.rateText = "年利率 " + readAsNumber(texts.annualRate, sep) + "%";
     } else if (texts.rateKind == RateKind::Lpr) {
         DecimalRate lpr;
         DecimalRate bp;
@@ -427,11 +438,11 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         lprPoints = basisPointsAsPercent(bp);
         t.rate = rateOf(lpr, lprPoints);
         // The effective rate too: "LPR 3.5% − 30基点 = 3.2%".
-        std::string points = texts.basisPoints;
+        std::string points = readAsNumber(texts.basisPoints, sep);
         const bool minus = !points.empty() && points.front() == '-';
         if (!points.empty() && (points.front() == '-' || points.front() == '+'))
             points.erase(0, 1);
-        t.rateText = "LPR " + texts.lpr + "% " + (minus ? "− " : "+ ") + points +
+        t.rateText = "LPR " + readAsNumber(texts.lpr, sep) + "% " + (minus ? "− " : "+ ") + points +
                      "基点 = " + percentText(addRates(lpr, basisPointsAsPercent(bp)), sep) + "%";
     }
     if (texts.combined) {
@@ -448,7 +459,7 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
             return failed();
         t.combined = true;
         t.providentRate = rateOf(rate);
-        t.providentRateText = "公积金年利率 " + texts.providentRate + "%";
+        t.providentRateText = "公积金年利率 " + readAsNumber(texts.providentRate, sep) + "%";
     }
     if (texts.loanDate) {
         // A dated loan: due dates from the 放款日 and the 还款日.
@@ -480,6 +491,20 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         }
         t.dates = dates;
         t.firstPayment = texts.firstPayment;
+    }
+    // No loan takes more than a person can read: every row past the most is
+    // refused, and named with the count.
+    if (texts.prepayments.size() > kMaxScenarioRows) {
+        read.field(F::PrepaymentPeriod, kMaxScenarioRows);
+        return read.fail("提前还款最多" + std::to_string(kMaxScenarioRows) + "笔（现有" +
+                         std::to_string(texts.prepayments.size()) + "笔）") ||
+               failed();
+    }
+    if (texts.rateChanges.size() > kMaxScenarioRows) {
+        read.field(F::RateChangeStart, kMaxScenarioRows);
+        return read.fail("利率调整最多" + std::to_string(kMaxScenarioRows) + "次（现有" +
+                         std::to_string(texts.rateChanges.size()) + "次）") ||
+               failed();
     }
     for (std::size_t i = 0; i < texts.prepayments.size(); ++i) {
         const PrepaymentTexts& typed = texts.prepayments[i];
@@ -572,7 +597,8 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
             const std::int64_t k = t.dates->periodOf(on);
             const std::int64_t oldDays = k >= 1 ? daysBetween(t.dates->due(k - 1), on) : 0;
             if (year < 1 || year > 9999 || k < 1 || k > inputs.Periods || (k == 1 && oldDays == 0))
-                return read.fail(start + typed.start + "不在" + std::to_string(t.dates->loanDate.year) + "年到" +
+                return read.fail(start + readAsNumber(typed.start, sep) + "不在" +
+                                 std::to_string(t.dates->loanDate.year) + "年到" +
                                  std::to_string(t.dates->due(inputs.Periods).year) + "年的还款期内") ||
                        failed();
             c.fromPeriod = static_cast<std::int32_t>(k);
@@ -586,9 +612,15 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
                 return failed();
             const std::optional<std::int32_t> k =
                 repricingPeriod(texts.repricing, *texts.firstMonth, year, inputs.Periods);
-            if (!k)
-                return read.fail(start + typed.start + "不在第2期到第" + std::to_string(inputs.Periods) + "期之间") ||
+            if (!k) {
+                // The years that give a period of the loan.
+                const auto [first, last] = repricingYears(texts.repricing, *texts.firstMonth, inputs.Periods);
+                return read.fail(start + readAsNumber(typed.start, sep) +
+                                 (first <= last
+                                      ? "不在" + std::to_string(first) + "年到" + std::to_string(last) + "年之间"
+                                      : "不在还款期内")) ||
                        failed();
+            }
             c.fromPeriod = *k;
         }
         const std::string name = read.field(F::RateChangeRate, i);
@@ -603,14 +635,18 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
                 return failed();
             c.rate = rateOf(r);
         }
-        // The later row of a part at the same period holds.
+        // Two rows of a part from the same period: one would be ignored.
         const auto same = std::find_if(t.rateChanges.begin(), t.rateChanges.end(), [&c](const RateChange& x) {
             return x.fromPeriod == c.fromPeriod && x.provident == c.provident;
         });
-        if (same != t.rateChanges.end())
-            *same = c;
-        else
-            t.rateChanges.push_back(c);
+        if (same != t.rateChanges.end()) {
+            read.field(F::RateChangeStart, i);
+            return read.fail(rateChangeRowName(i) + "与" + rateChangeRowName(same->row) + "都从第" +
+                             std::to_string(c.fromPeriod) + "期起" + (c.provident ? "调整公积金贷款" : "") +
+                             "，请删去其中一次") ||
+                   failed();
+        }
+        t.rateChanges.push_back(c);
     }
     std::stable_sort(t.rateChanges.begin(), t.rateChanges.end(),
                      [](const RateChange& a, const RateChange& b) { return a.fromPeriod < b.fromPeriod; });
@@ -626,6 +662,20 @@ std::string prepaymentName(const Prepayment& p)
     if (p.occurrence > 0)
         name += "第" + std::to_string(p.occurrence) + "次";
     return name;
+}
+
+std::pair<std::int32_t, std::int32_t> repricingYears(RepricingBasis basis, YearMonth first, std::int32_t periods)
+{
+    std::int32_t low = 1, high = 0;
+    bool any = false;
+    for (std::int32_t year = first.year - 1; year <= first.year + periods / 12 + 1; ++year)
+        if (repricingPeriod(basis, first, year, periods)) {
+            if (!any)
+                low = year;
+            high = year;
+            any = true;
+        }
+    return {low, high};
 }
 
 std::optional<std::int32_t> repricingPeriod(RepricingBasis basis, YearMonth first, std::int32_t year,

@@ -58,8 +58,8 @@
 // Rate changes (利率调整). "From period k, rate r" (1 < k ≤ the term): with
 // 年利率 the new annual rate, with LPR the new LPR plus the 方案's 基点. In a
 // combined loan a change names its part: the commercial part's follows the
-// rate kind, the provident part's is its 年利率. Two changes of a part at
-// the same period: the later row holds. A change to the rate already in
+// rate kind, the provident part's is its 年利率. Two changes of a part from
+// the same period are refused (one would be ignored). A change to the rate already in
 // force changes nothing. A change after the part has ended is ignored. From
 // period k on:
 //   the new rate applies to the interest of period k and after;
@@ -237,6 +237,8 @@ struct RateChange {
 // none.
 std::optional<std::int32_t> repricingPeriod(RepricingBasis basis, YearMonth first, std::int32_t year,
                                             std::int32_t periods);
+// The first and the last year that give a period (first > last: none).
+std::pair<std::int32_t, std::int32_t> repricingYears(RepricingBasis basis, YearMonth first, std::int32_t periods);
 
 // The panel's values once read.
 struct ScenarioTerms {
@@ -262,6 +264,10 @@ struct ScenarioTerms {
     // The default: the plain schedule of buildSchedule.
     bool isDefault() const { return rate.monthly == MonthlyRate && !keptWhole(); }
 };
+
+// The most rows of either list a 方案 takes: more than a person can read, and
+// more than any loan has.
+inline constexpr std::size_t kMaxScenarioRows = 500;
 
 // The most days a first period may be counted as.
 inline constexpr std::int32_t kMaxFirstDays = 92;

@@ -388,5 +388,10 @@ const char* planName(Plan plan)
     return plan == Plan::EqualInstalment ? "等额法" : "递减法";
 }
 
+std::string planFullName(Plan plan)
+{
+    return std::string(planName(plan)) + (plan == Plan::EqualInstalment ? "（等额本息）" : "（等额本金）");
+}
+
 }  // namespace CALC_ABI
 }  // namespace calc

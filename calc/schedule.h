@@ -57,6 +57,8 @@ enum class Plan { EqualInstalment, Decreasing };
 
 // "等额法" or "递减法".
 const char* planName(Plan plan);
+// With the name banks and buyers give it: "等额法（等额本息）", "递减法（等额本金）".
+std::string planFullName(Plan plan);
 
 // Longer schedules (over 83,000 years) are not tabulated, charted or
 // exported; their totals are still given.
@@ -106,6 +108,9 @@ struct RateStep {
     std::int64_t from = 1;
     DecimalRate rate;
     std::optional<DecimalRate> provident;
+    // A prepayment after the period before re-amortised the payment first:
+    // the payment period from would have had at the old rate after it.
+    std::optional<Money> afterPrepayment;
 };
 
 // The rows a 方案 builds one by one (calc/amortise.h), in each mode's units.

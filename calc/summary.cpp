@@ -66,25 +66,25 @@ std::string comparisonText(const ScenarioTerms& terms, std::optional<YearMonth> 
             // Each part ends on its own: the loan's end may not move.
             change = payoff("商业贷款", *built->commercial) + "，" + payoff("公积金贷款", *built->provident);
             if (terms.effect == PrepaymentEffect::LowerPayment && c.paymentPeriod > 0)
-                change += "，第" + std::to_string(c.paymentPeriod) + "期月供由" + formatMoney(c.baselinePayment, sep) +
-                          "元减为" + formatMoney(c.payment, sep) + "元";
+                change += "，第" + std::to_string(c.paymentPeriod) + "期月供由 " + formatMoney(c.baselinePayment, sep) +
+                          " 元减为 " + formatMoney(c.payment, sep) + " 元";
         } else if (terms.effect == PrepaymentEffect::ShortenTerm) {
             if (c.periodsSaved > 0)
                 change = "缩短" + std::to_string(c.periodsSaved) + "期";
         } else if (c.paymentPeriod > 0) {
-            change = "第" + std::to_string(c.paymentPeriod) + "期月供由" + formatMoney(c.baselinePayment, sep) +
-                     "元减为" + formatMoney(c.payment, sep) + "元";
+            change = "第" + std::to_string(c.paymentPeriod) + "期月供由 " + formatMoney(c.baselinePayment, sep) +
+                     " 元减为 " + formatMoney(c.payment, sep) + " 元";
         }
-        std::vector<std::string> parts{std::string(planName(o.plan)) + "节省利息" + formatMoney(c.interestSaved, sep) +
-                                       "元"};
+        std::vector<std::string> parts{std::string(planName(o.plan)) + "节省利息 " + formatMoney(c.interestSaved, sep) +
+                                       " 元"};
         // A combined loan: what each prepayment paid to each part.
         for (std::size_t i = 0; i < built->splits.size(); ++i) {
             const PrepaymentSplit& split = built->splits[i];
             std::vector<std::string> paid;
             if (!split.commercial.isZero())
-                paid.push_back("商业贷款" + formatMoney(split.commercial, sep) + "元");
+                paid.push_back("商业贷款 " + formatMoney(split.commercial, sep) + " 元");
             if (!split.provident.isZero())
-                paid.push_back("公积金贷款" + formatMoney(split.provident, sep) + "元");
+                paid.push_back("公积金贷款 " + formatMoney(split.provident, sep) + " 元");
             const std::string which = prepaymentName(terms.prepayments[i]);
             parts.push_back(paid.empty() ? which + "时已还清" : which + "还" + join(paid, "、"));
         }
@@ -184,7 +184,9 @@ std::string totalsLine(const Schedule& schedule, const std::string& sep)
 
 namespace {
 
-// What a buyer asks first: each plan's payment (递减法: the first and the last).
+// What a buyer asks first: each plan's payment (递减法: the first and the
+// last), by its bank name too; a payment that changes is named the first
+// month's, with the range.
 std::string paymentsText(const std::array<ScenarioOutcome, 2>& plans, const std::string& sep)
 {
     std::vector<std::string> parts;
@@ -192,12 +194,37 @@ std::string paymentsText(const std::array<ScenarioOutcome, 2>& plans, const std:
         const Schedule* s = o.shown(LoanShare::Whole);
         if (!s || !s->tabulated())
             continue;
-        const std::string first = formatMoney(s->row(1).payment, sep);
-        const std::string last = formatMoney(s->row(s->periods()).payment, sep);
-        if (o.plan == Plan::EqualInstalment)
-            parts.push_back("等额法月供 " + first + " 元");
-        else
-            parts.push_back("递减法首月 " + first + " 元、末月 " + last + " 元");
+        const Money first = s->payment(1);
+        if (o.plan == Plan::Decreasing) {
+            parts.push_back(planFullName(o.plan) + "首月 " + formatMoney(first, sep) + " 元、末月 " +
+                            formatMoney(s->payment(s->periods()), sep) + " 元");
+            continue;
+        }
+        // The last period repays what is left: a cent or so apart, it is
+        // named on its own.
+        const std::int64_t n = s->periods();
+        Money lowest = first, highest = first;
+        for (std::int64_t k = 2; k < n; ++k) {
+            const Money m = s->payment(k);
+            if (m < lowest)
+                lowest = m;
+            if (highest < m)
+                highest = m;
+        }
+        const Money last = s->payment(n);
+        if (lowest == highest) {
+            std::string text = planFullName(o.plan) + "月供 " + formatMoney(first, sep) + " 元";
+            if (n > 1 && formatMoney(last, sep) != formatMoney(first, sep))
+                text += "（末期 " + formatMoney(last, sep) + " 元）";
+            parts.push_back(text);
+            continue;
+        }
+        if (last < lowest)
+            lowest = last;
+        if (highest < last)
+            highest = last;
+        parts.push_back(planFullName(o.plan) + "首月月供 " + formatMoney(first, sep) + " 元，各期在 " +
+                        formatMoney(lowest, sep) + " 元至 " + formatMoney(highest, sep) + " 元之间");
     }
     return parts.empty() ? std::string() : join(parts, "；") + "。";
 }
@@ -223,9 +250,23 @@ std::string repeatsText(const ScenarioTerms& terms)
     return lines.empty() ? std::string() : join(lines, "；") + "。";
 }
 
+// "第25期" with its month ("第25期（2029-01）") or, for a dated loan, its
+// due date.
+std::string periodName(std::int64_t k, const ScenarioTerms& terms, std::optional<YearMonth> firstMonth)
+{
+    std::string name = "第" + std::to_string(k) + "期";
+    if (terms.dates)
+        name += "（" + dateText(terms.dates->due(k)) + "）";
+    else if (firstMonth)
+        name += "（" + paymentMonth(*firstMonth, k) + "）";
+    return name;
+}
+
 // Per plan, each rate change that took effect and the payment before and
-// after it.
-std::string rateChangesText(const std::array<ScenarioOutcome, 2>& plans, const std::string& sep)
+// after it; where a prepayment after the period before lowered the payment
+// first, each one's share.
+std::string rateChangesText(const ScenarioTerms& terms, std::optional<YearMonth> firstMonth,
+                            const std::array<ScenarioOutcome, 2>& plans, const std::string& sep)
 {
     std::vector<std::string> lines;
     for (const ScenarioOutcome& o : plans) {
@@ -242,9 +283,15 @@ std::string rateChangesText(const std::array<ScenarioOutcome, 2>& plans, const s
                        percentText(*step.provident, sep) + "%";
             else
                 rate = "年利率 " + percentText(step.rate, sep) + "%";
-            changes.push_back("第" + std::to_string(step.from) + "期起" + rate + "，月供由 " +
-                              formatMoney(s.row(step.from - 1).payment, sep) + " 元变为 " +
-                              formatMoney(s.row(step.from).payment, sep) + " 元");
+            const std::string before = formatMoney(s.payment(step.from - 1), sep);
+            const std::string after = formatMoney(s.payment(step.from), sep);
+            std::string change = periodName(step.from, terms, firstMonth) + "起" + rate;
+            if (step.afterPrepayment)
+                change += "：第" + std::to_string(step.from - 1) + "期后提前还款使月供由 " + before + " 元变为 " +
+                          formatMoney(*step.afterPrepayment, sep) + " 元，利率调整使其变为 " + after + " 元";
+            else
+                change += "，月供由 " + before + " 元变为 " + after + " 元";
+            changes.push_back(change);
         }
         lines.push_back(std::string(planName(o.plan)) + "：" + join(changes, "；"));
     }
@@ -300,7 +347,7 @@ std::string scheduleSummary(const TLoanInputs& inputs, const TLoanFigures& figur
         text += terms.rateText + "。";
     }
     text += datesText(terms, plans, sep);
-    text += rateChangesText(plans, sep);
+    text += rateChangesText(terms, firstMonth, plans, sep);
     text += repeatsText(terms);
     for (const ScenarioOutcome& o : plans)
         if (const PlanRefused* refused = o.refused())

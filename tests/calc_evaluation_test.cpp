@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, EvaluationStageTest, testing::Values(
               "等额法：第1笔提前还款的金额200000.00元大于第2期后的剩余本金", F{F::PrepaymentAmount, 0}, false,
               "单价 2000"},
     StageCase{"Built", kSmall, prepaying("2", "1000"), std::nullopt, std::nullopt, std::nullopt, {}, true,
-              "等额法月供"}),
+              "等额法（等额本息）月供 10661.85 元（末期 "}),
     [](const testing::TestParamInfo<StageCase>& info) { return std::string(info.param.name); });
 // clang-format on
 

@@ -102,19 +102,16 @@ TEST(RateChange, ToTheSameRateChangesNothing)
             }
 }
 
-// Two changes at the same period: the later row holds.
-TEST(RateChange, LaterRowAtTheSamePeriodHolds)
+// Two changes from the same period: the buyer is asked which one holds.
+TEST(RateChange, TwoChangesFromTheSamePeriodAreRefused)
 {
     const Loan l = loan(kSmall);
-    calc::ScenarioTexts once = annual("12");
-    once.rateChanges = {{"7", "6"}};
     calc::ScenarioTexts twice = annual("12");
     twice.rateChanges = {{"7", "3"}, {"7", "6"}};
-    EXPECT_EQ(terms(twice, l).rateChanges.size(), 1u);
-    const calc::Schedule a = built(scenario(Equal, Cents, l, once)).schedule;
-    const calc::Schedule b = built(scenario(Equal, Cents, l, twice)).schedule;
-    for (std::int64_t k = 1; k <= a.periods(); ++k)
-        EXPECT_EQ(rowTexts(a, k), rowTexts(b, k)) << k;
+    calc::ScenarioTerms t;
+    std::string notice;
+    EXPECT_FALSE(calc::readScenarioTerms(twice, l.inputs, l.figures, ".", t, notice));
+    EXPECT_EQ(notice, "第2次利率调整与第1次利率调整都从第7期起，请删去其中一次");
 }
 
 // LPR changes keep the 基点; a combined loan's changes go to the part they
@@ -287,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, RateChangeNoticeTest, testing::Values(
                "按日期重定价需要先选定首次还款年月", {F::RateChangeStart, 0}},
     NoticeCase{with([](T& t) { t.repricing = January; t.firstMonth = calc::YearMonth{2027, 1};
                                t.rateChanges = {{"2027", "4"}}; }),
-               "第1次利率调整的年份2027不在第2期到第240期之间", {F::RateChangeStart, 0}},
+               "第1次利率调整的年份2027不在2028年到2046年之间", {F::RateChangeStart, 0}},
     NoticeCase{with([](T& t) { t.prepayments = {{"12", "1", false, "12", ""}}; }),
                "没有输入第1笔提前还款的次数", {F::PrepaymentTimes, 0}},
     NoticeCase{with([](T& t) { t.prepayments = {{"12", "1", false, "", "3"}}; }),

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/loan.h"
+#include "calc/parse.h"
 #include "calc/scenario.h"
 #include "calc/schedule.h"
 #include "calc_support.h"
@@ -405,6 +406,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, ScenarioNoticeTest, testing::Values(
     NoticeCase{annual("1.234567890123"),  "年利率“1.234567890123”不是有效的数"},
     NoticeCase{annual("0.0000000000001"), "年利率“0.0000000000001”不是有效的数"},
     NoticeCase{annual("36.01"),  "年利率必须在0%到36%之间"},
+    NoticeCase{annual("４．９ｘ"),  "年利率“４．９ｘ”（读作“4.9ｘ”）不是有效的数"},
+    NoticeCase{with([](T& t) { t.prepayments = {{"12", "1,00"}}; }),
+               "第1笔提前还款的金额“1,00”不是有效的数"},
     NoticeCase{annual("-0.5"),   "年利率必须在0%到36%之间"},
     NoticeCase{with([](T& t) { t.rateKind = calc::RateKind::Lpr; t.lpr = "3.45"; }), "没有输入基点"},
     NoticeCase{with([](T& t) { t.rateKind = calc::RateKind::Lpr; t.lpr = "3.45"; t.basisPoints = "-400"; }),
@@ -426,6 +430,50 @@ INSTANTIATE_TEST_SUITE_P(Fields, ScenarioNoticeTest, testing::Values(
     NoticeCase{with([](T& t) { t.prepayments = {{"12", ""}}; }),      "没有输入第1笔提前还款的金额"},
     NoticeCase{with([](T& t) { t.prepayments = {{"12", "-100"}}; }),  "第1笔提前还款的金额必须大于0"}));
 // clang-format on
+
+// What a buyer types from a bank's page reads as the number it shows:
+// full-width forms, thousands separators, a unit after it.
+struct AsNumberCase {
+    const char* typed;
+    const char* sep;
+    const char* read;
+};
+
+class AsNumberTest : public testing::TestWithParam<AsNumberCase> {};
+
+TEST_P(AsNumberTest, ReadsAsTheNumberShown)
+{
+    EXPECT_EQ(calc::readAsNumber(GetParam().typed, GetParam().sep), GetParam().read);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Typed, AsNumberTest, testing::Values(
+    AsNumberCase{"１２３４５．６", ".", "12345.6"},
+    AsNumberCase{"－３０", ".", "-30"},
+    AsNumberCase{"1,234,567.89", ".", "1234567.89"},
+    AsNumberCase{"1，234", ".", "1234"},
+    AsNumberCase{" 4.9 % ", ".", "4.9"},
+    AsNumberCase{"　50000元", ".", "50000"},
+    AsNumberCase{"4,9", ".", "4,9"},          // not a group of three: left for the notice
+    AsNumberCase{"1,2345", ".", "1,2345"},
+    AsNumberCase{",123", ".", ",123"},
+    AsNumberCase{"4,9", ",", "4,9"},          // the decimal separator itself
+    AsNumberCase{"1,234", ",", "1,234"},
+    AsNumberCase{"%", ".", "%"}));
+// clang-format on
+
+// The panel's fields read so: a 方案 typed from a bank's page is the one typed plainly.
+TEST(AsNumber, APlanTypedFromABanksPageIsThePlainOne)
+{
+    const Loan l = loan(kUsual);
+    calc::ScenarioTexts plain = annual("3.5");
+    plain.prepayments = {{"12", "50000"}};
+    calc::ScenarioTexts page = annual("３．５％");
+    page.prepayments = {{"１２", "50,000元"}};
+    for (ScheduleMode mode : {Exact, Cents})
+        EXPECT_EQ(built(scenario(Equal, mode, l, page)).schedule.totals().interest,
+                  built(scenario(Equal, mode, l, plain)).schedule.totals().interest);
+}
 
 // An amount above the balance at that point is refused, naming the plan and
 // the balance; the decreasing plan owes less, so it refuses first.
@@ -606,6 +654,24 @@ TEST(LowerPayment, NoPeriodRepaysMoreThanIsLeft)
     EXPECT_EQ(provident.periods(), 239);
     // 0.18 a month on the 7.74 left after period 193: period 239 repays the last 0.12.
     EXPECT_EQ(rowTexts(provident, 239), (std::array<std::string, 5>{"239", "0.12", "0.12", "0.00", "0.00"}));
+}
+
+// 缩短年限 keeps a payment that is not the annuity's: the last period of the
+// term repays what is left, in exact mode as in whole cents, where a
+// prepayment too small to save a period would otherwise leave the loan
+// overpaid (a balance below zero said to be owed).
+TEST(ShortenTerm, TheLastPeriodRepaysWhatIsLeft)
+{
+    calc::ScenarioTexts texts = annual("12");
+    texts.prepayments = {{"2", "1000"}};
+    for (Plan plan : {Equal, Decreasing})
+        for (ScheduleMode mode : {Exact, Cents}) {
+            const calc::ScenarioOutcome s = scenario(plan, mode, loan(kSmall), texts);
+            const calc::Schedule& rows = built(s).schedule;
+            ASSERT_EQ(rows.periods(), 12);
+            EXPECT_EQ(rowTexts(rows, 12)[4], "0.00");
+            EXPECT_FALSE(rows.unpaidBalance());
+        }
 }
 
 TEST(PrepaymentAfterPayOff, SaysTheLoanIsRepaid)

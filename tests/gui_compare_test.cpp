@@ -107,7 +107,7 @@ protected:
         if (const int month = columnOf(tableName, QStringLiteral("还款日期")); month >= 0)
             last += QStringLiteral("（%1）").arg(m->index(m->rowCount() - 1, month).data().toString());
         const QRegularExpressionMatch saved =
-            QRegularExpression(QString::fromUtf8(plan) + QStringLiteral("节省利息([0-9.]+)元")).match(summary());
+            QRegularExpression(QString::fromUtf8(plan) + QStringLiteral("节省利息 ([0-9.]+) 元")).match(summary());
         return {m->index(0, payment).data().toString(),
                 highest,
                 after(QStringLiteral("利息合计：")),

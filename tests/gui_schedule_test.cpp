@@ -397,7 +397,7 @@ TEST_F(SchemeTest, APrepaymentIsComparedWithTheLoanWithout)
     QTest::mouseClick(control("LowerRadio"), Qt::LeftButton);
     EXPECT_FALSE(apply());
     EXPECT_TRUE(summary().contains(
-        QStringLiteral("递减法节省利息1650.00元，第3期月供由11000.00元减为7700.00元，最后一期为第12期")))
+        QStringLiteral("递减法节省利息 1650.00 元，第3期月供由 11000.00 元减为 7700.00 元，最后一期为第12期")))
         << summary().toStdString();
     auto* tabs = child<QTabWidget>(window(), QStringLiteral("PlanTabs"));
     tabs->setCurrentIndex(1);
@@ -408,7 +408,7 @@ TEST_F(SchemeTest, APrepaymentIsComparedWithTheLoanWithout)
     // 缩短年限: 10,000 a month ends in month 9.
     QTest::mouseClick(control("ShortenRadio"), Qt::LeftButton);
     EXPECT_FALSE(apply());
-    EXPECT_TRUE(summary().contains(QStringLiteral("递减法节省利息2700.00元，缩短3期，最后一期为第9期")))
+    EXPECT_TRUE(summary().contains(QStringLiteral("递减法节省利息 2700.00 元，缩短3期，最后一期为第9期")))
         << summary().toStdString();
     EXPECT_EQ(table("DecreasingTable")->model()->rowCount(), 9);
 }
@@ -639,14 +639,14 @@ TEST_F(SchemeTest, ACombinedLoansPrepaymentGoesToThePartChosen)
     combine(QStringLiteral("100000"), QStringLiteral("3.1"));
     addPrepayment(QStringLiteral("12"), QStringLiteral("50000"));
     EXPECT_FALSE(apply());
-    EXPECT_TRUE(summary().contains(QStringLiteral("第1笔提前还款还商业贷款50000.00元"))) << summary().toStdString();
+    EXPECT_TRUE(summary().contains(QStringLiteral("第1笔提前还款还商业贷款 50000.00 元"))) << summary().toStdString();
     auto* order = control<QComboBox>("OrderCombo");
     EXPECT_TRUE(order->isEnabled());
     order->setFocus();
     QTest::keyClick(order, Qt::Key_Down);
     EXPECT_EQ(order->currentText(), QStringLiteral("先还公积金贷款"));
     EXPECT_FALSE(apply());
-    EXPECT_TRUE(summary().contains(QStringLiteral("第1笔提前还款还公积金贷款50000.00元"))) << summary().toStdString();
+    EXPECT_TRUE(summary().contains(QStringLiteral("第1笔提前还款还公积金贷款 50000.00 元"))) << summary().toStdString();
     QTest::mouseClick(control("ProvidentPartRadio"), Qt::LeftButton);
     EXPECT_EQ(cell("EqualTable", 11, 4), QStringLiteral("50000.00"));
     press(control<QCheckBox>("CombinedCheck"));
@@ -729,7 +729,7 @@ TEST_F(SchemeTest, RepricingByYearShowsThePeriodsAndTheRate)
     EXPECT_EQ(cell("EqualTable", 24, 2), QStringLiteral("2.8%"));
     EXPECT_EQ(cell("EqualTable", 11, 3), QStringLiteral("4324.67"));
     EXPECT_EQ(cell("EqualTable", 12, 3), QStringLiteral("4219.00"));
-    EXPECT_TRUE(summary().contains(QStringLiteral("第13期起年利率 3%，月供由 4324.67 元变为 4219.00 元")))
+    EXPECT_TRUE(summary().contains(QStringLiteral("第13期（2028-01）起年利率 3%，月供由 4324.67 元变为 4219.00 元")))
         << summary().toStdString();
     EXPECT_EQ(loadCurrentScenario()->applied.rateChanges.size(), 2u);
 
@@ -742,7 +742,7 @@ TEST_F(SchemeTest, RepricingByYearShowsThePeriodsAndTheRate)
     EXPECT_EQ(periods[0]->text(), QStringLiteral("不在还款期内"));
     const auto seen = apply();
     ASSERT_TRUE(seen);
-    EXPECT_EQ(seen->text, QStringLiteral("第1次利率调整的年份2027不在第2期到第360期之间"));
+    EXPECT_EQ(seen->text, QStringLiteral("第1次利率调整的年份2027不在2028年到2056年之间"));
     EXPECT_EQ(window()->focusWidget(), first);
 }
 
