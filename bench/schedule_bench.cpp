@@ -111,7 +111,8 @@ void applyRateChanges(benchmark::State& state)
 // filled and read, the panel's rows made and applied, both plans shown, in
 // either mode (first argument). The file is a combined 30-year loan with a
 // prepayment and two rate changes, or (second argument 1) the 方案 with 30
-// rate changes and a repeated prepayment, whose 31 rows are made anew.
+// rate changes and a repeated prepayment, whose 31 rows are made anew, or
+// (2) 500 prepayments and 500 rate changes on a 100-year loan.
 void openScenarioFile(benchmark::State& state)
 {
     forgetAppliedScenario();
@@ -123,6 +124,15 @@ void openScenarioFile(benchmark::State& state)
     if (state.range(1) == 1) {
         file.scenario.rateChanges = rateChangeScenario().rateChanges;
         file.scenario.prepayments = rateChangeScenario().prepayments;
+    } else if (state.range(1) == 2) {
+        // The most rows a 方案 may hold, on a loan long enough for them all.
+        file.loan.periods = "1200";
+        file.scenario.prepayments.clear();
+        file.scenario.rateChanges.clear();
+        for (std::size_t k = 1; k <= calc::kMaxScenarioRows; ++k) {
+            file.scenario.prepayments.push_back({std::to_string(k), "100"});
+            file.scenario.rateChanges.push_back({std::to_string(k + 1), k % 2 ? "3.1" : "3.3"});
+        }
     } else {
         file.scenario.rateChanges = {{"13", "3.3"}, {"25", "3.1"}};
     }
@@ -172,6 +182,7 @@ BENCHMARK(openScenarioFile)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Args({1, 1})
+    ->Args({0, 2})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(compareFour)->Name("CompareWindow/Four360")->Unit(benchmark::kMillisecond);
 BENCHMARK(applyRateChanges)->Name("ScheduleWindow/ApplyRateChanges360")->Unit(benchmark::kMillisecond);

@@ -59,6 +59,6 @@ QString fileNamePart(const QString& name)
 void showFileError(QWidget* parent, const QString& title, const QString& path, const QString& reason)
 {
     MessageDialog box(parent, title, QStringLiteral("不能写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason),
-                      DialogIcon::Error, {QStringLiteral("确定")}, 0);
+                      DialogIcon::Warning, {QStringLiteral("确定")}, 0);
     box.exec();
 }

@@ -17,7 +17,7 @@ std::optional<ScenarioFile> load(QWidget* parent, const QString& path)
     QString notice;
     std::optional<ScenarioFile> file = loadScenarioFile(path, notice);
     if (!file) {
-        showNotice(parent, scenarioFileNotice(path, notice));
+        showWindowNotice(parent, scenarioFileNotice(path, notice));
         if (!QFileInfo::exists(path))
             forgetScenarioFile(path);
     }

@@ -153,6 +153,16 @@ public:
         if (!v.isArray())
             return fail(key, "列表");
         const QJsonArray list = v.toArray();
+        // Refused before a row is read: no loan has more than a person can
+        // read, and each row costs the panel a line of fields.
+        if (static_cast<std::size_t>(list.size()) > calc::kMaxScenarioRows) {
+            notice_ = QStringLiteral("方案文件的字段“%1”有%2行，最多%3行")
+                          .arg(where(key))
+                          .arg(list.size())
+                          .arg(calc::kMaxScenarioRows);
+            ok_ = false;
+            return;
+        }
         out.clear();
         for (qsizetype i = 0; i < list.size() && ok_; ++i) {
             const QString at = QStringLiteral("%1[%2]").arg(where(key)).arg(i);
@@ -304,7 +314,7 @@ std::optional<ScenarioFile> loadScenarioFile(const QString& path, QString& notic
         return std::nullopt;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        notice = QStringLiteral("无法读取方案文件：%1").arg(file.errorString());
+        notice = QStringLiteral("无法读取方案文件：%1").arg(wholefile::reason(file.errorString()));
         return std::nullopt;
     }
     if (file.size() > kMaxScenarioFileBytes) {
@@ -318,7 +328,7 @@ std::optional<ScenarioFile> loadScenarioFile(const QString& path, QString& notic
         return std::nullopt;
     }
     if (file.error() != QFileDevice::NoError) {
-        notice = QStringLiteral("无法读取方案文件：%1").arg(file.errorString());
+        notice = QStringLiteral("无法读取方案文件：%1").arg(wholefile::reason(file.errorString()));
         return std::nullopt;
     }
     return readScenarioFile(bytes, notice);

@@ -18,4 +18,8 @@ bool write(QSaveFile& file, const QByteArray& bytes, QString& error);
 // The rest written, then the file put in place of the old one.
 bool finish(QSaveFile& file, const QByteArray& rest, QString& error);
 
+// The system's reason for a failed read or write, in Chinese for the common
+// cases with the original in brackets: "没有权限（Permission denied）".
+QString reason(const QString& original);
+
 }  // namespace wholefile

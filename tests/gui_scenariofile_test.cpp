@@ -233,7 +233,8 @@ TEST_F(ScenarioFileTest, ABadFileChangesNothing)
         SCOPED_TRACE(c.what);
         const auto seen = open(c.path);
         ASSERT_TRUE(seen);
-        EXPECT_EQ(seen->caption, QStringLiteral("Confirm"));
+        EXPECT_EQ(seen->caption, QStringLiteral("注意"));
+        EXPECT_EQ(seen->icon, DialogIcon::Warning);
         const QString prefix = QStringLiteral("不能打开“%1”：").arg(QDir::toNativeSeparators(c.path));
         EXPECT_EQ(seen->text, prefix + QString::fromUtf8(c.notice));
         EXPECT_EQ(asFile(), before);

@@ -272,6 +272,9 @@ TEST_P(FailedWriteTest, KeepsTheOldFileAndSaysWhy)
     ASSERT_TRUE(message);
     EXPECT_TRUE(message->startsWith(QStringLiteral("不能写入文件"))) << message->toStdString();
     EXPECT_GT(message->size(), path.size() + 12) << "with the reason";
+    EXPECT_TRUE(
+        message->contains(GetParam() == Obstacle::ReadOnlyFolder ? QStringLiteral("没有权限") : QStringLiteral("磁盘")))
+        << message->toStdString();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("old content"));
@@ -374,7 +377,10 @@ TEST_F(SchemeTest, ANoticeNamesTheFieldAndChangesNothing)
     typeInto(field("AnnualRateEdit"), QStringLiteral("abc"));
     const auto seen = apply();
     ASSERT_TRUE(seen);
-    EXPECT_EQ(seen->caption, QStringLiteral("Confirm"));
+    // The schedule window's own notices: in Chinese, a warning, 确定.
+    EXPECT_EQ(seen->caption, QStringLiteral("注意"));
+    EXPECT_EQ(seen->icon, DialogIcon::Warning);
+    EXPECT_EQ(seen->buttons, QStringList{QStringLiteral("确定")});
     EXPECT_EQ(seen->text, QStringLiteral("年利率“abc”不是有效的数"));
     EXPECT_EQ(cell("EqualTable", 0, 1), QStringLiteral("2317.59"));
     typeInto(field("AnnualRateEdit"), QStringLiteral("5"));
@@ -767,6 +773,18 @@ TEST_F(SchemeTest, TabWalksTheRateChangesInTheirPlace)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
     }
+    // And back, past the first row to the field before the list.
+    QList<QWidget*> back(expected.rbegin() + 1, expected.rend());
+    back << control<QComboBox>("RepricingCombo");
+    for (QWidget* previous : back) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), previous) << previous->accessibleName().toStdString();
+    }
+    // A prepayment row made after them is still walked in its own list.
+    addPrepayment(QStringLiteral("12"), QStringLiteral("1000"));
+    window()->findChild<QToolButton*>(QStringLiteral("RemovePrepayment"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), control("AddPrepaymentButton"));
     EXPECT_EQ(starts[1]->accessibleName(), QStringLiteral("第2次利率调整的期数"));
     EXPECT_EQ(removes[1]->accessibleName(), QStringLiteral("删除第2次利率调整"));
 }

@@ -9,6 +9,7 @@
 
 #include "full_disk.h"
 #include "scenariofile/scenariofile.h"
+#include "scenariofile/wholefile.h"
 
 namespace {
 
@@ -207,6 +208,14 @@ QByteArray edited(const QByteArray& from, const QByteArray& to)
     return bytes.replace(from, to);
 }
 
+// A file of n prepayment rows, each a valid one.
+QByteArray withRows(std::size_t n)
+{
+    ScenarioFile f = everything();
+    f.scenario.prepayments.assign(n, {"12", "1000"});
+    return writeScenarioFile(f);
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, BadScenarioFileTest, testing::Values(
     BadFile{"NotJson", QByteArray("PK\x03\x04"), "不是方案文件：JSON 格式有误（第 1 个字节处：illegal value）"},
@@ -232,8 +241,42 @@ INSTANTIATE_TEST_SUITE_P(Files, BadScenarioFileTest, testing::Values(
     BadFile{"ChangeRow", edited("\"provident\": true", "\"provident\": 1"),
             "方案文件的字段“scenario.rateChanges[1].provident”应为真假值"},
     BadFile{"Month", edited("\"2027-01\"", "\"2027-13\""),
-            "方案文件的字段“scenario.firstMonth”应为“年-月”，如“2027-01”"}),
+            "方案文件的字段“scenario.firstMonth”应为“年-月”，如“2027-01”"},
+    BadFile{"TooManyRows", withRows(501), "方案文件的字段“scenario.prepayments”有501行，最多500行"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.what); });
+// clang-format on
+
+// As many rows as a 方案 may hold are read.
+TEST(ScenarioFileRows, TheMostAreRead)
+{
+    QString notice;
+    const std::optional<ScenarioFile> f = readScenarioFile(withRows(calc::kMaxScenarioRows), notice);
+    ASSERT_TRUE(f) << notice.toStdString();
+    EXPECT_EQ(f->scenario.prepayments.size(), calc::kMaxScenarioRows);
+}
+
+// The system's reasons a buyer reads in Chinese, the original kept.
+struct ReasonCase {
+    const char* original;
+    const char* shown;
+};
+
+class FileReasonTest : public testing::TestWithParam<ReasonCase> {};
+
+TEST_P(FileReasonTest, SaysItInChinese)
+{
+    EXPECT_EQ(wholefile::reason(QString::fromUtf8(GetParam().original)).toStdString(), GetParam().shown);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Reasons, FileReasonTest, testing::Values(
+    ReasonCase{"Permission denied", "没有权限（Permission denied）"},
+    ReasonCase{"Operation not permitted", "没有权限（Operation not permitted）"},
+    ReasonCase{"Read-only file system", "文件系统是只读的（Read-only file system）"},
+    ReasonCase{"No space left on device", "磁盘已满（No space left on device）"},
+    ReasonCase{"File name too long", "文件名太长（File name too long）"},
+    ReasonCase{"No such file or directory", "找不到文件或文件夹（No such file or directory）"},
+    ReasonCase{"Unknown error", "Unknown error"}));
 // clang-format on
 
 TEST(BadScenarioFile, OverOneMiBOrUnreadable)

@@ -101,7 +101,7 @@ void TcompareF::setDecimalSeparator(const std::string& separator)
 bool TcompareF::addScenario(const ScenarioFile& file, const QString& path)
 {
     if (count() >= kMaxColumns) {
-        showNotice(this, QStringLiteral("最多对比%1个方案，请先移除一个").arg(kMaxColumns));
+        showWindowNotice(this, QStringLiteral("最多对比%1个方案，请先移除一个").arg(kMaxColumns));
         return false;
     }
     columns_.push_back({file, path});

@@ -137,7 +137,7 @@ void TscheduleF::CentsCheckClick()
         return;
     calc::Evaluation e = calc::evaluate(loan(), shown_.texts, mode(), separator_);
     if (e.refusal)
-        showNotice(this, QString::fromStdString(e.refusal->notice));
+        showWindowNotice(this, QString::fromStdString(e.refusal->notice));
     show(std::move(e));
 }
 
@@ -159,7 +159,7 @@ void TscheduleF::apply(const calc::Loan& loan, bool keep)
     // Still not applied: now for this reason.
     if (!keep || !shown_.built())
         show(std::move(e));
-    showNotice(this, QString::fromStdString(refusal.notice));
+    showWindowNotice(this, QString::fromStdString(refusal.notice));
     ui->SchemePanel->focusField(refusal.field);
     if (QWidget* field = focusWidget(); field && ui->SchemePanel->isAncestorOf(field))
         ui->PanelScroll->ensureWidgetVisible(field);
@@ -321,7 +321,7 @@ TcompareF* TscheduleF::comparison()
 void TscheduleF::AddToComparisonButtonClick()
 {
     if (!shown_.built()) {
-        showNotice(this, QStringLiteral("当前方案未应用，不能加入对比"));
+        showWindowNotice(this, QStringLiteral("当前方案未应用，不能加入对比"));
         return;
     }
     comparison()->addScenario({scenarioName(), shown_.loanTexts, shown_.texts});

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -15,6 +17,15 @@ RowList::RowList(QScrollArea* scroll, QVBoxLayout* rows, QWidget* before, QWidge
     : QObject(parent), scroll_(scroll), layout_(rows), before_(before), after_(after), visible_(visible),
       relayout_(std::move(relayout))
 {
+    // The list's body stands in the chain between the controls around it;
+    // Tab to it goes on to the first row (Shift+Tab to the last), and never
+    // stops on it.
+    QWidget* body = scroll_->widget();
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    body->setFocusPolicy(Qt::TabFocus);
+    body->installEventFilter(this);
+    QWidget::setTabOrder(before_, body);
+    QWidget::setTabOrder(body, after_);
     connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
         if (revealing_ && scroll_->widget()->isAncestorOf(revealing_))
             scroll_->ensureWidgetVisible(revealing_);
@@ -33,13 +44,86 @@ void RowList::measure(QWidget* probe)
 void RowList::append(QWidget* row, const QList<QWidget*>& focus)
 {
     layout_->addWidget(row);
-    QWidget* previous = rows_.empty() ? before_ : rows_.back().last;
-    for (QWidget* w : focus) {
-        QWidget::setTabOrder(previous, w);
-        previous = w;
+    for (QWidget* w : focus)
+        w->installEventFilter(this);
+    rows_.push_back({row, focus});
+}
+
+namespace {
+
+bool takesTab(const QWidget* w)
+{
+    return w->isEnabled() && w->isVisibleTo(w->window()) && (w->focusPolicy() & Qt::TabFocus);
+}
+
+}  // namespace
+
+bool RowList::eventFilter(QObject* watched, QEvent* event)
+{
+    QWidget* body = scroll_->widget();
+    if (watched == body && event->type() == QEvent::FocusIn) {
+        const bool back = static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason;
+        moveFocus(back ? count() : -1, 0, !back);
+        return false;
     }
-    QWidget::setTabOrder(previous, after_);
-    rows_.push_back({row, previous});
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool backtab =
+        key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if (!tab && !backtab)
+        return QObject::eventFilter(watched, event);
+    for (int r = 0; r < count(); ++r) {
+        const qsizetype at = rows_[static_cast<std::size_t>(r)].focus.indexOf(static_cast<QWidget*>(watched));
+        if (at >= 0) {
+            moveFocus(r, static_cast<int>(at), !backtab);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void RowList::moveFocus(int row, int at, bool forward)
+{
+    // row -1 (forward) or count() (back): from outside, before the first or
+    // after the last row.
+    const int step = forward ? 1 : -1;
+    const auto size = [this](int r) { return static_cast<int>(rows_[static_cast<std::size_t>(r)].focus.size()); };
+    int r = row;
+    int c = at;
+    // The next place, row by row; false past the list's end.
+    const auto advance = [&] {
+        if (r >= 0 && r < count() && c + step >= 0 && c + step < size(r)) {
+            c += step;
+            return true;
+        }
+        for (r += step; r >= 0 && r < count(); r += step)
+            if (size(r) > 0) {
+                c = forward ? 0 : size(r) - 1;
+                return true;
+            }
+        return false;
+    };
+    while (advance()) {
+        QWidget* w = rows_[static_cast<std::size_t>(r)].focus[c];
+        if (takesTab(w)) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+    if (QWidget* w = outside(forward))
+        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+QWidget* RowList::outside(bool forward) const
+{
+    QWidget* body = scroll_->widget();
+    for (QWidget* w = forward ? body->nextInFocusChain() : body->previousInFocusChain(); w && w != body;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain())
+        if (w->window() == body->window() && !body->isAncestorOf(w) && takesTab(w))
+            return w;
+    return nullptr;
 }
 
 void RowList::removeAt(int i)

@@ -6,6 +6,10 @@
 // their number; it is as wide as its widest row from the start, so the first
 // row added does not widen the panel; Tab walks the rows in their place,
 // from the field before the list to the button after it.
+//
+// The list walks Tab through its rows itself: a row's widgets join the
+// window's focus chain at its end, and moving each into place costs Qt a walk
+// of the whole chain, which made a 方案 of 500 rows take seconds to show.
 
 #include <vector>
 
@@ -15,6 +19,7 @@
 
 #include <QScrollArea>
 
+class QEvent;
 class QLayout;
 class QVBoxLayout;
 class QWidget;
@@ -57,11 +62,21 @@ public:
     // rows (a panel filled whole) once, not at every row.
     void fit();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Row {
         QWidget* widget;
-        QWidget* last;  // its last control in Tab's order
+        QList<QWidget*> focus;  // its controls in Tab's order
     };
+
+    // The control Tab (forward) or Shift+Tab reaches from row's control at,
+    // past the list's ends to the window's controls around it.
+    void moveFocus(int row, int at, bool forward);
+    // The next control outside the list that takes Tab, from the list's
+    // own place in the window's chain.
+    QWidget* outside(bool forward) const;
 
     QScrollArea* scroll_;
     QVBoxLayout* layout_;

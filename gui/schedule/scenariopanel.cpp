@@ -383,7 +383,7 @@ ScenarioPanel::PrepaymentRow ScenarioPanel::makePrepaymentRow()
     r.period->setObjectName(QStringLiteral("PrepaymentPeriod"));
     r.date->setObjectName(QStringLiteral("PrepaymentDate"));
     r.date->setPlaceholderText(QStringLiteral("或日期"));
-    r.date->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00__")));
+    r.date->setMaximumWidth(advance(QStringLiteral("0000-00-00__")));
     r.amount->setObjectName(QStringLiteral("PrepaymentAmount"));
     r.payOff->setObjectName(QStringLiteral("PrepaymentPayOff"));
     r.payOff->setText(QStringLiteral("还清"));
@@ -392,15 +392,15 @@ ScenarioPanel::PrepaymentRow ScenarioPanel::makePrepaymentRow()
     r.remove->setObjectName(QStringLiteral("RemovePrepayment"));
     // 还清 repays whatever is left: there is no amount to type.
     connect(r.payOff, &QCheckBox::toggled, r.amount, [amount = r.amount](bool on) { amount->setEnabled(!on); });
-    r.period->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")));
-    r.amount->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000000.00")));
+    r.period->setMaximumWidth(advance(QStringLiteral("000000")));
+    r.amount->setMaximumWidth(advance(QStringLiteral("00000000.00")));
     for (QLineEdit* edit : {r.every, r.times}) {
-        edit->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+        edit->setMaximumWidth(advance(QStringLiteral("0000")));
         edit->setPlaceholderText(QStringLiteral("—"));
     }
     r.remove->setText(QStringLiteral("删除"));
     // Room for "20. 第": the rows stay in line past the ninth.
-    r.number->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00. 第")));
+    r.number->setMinimumWidth(advance(QStringLiteral("00. 第")));
     r.number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* after = new QLabel(QStringLiteral("期后"), row);
     auto* middle = new QLabel(QStringLiteral("还"), row);
@@ -466,14 +466,14 @@ ScenarioPanel::RateChangeRow ScenarioPanel::makeRateChangeRow()
     r.period->setObjectName(QStringLiteral("RateChangePeriod"));
     r.remove->setObjectName(QStringLiteral("RemoveRateChange"));
     r.remove->setText(QStringLiteral("删除"));
-    r.start->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")));
-    r.rate->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.0000")));
-    r.number->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00. 第")));
+    r.start->setMaximumWidth(advance(QStringLiteral("000000")));
+    r.rate->setMaximumWidth(advance(QStringLiteral("00.0000")));
+    r.number->setMinimumWidth(advance(QStringLiteral("00. 第")));
     r.number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The widest texts they take, so the row keeps its width.
-    r.kind->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("年利率")));
-    r.startUnit->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("期起")));
-    r.period->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("第000期起")));
+    r.kind->setMinimumWidth(advance(QStringLiteral("年利率")));
+    r.startUnit->setMinimumWidth(advance(QStringLiteral("期起")));
+    r.period->setMinimumWidth(advance(QStringLiteral("第000期起")));
     auto* unit = new QLabel(QStringLiteral("%"), row);
     for (QWidget* w :
          {static_cast<QWidget*>(r.number), static_cast<QWidget*>(r.start), static_cast<QWidget*>(r.startUnit),
@@ -506,10 +506,31 @@ ScenarioPanel::RateChangeRow& ScenarioPanel::addRateChangeRow()
     return rateChangeRows_.back();
 }
 
+int ScenarioPanel::advance(const QString& text)
+{
+    // Asked for every row made; shaping the same texts each time cost a
+    // 方案 of many rows a part of its wait.
+    if (advanceFont_ != font()) {
+        advances_.clear();
+        advanceFont_ = font();
+    }
+    const auto it = advances_.constFind(text);
+    if (it != advances_.constEnd())
+        return *it;
+    return advances_[text] = fontMetrics().horizontalAdvance(text);
+}
+
 void ScenarioPanel::nameRows()
 {
     if (filling_)
         return;
+    // No more rows than a 方案 may hold.
+    const auto full = [](std::size_t rows) { return rows >= calc::kMaxScenarioRows; };
+    ui->AddPrepaymentButton->setEnabled(!full(prepaymentRows_.size()));
+    ui->AddRateChangeButton->setEnabled(!full(rateChangeRows_.size()));
+    const QString most = QStringLiteral("最多%1").arg(calc::kMaxScenarioRows);
+    ui->AddPrepaymentButton->setToolTip(full(prepaymentRows_.size()) ? most + QStringLiteral("笔") : QString());
+    ui->AddRateChangeButton->setToolTip(full(rateChangeRows_.size()) ? most + QStringLiteral("次") : QString());
     using F = calc::ScenarioField;
     const calc::ScenarioTexts t = texts();
     const auto name = [&t](F::Kind kind, std::size_t row) { return text(calc::fieldName(t, {kind, row})); };

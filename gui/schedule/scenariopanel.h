@@ -12,7 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include <QFont>
 #include <QGroupBox>
+#include <QHash>
 
 #include "calc/scenario.h"
 
@@ -82,6 +84,8 @@ private:
     // The rows' numbers and names, and the texts that follow the rate kind,
     // the repricing and the first month: as calc/ names them.
     void nameRows();
+    // The width of text in the panel's font.
+    int advance(const QString& text);
 
     // Past this many rows a list scrolls.
     static constexpr int kVisiblePrepaymentRows = 5;
@@ -93,6 +97,8 @@ private:
     std::vector<PrepaymentRow> prepaymentRows_;
     std::vector<RateChangeRow> rateChangeRows_;
     std::int32_t term_ = 0;
+    QHash<QString, int> advances_;
+    QFont advanceFont_;
     // While setTexts fills the fields.
     bool filling_ = false;
 };

@@ -19,8 +19,14 @@ namespace {
 // Drawn flat, like the style; the @2x pictures serve a screen at 200 %.
 QString iconFile(DialogIcon icon)
 {
-    return icon == DialogIcon::Question ? QStringLiteral(":/icons/dialog-question.png")
-                                        : QStringLiteral(":/icons/dialog-error.png");
+    switch (icon) {
+    case DialogIcon::Question: return QStringLiteral(":/icons/dialog-question.png");
+    case DialogIcon::Information: return QStringLiteral(":/icons/dialog-information.png");
+    case DialogIcon::Warning: return QStringLiteral(":/icons/dialog-warning.png");
+    case DialogIcon::Error:
+    case DialogIcon::None: break;
+    }
+    return QStringLiteral(":/icons/dialog-error.png");
 }
 
 // Room the frame, the margins and the button row take around the text.
@@ -159,6 +165,21 @@ void showNotice(QWidget* parent, const QString& text)
 {
     MessageDialog dialog(parent, QStringLiteral("Confirm"), text, DialogIcon::Question, {QStringLiteral("OK")}, 0);
     dialog.exec();
+}
+
+void showWindowNotice(QWidget* parent, const QString& text, DialogIcon icon)
+{
+    MessageDialog dialog(parent, icon == DialogIcon::Information ? QStringLiteral("提示") : QStringLiteral("注意"),
+                         text, icon, {QStringLiteral("确定")}, 0);
+    dialog.exec();
+}
+
+int askQuestion(QWidget* parent, const QString& title, const QString& text, const QStringList& answers,
+                int escapeButton)
+{
+    MessageDialog dialog(parent, title, text, DialogIcon::Question, answers, escapeButton);
+    const int answer = dialog.exec() - 1;
+    return answer >= 0 && answer < answers.size() ? answer : escapeButton;
 }
 
 QString errorReportText(const QString& message)

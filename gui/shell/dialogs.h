@@ -2,7 +2,8 @@
 #pragma once
 // The message dialogs the program shows: the notice of a missing input, the
 // standard error report and the plain boxes of start-up and the About
-// dialog. One small dialog class draws them all in the application's style.
+// dialog, and the notices and questions of the schedule window and the
+// 方案对比. One small dialog class draws them all in the application's style.
 //
 // Our own class rather than QMessageBox, because these boxes must wrap their
 // text at half the screen's width (QMessageBox picks its own width), open
@@ -21,7 +22,7 @@ class QPushButton;
 class QScreen;
 class QTextEdit;
 
-enum class DialogIcon { None, Question, Error };
+enum class DialogIcon { None, Question, Error, Information, Warning };
 
 class MessageDialog : public QDialog {
     Q_OBJECT
@@ -52,6 +53,15 @@ private:
 
 // "Confirm", a question icon and one OK button that Enter and Esc press.
 void showNotice(QWidget* parent, const QString& text);
+
+// The schedule window's and the 方案对比's notices: "提示" with the
+// information icon, or "注意" with the warning icon, and "确定".
+void showWindowNotice(QWidget* parent, const QString& text, DialogIcon icon = DialogIcon::Warning);
+
+// A question with its answers (the first the default one); the index of the
+// answer, or escapeButton when Esc or the title bar's close closes it.
+int askQuestion(QWidget* parent, const QString& title, const QString& text, const QStringList& answers,
+                int escapeButton);
 
 // The error's message, a full stop added when its last character's code is
 // above that of ".", the application title as caption, the error icon, OK.
