@@ -38,6 +38,21 @@ std::string rateChangeLabel(const ScenarioTexts& texts, std::size_t row)
     return texts.rateKind == RateKind::Lpr && !providentRow(texts, row) ? "LPR" : "年利率";
 }
 
+std::optional<std::string> rateKindNotice(const ScenarioTexts& before, const ScenarioTexts& after)
+{
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < after.rateChanges.size() && i < before.rateChanges.size(); ++i)
+        if (!after.rateChanges[i].rate.empty() && rateChangeLabel(before, i) != rateChangeLabel(after, i))
+            changed.push_back(i);
+    if (changed.empty())
+        return std::nullopt;
+    const std::size_t first = changed.front();
+    std::string text = rateChangeRowName(first) + "的“" + after.rateChanges[first].rate + "”";
+    if (changed.size() > 1)
+        text += "等" + std::to_string(changed.size()) + "个利率";
+    return text + "原是" + rateChangeLabel(before, first) + "，现在是" + rateChangeLabel(after, first) + "，请检查";
+}
+
 std::string fieldName(const ScenarioTexts& texts, const ScenarioField& field)
 {
     using F = ScenarioField;

@@ -27,6 +27,11 @@ std::string rateChangeRateName(const ScenarioTexts& texts, std::size_t row);
 // The label beside that field: "LPR" or "年利率".
 std::string rateChangeLabel(const ScenarioTexts& texts, std::size_t row);
 
+// After the rate kind changed from before's to after's: the rate changes
+// whose typed rate now means another rate ("第1次利率调整的“3.3”原是LPR，
+// 现在是年利率，请检查"); none when no typed rate changed its meaning.
+std::optional<std::string> rateKindNotice(const ScenarioTexts& before, const ScenarioTexts& after);
+
 // A field's name, as its notices and its screen-reader name begin: "年利率",
 // "公积金贷款金额", "第2笔提前还款的金额", "第1次利率调整的年份"…
 std::string fieldName(const ScenarioTexts& texts, const ScenarioField& field);

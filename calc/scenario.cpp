@@ -758,5 +758,31 @@ const PlanRefused* refusedByBoth(const std::array<ScenarioOutcome, 2>& plans)
     return plans[0].refused() && plans[1].refused() ? plans[0].refused() : nullptr;
 }
 
+std::optional<std::string> rateToConfirm(const ScenarioTexts& texts, const std::string& sep)
+{
+    std::vector<const std::string*> typed;
+    if (texts.rateKind == RateKind::Annual)
+        typed.push_back(&texts.annualRate);
+    else if (texts.rateKind == RateKind::Lpr)
+        typed.push_back(&texts.lpr);
+    if (texts.combined)
+        typed.push_back(&texts.providentRate);
+    for (const RateChangeTexts& c : texts.rateChanges)
+        typed.push_back(&c.rate);
+    for (const std::string* text : typed) {
+        const std::optional<DecimalRate> rate = parseRate(readAsNumber(*text, sep), sep);
+        // Within what a 方案 takes (beyond it, the range's notice speaks),
+        // and above the most a loan has: mantissa > most × 10^scale.
+        if (!rate || !rateInRange(*rate) || rate->scale > kMaxRateDigits)
+            continue;
+        std::int64_t most = kConfirmedAnnualPercent;
+        for (int k = 0; k < rate->scale; ++k)
+            most *= 10;
+        if (rate->mantissa > most)
+            return percentText(*rate, sep) + "%";
+    }
+    return std::nullopt;
+}
+
 }  // namespace CALC_ABI
 }  // namespace calc

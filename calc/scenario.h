@@ -309,6 +309,15 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
                        const std::string& decimalSeparator, ScenarioTerms& terms, std::string& notice,
                        ScenarioField* where = nullptr);
 
+// Above this annual rate, in per cent, a rate is asked to be confirmed: no
+// Chinese housing loan has one, a slip of the finger ("35" for "3.5") does.
+inline constexpr int kConfirmedAnnualPercent = 20;
+
+// The first rate typed (年利率, LPR, 公积金贷款年利率, a rate change's) above
+// kConfirmedAnnualPercent, as "35%"; none when there is none, or it does not
+// read as a rate (the notice of the reading says so).
+std::optional<std::string> rateToConfirm(const ScenarioTexts& texts, const std::string& decimalSeparator);
+
 // Which part of a combined loan a table shows.
 enum class LoanShare { Whole, Commercial, Provident };
 

@@ -156,3 +156,14 @@ void forgetScenarioFile(const QString& path)
     files.removeAll(path);
     storeRecent(files);
 }
+
+bool panelFolded()
+{
+    return settings().value(QStringLiteral("ScheduleWindow/PanelFolded"), false).toBool();
+}
+
+void setPanelFolded(bool folded)
+{
+    QSettings s = settings();
+    s.setValue(QStringLiteral("ScheduleWindow/PanelFolded"), folded);
+}

@@ -6,7 +6,8 @@
 // form of a 方案 file's fields (scenariofile/scenariofields.h), so that the
 // next start shows it again; texts as typed, never figures.
 //
-// And 最近打开: the 方案 files last opened or saved.
+// And 最近打开: the 方案 files last opened or saved; and whether the schedule
+// window's panel was folded away.
 
 #include <optional>
 
@@ -35,3 +36,6 @@ QStringList recentScenarioFiles();
 void rememberScenarioFile(const QString& path);
 // A file that is gone leaves the list.
 void forgetScenarioFile(const QString& path);
+
+bool panelFolded();
+void setPanelFolded(bool folded);

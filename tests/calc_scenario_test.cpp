@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/fields.h"
 #include "calc/loan.h"
 #include "calc/parse.h"
 #include "calc/scenario.h"
@@ -683,6 +684,59 @@ TEST(PrepaymentAfterPayOff, SaysTheLoanIsRepaid)
         const calc::ScenarioOutcome s = calc::buildPlan(Equal, mode, l.inputs, l.figures, terms(texts, l), ".");
         EXPECT_EQ(noticeOf(s), "等额法：第2笔提前还款在第5期后，贷款已还清");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The rate asked to be confirmed: the first above 20 % that a 方案 takes.
+struct ConfirmCase {
+    calc::ScenarioTexts texts;
+    std::optional<std::string> asked;
+};
+
+class RateToConfirmTest : public testing::TestWithParam<ConfirmCase> {};
+
+TEST_P(RateToConfirmTest, IsTheFirstAboveTwentyPerCent)
+{
+    EXPECT_EQ(calc::rateToConfirm(GetParam().texts, "."), GetParam().asked);
+}
+
+using T = calc::ScenarioTexts;
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rates, RateToConfirmTest, testing::Values(
+    ConfirmCase{annual("20"), std::nullopt},
+    ConfirmCase{annual("20.0001"), "20.0001%"},
+    ConfirmCase{annual("３５％"), "35%"},
+    ConfirmCase{annual("36.5"), std::nullopt},               // refused by its range instead
+    ConfirmCase{annual("abc"), std::nullopt},
+    ConfirmCase{with([](T& t) { t.rateKind = calc::RateKind::Lpr; t.lpr = "35"; }), "35%"},
+    ConfirmCase{with([](T& t) { t.annualRate = "35"; }), std::nullopt},  // the default rate: the field is not read
+    ConfirmCase{with([](T& t) { t.combined = true; t.providentRate = "31"; }), "31%"},
+    ConfirmCase{with([](T& t) { t.rateChanges = {{"13", "3"}, {"25", "33"}}; }), "33%"}));
+// clang-format on
+
+// A rate change's typed rate that now means another rate is named.
+TEST(RateKindNotice, NamesTheRatesThatChangedTheirMeaning)
+{
+    calc::ScenarioTexts lpr = with([](T& t) {
+        t.rateKind = calc::RateKind::Lpr;
+        t.rateChanges = {{"13", "3.3"}, {"25", ""}, {"37", "3.1"}};
+    });
+    calc::ScenarioTexts annualRate = lpr;
+    annualRate.rateKind = calc::RateKind::Annual;
+    EXPECT_EQ(calc::rateKindNotice(lpr, annualRate), "第1次利率调整的“3.3”等2个利率原是LPR，现在是年利率，请检查");
+    EXPECT_EQ(calc::rateKindNotice(annualRate, lpr), "第1次利率调整的“3.3”等2个利率原是年利率，现在是LPR，请检查");
+    calc::ScenarioTexts defaultRate = annualRate;
+    defaultRate.rateKind = calc::RateKind::Default;
+    EXPECT_EQ(calc::rateKindNotice(annualRate, defaultRate), std::nullopt);
+    // A 公积金 row keeps its 年利率 whatever the commercial part's kind.
+    lpr.combined = annualRate.combined = true;
+    for (calc::RateChangeTexts* c : {&lpr.rateChanges[0], &lpr.rateChanges[2]})
+        c->provident = true;
+    annualRate.rateChanges = lpr.rateChanges;
+    EXPECT_EQ(calc::rateKindNotice(lpr, annualRate), std::nullopt);
 }
 
 }  // namespace

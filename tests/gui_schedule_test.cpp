@@ -164,8 +164,9 @@ TEST_F(ScheduleTest, EveryControlIsNamedByItsCaption)
         }
     }
     auto* tabs = child<QTabWidget>(window(), QStringLiteral("PlanTabs"));
-    EXPECT_EQ(tabs->tabText(0), QStringLiteral("等额法"));
-    EXPECT_EQ(tabs->tabText(1), QStringLiteral("递减法"));
+    // The names banks use beside the program's own.
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("等额法（等额本息）"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("递减法（等额本金）"));
     QAccessibleInterface* w = QAccessible::queryAccessibleInterface(window());
     EXPECT_EQ(w->role(), QAccessible::Window);
     EXPECT_EQ(w->text(QAccessible::Name), QStringLiteral("还款明细"));
@@ -896,7 +897,8 @@ TEST_F(ScheduleTest, TheKeyboardWalksThroughAndOut)
     t->setCurrentIndex(t->model()->index(0, 0));
     QTest::keyClick(t, Qt::Key_Right);
     EXPECT_EQ(t->currentIndex().column(), 1);
-    const QList<const char*> order{"CentsCheck", "ExportCsvButton", "ExportPdfButton", "PrintButton", "CloseButton"};
+    const QList<const char*> order{"PanelToggle",     "CentsCheck",  "ExportCsvButton",
+                                   "ExportPdfButton", "PrintButton", "CloseButton"};
     for (const char* name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));

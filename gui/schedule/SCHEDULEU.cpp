@@ -54,6 +54,14 @@ TscheduleF::TscheduleF(QWidget* owner, LoanHost& host)
     ui->ChartLayout->addWidget(chart_);
     ui->Splitter->setStretchFactor(0, 3);
     ui->Splitter->setStretchFactor(1, 2);
+    // The panel gives way to the table: narrower, or folded away.
+    ui->ContentSplitter->setStretchFactor(0, 0);
+    ui->ContentSplitter->setStretchFactor(1, 1);
+    ui->ContentSplitter->setChildrenCollapsible(false);
+    ui->PanelToggle->setCheckable(true);
+    connect(ui->PanelToggle, &QPushButton::toggled, this, [this] { PanelToggleClick(); });
+    ui->UnappliedMark->setObjectName(QStringLiteral("UnappliedMark"));
+    connect(ui->SchemePanel, &ScenarioPanel::edited, this, [this] { showEdited(); });
     summary_ = new SummaryArea(ui->SummaryScroll, ui->Summary, this);
 
     connect(ui->CentsCheck, &QCheckBox::toggled, this, [this] { CentsCheckClick(); });
@@ -98,11 +106,15 @@ TscheduleF::TscheduleF(QWidget* owner, LoanHost& host)
     });
     connect(ui->NameEdit, &QLineEdit::textChanged, this, [this] { showTitle(); });
 
-    // The current 方案, as the program last left it.
+    // The current 方案, as the program last left it: applied as it was
+    // applied, the panel as it was left.
     if (const std::optional<CurrentScenario> current = loadCurrentScenario()) {
         ui->NameEdit->setText(current->name);
+        applied_ = current->applied;
         ui->SchemePanel->setTexts(current->panel());
     }
+    ui->PanelToggle->setChecked(panelFolded());
+    PanelToggleClick();
 }
 
 TscheduleF::~TscheduleF() = default;
@@ -111,16 +123,21 @@ void TscheduleF::showLoan(const calc::Loan& loan, const std::string& decimalSepa
 {
     separator_ = decimalSeparator;
     ui->SchemePanel->setTerm(loan.inputs.Periods);
-    // The panel applies to the new loan too; where it no longer fits (a
-    // prepayment after the new last period, say) the window says so and
-    // shows no table of another 方案.
-    apply(loan, false);
+    // The 方案 applied applies to the new loan too; where it no longer fits
+    // (a prepayment after the new last period, say) the window says so and
+    // shows no table of another 方案. Edits not applied stay so, marked.
+    calc::Evaluation e = calc::evaluate(loan, applied_, mode(), separator_);
+    const std::optional<calc::Refusal> refusal = e.refusal;
+    show(std::move(e));
     toFront(this);
+    if (refusal)
+        refuse(*refusal);
 }
 
 void TscheduleF::takeScenario(const QString& name, const calc::ScenarioTexts& texts)
 {
     ui->NameEdit->setText(name);
+    applied_ = texts;
     ui->SchemePanel->setTexts(texts);
 }
 
@@ -143,14 +160,35 @@ void TscheduleF::CentsCheckClick()
 
 void TscheduleF::ApplyButtonClick()
 {
-    if (shown_.loanRead)
-        apply(loan(), true);
+    if (!shown_.loanRead)
+        return;
+    // A rate no loan has is more likely a slip of the finger.
+    const calc::ScenarioTexts texts = ui->SchemePanel->texts();
+    if (const std::optional<std::string> rate = calc::rateToConfirm(texts, separator_);
+        rate && !(texts == applied_) &&
+        askQuestion(this, QStringLiteral("确认利率"),
+                    QStringLiteral("请确认利率：%1").arg(QString::fromStdString(*rate)),
+                    {QStringLiteral("应用"), QStringLiteral("取消")}, 1) != 0)
+        return;
+    apply(loan(), true);
+}
+
+void TscheduleF::PanelToggleClick()
+{
+    const bool folded = ui->PanelToggle->isChecked();
+    ui->PanelScroll->setVisible(!folded);
+    ui->PanelToggle->setText(folded ? QStringLiteral("展开方案") : QStringLiteral("收起方案"));
+    ui->PanelToggle->setAccessibleName(folded ? QStringLiteral("展开方案") : QStringLiteral("收起方案"));
+    ui->PanelToggle->setToolTip(folded ? QStringLiteral("显示方案面板")
+                                       : QStringLiteral("收起方案面板，让表格显示全部列"));
+    setPanelFolded(folded);
 }
 
 void TscheduleF::apply(const calc::Loan& loan, bool keep)
 {
     calc::Evaluation e = calc::evaluate(loan, ui->SchemePanel->texts(), mode(), separator_);
     if (!e.refusal) {
+        applied_ = e.texts;
         saveCurrentScenario({scenarioName(), e.texts, std::nullopt});
         show(std::move(e));
         return;
@@ -159,7 +197,15 @@ void TscheduleF::apply(const calc::Loan& loan, bool keep)
     // Still not applied: now for this reason.
     if (!keep || !shown_.built())
         show(std::move(e));
+    refuse(refusal);
+}
+
+void TscheduleF::refuse(const calc::Refusal& refusal)
+{
     showWindowNotice(this, QString::fromStdString(refusal.notice));
+    // The field to mend, in view: the panel unfolded first.
+    if (ui->PanelToggle->isChecked())
+        ui->PanelToggle->setChecked(false);
     ui->SchemePanel->focusField(refusal.field);
     if (QWidget* field = focusWidget(); field && ui->SchemePanel->isAncestorOf(field))
         ui->PanelScroll->ensureWidgetVisible(field);
@@ -186,12 +232,32 @@ void TscheduleF::show(calc::Evaluation evaluation)
     for (PlanTab* tab : plans_)
         tab->showMessage({});
     shown_ = std::move(evaluation);
-    summary_->setText(QString::fromStdString(shown_.summary));
+    edited_ = shown_.loanRead && !(ui->SchemePanel->texts() == shown_.texts);
+    ui->UnappliedMark->setVisible(edited_);
+    summary_->setText(summaryText());
     const bool combined = shown_.built() && shown_.terms.combined;
     ui->PartSelector->setVisible(combined);
     if (!combined)
         ui->TotalPartRadio->setChecked(true);
     showShare();
+}
+
+void TscheduleF::showEdited()
+{
+    const bool edited = shown_.loanRead && !(ui->SchemePanel->texts() == shown_.texts);
+    if (edited == edited_)
+        return;
+    edited_ = edited;
+    ui->UnappliedMark->setVisible(edited_);
+    summary_->setText(summaryText());
+}
+
+QString TscheduleF::summaryText() const
+{
+    const QString summary = QString::fromStdString(shown_.summary);
+    if (!edited_)
+        return summary;
+    return ui->UnappliedMark->text() + QStringLiteral("。") + summary;
 }
 
 calc::LoanShare TscheduleF::share() const
@@ -323,6 +389,19 @@ void TscheduleF::AddToComparisonButtonClick()
     if (!shown_.built()) {
         showWindowNotice(this, QStringLiteral("当前方案未应用，不能加入对比"));
         return;
+    }
+    // The panel differs from the figures shown: which of the two?
+    if (edited_) {
+        const int answer =
+            askQuestion(this, QStringLiteral("加入对比"), QStringLiteral("方案已修改，尚未应用。要加入对比的是："),
+                        {QStringLiteral("应用并加入"), QStringLiteral("加入已应用的"), QStringLiteral("取消")}, 2);
+        if (answer == 2)
+            return;
+        if (answer == 0) {
+            ApplyButtonClick();
+            if (edited_ || !shown_.built())
+                return;
+        }
     }
     comparison()->addScenario({scenarioName(), shown_.loanTexts, shown_.texts});
     ComparisonButtonClick();

@@ -54,6 +54,7 @@ public:
     void PrintButtonClick();
     void CentsCheckClick();
     void ApplyButtonClick();
+    void PanelToggleClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -66,6 +67,13 @@ private:
     // applied only where keep is false or nothing applied is shown.
     void apply(const calc::Loan& loan, bool keep);
     void show(calc::Evaluation evaluation);
+    // The refusal's notice, then the focus on the field it names.
+    void refuse(const calc::Refusal& refusal);
+    // Marks the figures when the panel differs from the 方案 they show.
+    void showEdited();
+    QString summaryText() const;
+    // The 方案 last applied: what a new loan is shown with.
+    const calc::ScenarioTexts& applied() const { return applied_; }
     void showShare();
     void enableExports();
     calc::LoanShare share() const;
@@ -88,6 +96,8 @@ private:
     std::string separator_ = ".";
     // What the window shows: the 方案 evaluated for the loan.
     calc::Evaluation shown_;
+    calc::ScenarioTexts applied_;
+    bool edited_ = false;
     QString scenarioFolder_;
     QMenu* recentMenu_ = nullptr;
     QPointer<TcompareF> compareF_;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -24,6 +25,7 @@
 
 #include "calc/fields.h"
 #include "gui/schedule/rowlist.h"
+#include "gui/shell/dialogs.h"
 #include "ui_scenariopanel.h"
 
 namespace {
@@ -82,13 +84,28 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
     ui->LoanDateCheck->setAccessibleName(ui->LoanDateCheck->text());
     ui->FirstDueCheck->setAccessibleName(ui->FirstDueCheck->text());
 
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             ui->RateKindCombo, ui->AnnualRateEdit, ui->LprEdit, ui->BasisPointsEdit, ui->CombinedCheck,
+             ui->ProvidentAmountEdit, ui->ProvidentRateEdit, ui->LowerRadio, ui->OrderCombo, ui->FirstMonthCheck,
+             ui->FirstMonthEdit, ui->RepricingCombo, ui->LoanDateCheck, ui->LoanDateEdit, ui->PayDayEdit,
+             ui->FirstDueCheck, ui->FirstDueEdit, ui->FirstDaysEdit, ui->FirstPaymentCombo})
+        watch(field);
     connect(ui->ApplyButton, &QPushButton::clicked, this, &ScenarioPanel::applyRequested);
     connect(ui->ResetButton, &QPushButton::clicked, this, [this] { ResetButtonClick(); });
     connect(ui->AddPrepaymentButton, &QPushButton::clicked, this, [this] { AddPrepaymentButtonClick(); });
     connect(ui->AddRateChangeButton, &QPushButton::clicked, this, [this] { AddRateChangeButtonClick(); });
     connect(ui->RepricingCombo, &QComboBox::currentIndexChanged, this, [this] { updateFields(); });
     connect(ui->FirstMonthEdit, &QDateEdit::dateChanged, this, [this] { nameRows(); });
-    connect(ui->RateKindCombo, &QComboBox::currentIndexChanged, this, [this] { updateFields(); });
+    connect(ui->RateKindCombo, &QComboBox::currentIndexChanged, this, [this] {
+        // A rate change's typed rate may now mean another rate: said, kept.
+        calc::ScenarioTexts before = texts();
+        before.rateKind = kindShown_;
+        kindShown_ = texts().rateKind;
+        updateFields();
+        if (!filling_)
+            if (const std::optional<std::string> notice = calc::rateKindNotice(before, texts()))
+                showWindowNotice(this, text(*notice), DialogIcon::Information);
+    });
     connect(ui->CombinedCheck, &QCheckBox::toggled, this, [this] { updateFields(); });
     connect(ui->FirstMonthCheck, &QCheckBox::toggled, this, [this] { updateFields(); });
     for (QCheckBox* check : {ui->LoanDateCheck, ui->FirstDueCheck})
@@ -179,6 +196,7 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
         combo->setCurrentIndex(index < 0 ? 0 : index);
     };
     select(ui->RateKindCombo, int(t.rateKind));
+    kindShown_ = t.rateKind;
     ui->AnnualRateEdit->setText(text(t.annualRate));
     ui->LprEdit->setText(text(t.lpr));
     ui->BasisPointsEdit->setText(t.basisPoints.empty() ? QStringLiteral("0") : text(t.basisPoints));
@@ -232,6 +250,7 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
     prepaymentList_->fit();
     rateChangeList_->fit();
     updateFields();
+    emit edited();
 }
 
 void ScenarioPanel::setTerm(std::int32_t periods)
@@ -362,6 +381,7 @@ void ScenarioPanel::AddPrepaymentButtonClick()
     PrepaymentRow& row = addPrepaymentRow();
     prepaymentList_->fit();
     nameRows();
+    emit edited();
     row.period->setFocus();
     prepaymentList_->reveal(row.row);
 }
@@ -420,8 +440,11 @@ ScenarioPanel::PrepaymentRow ScenarioPanel::makePrepaymentRow()
 ScenarioPanel::PrepaymentRow& ScenarioPanel::addPrepaymentRow()
 {
     PrepaymentRow r = makePrepaymentRow();
-    for (QLineEdit* edit : {r.period, r.date, r.amount, r.every, r.times})
+    for (QLineEdit* edit : {r.period, r.date, r.amount, r.every, r.times}) {
         connect(edit, &QLineEdit::returnPressed, this, &ScenarioPanel::applyRequested);
+        watch(edit);
+    }
+    watch(r.payOff);
     connect(r.remove, &QToolButton::clicked, this, [this, row = r.row] {
         const auto it = std::find_if(prepaymentRows_.begin(), prepaymentRows_.end(),
                                      [row](const PrepaymentRow& p) { return p.row == row; });
@@ -431,6 +454,7 @@ ScenarioPanel::PrepaymentRow& ScenarioPanel::addPrepaymentRow()
         prepaymentRows_.erase(it);
         prepaymentList_->removeAt(i);
         nameRows();
+        emit edited();
     });
     prepaymentList_->append(r.row, {r.period, r.date, r.amount, r.payOff, r.every, r.times, r.remove});
     prepaymentRows_.push_back(r);
@@ -442,6 +466,7 @@ void ScenarioPanel::AddRateChangeButtonClick()
     RateChangeRow& row = addRateChangeRow();
     rateChangeList_->fit();
     nameRows();
+    emit edited();
     row.start->setFocus();
     rateChangeList_->reveal(row.row);
 }
@@ -487,8 +512,11 @@ ScenarioPanel::RateChangeRow ScenarioPanel::makeRateChangeRow()
 ScenarioPanel::RateChangeRow& ScenarioPanel::addRateChangeRow()
 {
     RateChangeRow r = makeRateChangeRow();
-    for (QLineEdit* edit : {r.start, r.rate})
+    for (QLineEdit* edit : {r.start, r.rate}) {
         connect(edit, &QLineEdit::returnPressed, this, &ScenarioPanel::applyRequested);
+        watch(edit);
+    }
+    watch(r.provident);
     connect(r.start, &QLineEdit::textChanged, this, [this] { nameRows(); });
     connect(r.provident, &QCheckBox::toggled, this, [this] { nameRows(); });
     connect(r.remove, &QToolButton::clicked, this, [this, row = r.row] {
@@ -500,6 +528,7 @@ ScenarioPanel::RateChangeRow& ScenarioPanel::addRateChangeRow()
         rateChangeRows_.erase(it);
         rateChangeList_->removeAt(i);
         nameRows();
+        emit edited();
     });
     rateChangeList_->append(r.row, {r.start, r.rate, r.provident, r.remove});
     rateChangeRows_.push_back(r);
@@ -518,6 +547,22 @@ int ScenarioPanel::advance(const QString& text)
     if (it != advances_.constEnd())
         return *it;
     return advances_[text] = fontMetrics().horizontalAdvance(text);
+}
+
+void ScenarioPanel::watch(QWidget* field)
+{
+    const auto changed = [this] {
+        if (!filling_)
+            emit edited();
+    };
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        connect(edit, &QLineEdit::textChanged, this, changed);
+    else if (auto* button = qobject_cast<QAbstractButton*>(field))
+        connect(button, &QAbstractButton::toggled, this, changed);
+    else if (auto* combo = qobject_cast<QComboBox*>(field))
+        connect(combo, &QComboBox::currentIndexChanged, this, changed);
+    else if (auto* date = qobject_cast<QDateEdit*>(field))
+        connect(date, &QDateEdit::dateChanged, this, changed);
 }
 
 void ScenarioPanel::nameRows()

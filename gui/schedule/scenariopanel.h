@@ -48,6 +48,8 @@ public:
 
 signals:
     void applyRequested();
+    // Any field, or the rows, changed: by the user or by setTexts.
+    void edited();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +86,8 @@ private:
     // The rows' numbers and names, and the texts that follow the rate kind,
     // the repricing and the first month: as calc/ names them.
     void nameRows();
+    // Tells of every change in the field.
+    void watch(QWidget* field);
     // The width of text in the panel's font.
     int advance(const QString& text);
 
@@ -99,6 +103,8 @@ private:
     std::int32_t term_ = 0;
     QHash<QString, int> advances_;
     QFont advanceFont_;
+    // The rate kind the rows' labels were last named by.
+    calc::RateKind kindShown_ = calc::RateKind::Default;
     // While setTexts fills the fields.
     bool filling_ = false;
 };

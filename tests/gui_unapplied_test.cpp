@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// When the panel and the figures part: the figures say so until 应用 or a
+// revert; what is applied is what a new loan, a reopened window and 加入对比
+// take; a rate that looks like a slip is asked about; the panel folds away.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "gui/scenariostore.h"
+#include "gui/schedule/COMPAREU.h"
+#include "gui_schedule_fixtures.h"
+#include "gui_support.h"
+
+namespace {
+
+const QString kMark = QStringLiteral("方案已修改，尚未应用");
+
+class UnappliedTest : public SchemeTest {
+protected:
+    // A 方案 applied: 年利率 4.9 with one prepayment.
+    void applyOffer()
+    {
+        type({"5000", "100", "7", "240"});
+        EXPECT_FALSE(chooseSchedule());
+        chooseRate(1);
+        typeInto(field("AnnualRateEdit"), QStringLiteral("4.9"));
+        addPrepayment(QStringLiteral("12"), QStringLiteral("50000"));
+        EXPECT_FALSE(apply());
+    }
+    bool marked() const { return label("UnappliedMark")->isVisible() && summary().startsWith(kMark + u'。'); }
+    bool unmarked() const { return !label("UnappliedMark")->isVisible() && !summary().contains(kMark); }
+    // Answers a question by the button captioned answer.
+    static std::function<void(QWidget*)> answer(const QString& caption)
+    {
+        return [caption](QWidget* box) {
+            for (QPushButton* b : qobject_cast<MessageDialog*>(box)->buttons())
+                if (b->text() == caption)
+                    QTest::mouseClick(b, Qt::LeftButton);
+        };
+    }
+    TcompareF* comparison() const { return window()->findChild<TcompareF*>(); }
+    QString comparedName(int column) const
+    {
+        return child<QTableWidget>(comparison(), QStringLiteral("CompareTable"))->horizontalHeaderItem(column)->text();
+    }
+};
+
+// A refused 应用 keeps the last applied figures, marked; so does an edit
+// not applied; a revert takes the mark away.
+TEST_F(UnappliedTest, TheFiguresSayWhenThePanelDiffers)
+{
+    applyOffer();
+    EXPECT_TRUE(unmarked()) << summary().toStdString();
+    const QString firstRow = cell("EqualTable", 0, 1);
+    const int rows = table("EqualTable")->model()->rowCount();
+    QLineEdit* period = window()->findChild<QLineEdit*>(QStringLiteral("PrepaymentPeriod"));
+    typeInto(period, QStringLiteral("abc"));
+    EXPECT_TRUE(marked()) << summary().toStdString();
+    EXPECT_EQ(label("UnappliedMark")->accessibleName(), kMark);
+    const auto seen = apply();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(cell("EqualTable", 0, 1), firstRow);
+    EXPECT_EQ(table("EqualTable")->model()->rowCount(), rows);
+    typeInto(period, QStringLiteral("12"));
+    EXPECT_TRUE(unmarked());
+    // A box unticked, not applied: the dates stay, marked.
+    press(control<QCheckBox>("FirstMonthCheck"));
+    EXPECT_TRUE(marked());
+    press(control<QCheckBox>("FirstMonthCheck"));
+    EXPECT_TRUE(unmarked());
+}
+
+// Closing with an edit not applied keeps it, unapplied: the reopened window
+// shows the applied figures, the edit in the panel, marked; the name stays.
+TEST_F(UnappliedTest, AnEditNotAppliedIsNeverAppliedByReopening)
+{
+    applyOffer();
+    window()->findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(QStringLiteral("招行"));
+    const QString applied = cell("EqualTable", 0, 1);
+    typeInto(field("AnnualRateEdit"), QStringLiteral("3.9"));
+    QTest::mouseClick(control("CloseButton"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(window(), nullptr);
+    EXPECT_FALSE(chooseSchedule());
+    EXPECT_EQ(field("AnnualRateEdit")->text(), QStringLiteral("3.9"));
+    EXPECT_EQ(window()->findChild<QLineEdit*>(QStringLiteral("NameEdit"))->text(), QStringLiteral("招行"));
+    EXPECT_EQ(cell("EqualTable", 0, 1), applied);
+    EXPECT_TRUE(marked()) << summary().toStdString();
+    // 应用 now applies it.
+    EXPECT_FALSE(apply());
+    EXPECT_NE(cell("EqualTable", 0, 1), applied);
+    EXPECT_TRUE(unmarked());
+}
+
+// 加入对比 with the panel edited asks which: the applied one, the edit
+// applied first, or neither.
+TEST_F(UnappliedTest, AddingAnEditedPlanAsksWhich)
+{
+    applyOffer();
+    window()->findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(QStringLiteral("甲"));
+    typeInto(field("AnnualRateEdit"), QStringLiteral("3.9"));
+    const auto add = [&](const QString& caption) {
+        return withModal([&] { QTest::mouseClick(control("AddToComparisonButton"), Qt::LeftButton); }, answer(caption));
+    };
+    const auto asked = add(QStringLiteral("取消"));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->buttons,
+              (QStringList{QStringLiteral("应用并加入"), QStringLiteral("加入已应用的"), QStringLiteral("取消")}));
+    EXPECT_EQ(comparison(), nullptr);
+    EXPECT_TRUE(add(QStringLiteral("加入已应用的")));
+    ASSERT_NE(comparison(), nullptr);
+    EXPECT_EQ(comparison()->count(), 1);
+    EXPECT_TRUE(marked()) << "still not applied";
+    EXPECT_TRUE(add(QStringLiteral("应用并加入")));
+    EXPECT_EQ(comparison()->count(), 2);
+    EXPECT_TRUE(unmarked());
+    // Applied, nothing is asked.
+    window()->findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(QStringLiteral("乙"));
+    typeInto(field("AnnualRateEdit"), QStringLiteral("4.1"));
+    EXPECT_FALSE(apply());
+    EXPECT_FALSE(withModal([&] { QTest::mouseClick(control("AddToComparisonButton"), Qt::LeftButton); }));
+    EXPECT_EQ(comparison()->count(), 3);
+    EXPECT_EQ(comparedName(2), QStringLiteral("乙"));
+}
+
+// A rate above 20 % is asked about before it is applied; a rate change's
+// rate that now means another rate is said.
+TEST_F(UnappliedTest, ARateLikeASlipIsAskedAbout)
+{
+    applyOffer();
+    const QString applied = cell("EqualTable", 0, 1);
+    typeInto(field("AnnualRateEdit"), QStringLiteral("35"));
+    const auto asked =
+        withModal([&] { QTest::mouseClick(control("ApplyButton"), Qt::LeftButton); }, answer(QStringLiteral("取消")));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->text, QStringLiteral("请确认利率：35%"));
+    EXPECT_EQ(cell("EqualTable", 0, 1), applied);
+    EXPECT_TRUE(
+        withModal([&] { QTest::mouseClick(control("ApplyButton"), Qt::LeftButton); }, answer(QStringLiteral("应用"))));
+    EXPECT_NE(cell("EqualTable", 0, 1), applied);
+    EXPECT_TRUE(unmarked());
+    // Applied once, it is not asked again.
+    EXPECT_FALSE(apply());
+
+    chooseLpr(QStringLiteral("3.5"), QStringLiteral("-30"));
+    QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
+    typeInto(window()->findChild<QLineEdit*>(QStringLiteral("RateChangeStart")), QStringLiteral("25"));
+    typeInto(window()->findChild<QLineEdit*>(QStringLiteral("RateChangeRate")), QStringLiteral("3.3"));
+    const auto said = withModal([&] { chooseRate(1); });
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->icon, DialogIcon::Information);
+    EXPECT_EQ(said->caption, QStringLiteral("提示"));
+    EXPECT_EQ(said->text, QStringLiteral("第1次利率调整的“3.3”原是LPR，现在是年利率，请检查"));
+    EXPECT_EQ(window()->findChild<QLineEdit*>(QStringLiteral("RateChangeRate"))->text(), QStringLiteral("3.3"));
+}
+
+// The panel folds away for the table, and stays folded in the next window;
+// a refusal unfolds it to show the field.
+TEST_F(UnappliedTest, ThePanelFoldsAwayAndStaysSo)
+{
+    applyOffer();
+    auto* scroll = child<QWidget>(window(), QStringLiteral("PanelScroll"));
+    const int tableWidth = table("EqualTable")->width();
+    press(control("PanelToggle"));
+    EXPECT_FALSE(scroll->isVisible());
+    EXPECT_EQ(control("PanelToggle")->text(), QStringLiteral("展开方案"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(table("EqualTable")->width(), tableWidth);
+    window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(chooseSchedule());
+    EXPECT_FALSE(child<QWidget>(window(), QStringLiteral("PanelScroll"))->isVisible());
+    EXPECT_TRUE(panelFolded());
+    // A 方案 the new loan refuses shows its field.
+    type({"5000", "100", "7", "6"});
+    EXPECT_TRUE(chooseSchedule());
+    EXPECT_TRUE(child<QWidget>(window(), QStringLiteral("PanelScroll"))->isVisible());
+    EXPECT_EQ(window()->focusWidget(), window()->findChild<QLineEdit*>(QStringLiteral("PrepaymentPeriod")));
+}
+
+}  // namespace
