@@ -99,9 +99,7 @@ int better(ComparedItem item)
     case ComparedItem::FirstPayment:
     case ComparedItem::HighestPayment:
     case ComparedItem::TotalInterest:
-    case ComparedItem::TotalRepayment:
-    case ComparedItem::LastPeriod: return -1;
-    case ComparedItem::InterestSaved: return 1;
+    case ComparedItem::TotalRepayment: return -1;
     default: return 0;
     }
 }
@@ -113,7 +111,7 @@ ComparedRow rowOf(std::string label, std::optional<Plan> plan, ComparedItem item
     const bool periods = item == ComparedItem::Periods || item == ComparedItem::LastPeriod;
     std::vector<std::int64_t> values;
     for (std::size_t i = 0; i < figures.size(); ++i) {
-        ComparedCell cell{figures[i].text, {}, false};
+        ComparedCell cell{figures[i].text, {}, false, figures[i].value};
         if (figures[i].value)
             values.push_back(*figures[i].value);
         if (i > 0 && figures[0].value && figures[i].value)
@@ -185,12 +183,47 @@ ScenarioComparison compareScenarios(const std::vector<Evaluation>& columns, cons
             std::vector<Figure> figures;
             for (const Evaluation& e : columns)
                 figures.push_back(planFigure(e, p, item, sep));
-            out.rows.push_back(rowOf(std::string(planName(plan)) + " " + name, plan, item, figures, sep));
+            out.rows.push_back(rowOf(planFullName(plan) + " " + name, plan, item, figures, sep));
         }
     }
     for (const Evaluation& e : columns)
         out.notes.push_back(noteOf(e, sep));
     return out;
+}
+
+std::string comparisonVerdict(const ScenarioComparison& comparison, const std::vector<std::string>& names,
+                              const std::string& sep)
+{
+    std::vector<std::string> parts;
+    for (const ComparedRow& row : comparison.rows) {
+        if (row.item != ComparedItem::TotalInterest || !row.plan)
+            continue;
+        std::vector<std::size_t> order;
+        for (std::size_t c = 0; c < row.cells.size() && c < names.size(); ++c)
+            if (row.cells[c].value)
+                order.push_back(c);
+        if (order.size() < 2)
+            continue;
+        std::stable_sort(order.begin(), order.end(),
+                         [&row](std::size_t a, std::size_t b) { return *row.cells[a].value < *row.cells[b].value; });
+        const ComparedCell& least = row.cells[order[0]];
+        const ComparedCell& second = row.cells[order[1]];
+        const std::string what = planFullName(*row.plan) + "利息合计";
+        const std::optional<std::int64_t> gap = minus(*second.value, *least.value);
+        if (!gap)
+            continue;
+        if (*gap == 0)
+            parts.push_back(what + "最少：" + names[order[0]] + "与" + names[order[1]] + "相同");
+        else
+            parts.push_back(what + "最少：" + names[order[0]] + "，比第二少的" + names[order[1]] + "少 " +
+                            formatCents(*gap, sep) + " 元");
+    }
+    if (parts.empty())
+        return {};
+    std::string out;
+    for (const std::string& p : parts)
+        out += (out.empty() ? "" : "；") + p;
+    return out + "。";
 }
 
 }  // namespace CALC_ABI

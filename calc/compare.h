@@ -13,10 +13,11 @@
 // prepayments; 0.00 without any). A 方案 with no prepayments pays 0.00 of
 // them.
 //
-// In a row that ranks, the best value is marked in every column that has it
-// (the lowest; for 节省利息 the highest), where at least two columns have a
-// value and they are not all the same. 贷款总额, 按揭期数 and 提前还款合计
-// do not rank: more or less of them is neither better nor worse.
+// Rows rank only what a buyer wants less of: the payments, 利息合计 and
+// 还款合计. There the lowest value is marked in every column that has it,
+// where at least two columns have a value and they are not all the same. The
+// others do not rank: a larger saving against a 方案's own baseline, or an
+// earlier last period, is no better offer.
 
 #include <array>
 #include <optional>
@@ -48,6 +49,7 @@ struct ComparedCell {
     // one, and where either has no value.
     std::string difference;
     bool best = false;
+    std::optional<std::int64_t> value;  // what it is compared by: cents, or periods
 };
 
 struct ComparedRow {
@@ -66,6 +68,12 @@ struct ScenarioComparison {
 };
 
 ScenarioComparison compareScenarios(const std::vector<Evaluation>& columns, const std::string& decimalSeparator);
+
+// The comparison's last word, per plan, by 利息合计: "等额法（等额本息）利息
+// 合计最少：招行，比第二少的建行少 12345.67 元". names: the columns'. Empty
+// where fewer than two columns have the figure.
+std::string comparisonVerdict(const ScenarioComparison& comparison, const std::vector<std::string>& names,
+                              const std::string& decimalSeparator);
 
 }  // namespace CALC_ABI
 }  // namespace calc

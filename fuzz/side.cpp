@@ -319,6 +319,9 @@ void describeComparison(std::string& out, const calc::Evaluation& panel, const s
     }
     for (const std::string& note : c.notes)
         out += " note=" + note;
+    out += " verdict=" + calc::comparisonVerdict(c, {"a", "b"}, sep);
+    if (const std::optional<std::string> rate = calc::rateToConfirm(panel.texts, sep))
+        out += " confirm=" + *rate;
     out += "\n";
 }
 

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
 
 #include "gui/schedule/COMPAREU.h"
@@ -116,12 +117,18 @@ protected:
                 last,
                 saved.hasMatch() ? saved.captured(1) : QStringLiteral("0.00")};
     }
+    // The plan's row titles name it as banks do too.
+    static QString fullName(const char* plan)
+    {
+        return QString::fromUtf8(plan) +
+               (QByteArray(plan) == "等额法" ? QStringLiteral("（等额本息）") : QStringLiteral("（等额本金）"));
+    }
     QStringList comparedFigures(const char* plan, int column) const
     {
         QStringList out;
         for (const char* item :
              {"首月月供", "最高月供", "利息合计", "还款合计", "提前还款合计", "最后一期", "节省利息"})
-            out << figure(QString::fromUtf8(plan) + u' ' + QString::fromUtf8(item), column);
+            out << figure(fullName(plan) + u' ' + QString::fromUtf8(item), column);
         return out;
     }
 };
@@ -172,7 +179,7 @@ TEST_F(CompareTest, MarksTheBestAndTheDifference)
     EXPECT_FALSE(chooseSchedule());
     openAndAdd(zhaohang());
     openAndAdd(gonghang());
-    const int interest = row(QStringLiteral("等额法 利息合计"));
+    const int interest = row(QStringLiteral("等额法（等额本息） 利息合计"));
     QTableWidgetItem* first = compareTable()->item(interest, 0);
     QTableWidgetItem* second = compareTable()->item(interest, 1);
     EXPECT_FALSE(first->text().startsWith(QStringLiteral("★")));
@@ -183,9 +190,22 @@ TEST_F(CompareTest, MarksTheBestAndTheDifference)
         << second->text().toStdString();
     EXPECT_TRUE(second->data(Qt::AccessibleTextRole).toString().endsWith(QStringLiteral("，本行最优")));
     EXPECT_EQ(compareTable()->item(row(QStringLiteral("按揭期数")), 1)->text(), QStringLiteral("240期（-120期）"));
-    // 提前还款合计 ranks nobody.
-    for (int c = 0; c < 2; ++c)
-        EXPECT_FALSE(compareTable()->item(row(QStringLiteral("递减法 提前还款合计")), c)->font().bold());
+    // 提前还款合计 ranks nobody, nor does a saving against a 方案's own
+    // baseline or an earlier last period.
+    for (const char* item :
+         {"递减法（等额本金） 提前还款合计", "等额法（等额本息） 节省利息", "等额法（等额本息） 最后一期"})
+        for (int c = 0; c < 2; ++c) {
+            QTableWidgetItem* cell = compareTable()->item(row(QString::fromUtf8(item)), c);
+            EXPECT_FALSE(cell->font().bold() || cell->text().startsWith(u'★')) << item << c;
+        }
+    // The last word, read by a screen reader too.
+    auto* verdict = child<QLabel>(comparison(), QStringLiteral("Verdict"));
+    EXPECT_TRUE(verdict->isVisible());
+    EXPECT_TRUE(
+        verdict->text().startsWith(QStringLiteral("等额法（等额本息）利息合计最少：工行 组合 20年，比第二少的招行 "
+                                                  "LPR−30 组合少 ")))
+        << verdict->text().toStdString();
+    EXPECT_EQ(verdict->accessibleName(), verdict->text());
 }
 
 // Four at most; a column goes by its button or the Delete key; the one
@@ -194,7 +214,10 @@ TEST_F(CompareTest, ColumnsAreRemovedAndOpened)
 {
     type({"5000", "100", "7", "240"});
     EXPECT_FALSE(chooseSchedule());
-    for (const ScenarioFile& f : {zhaohang(), jianhang(), gonghang(), jianhang()})
+    ScenarioFile jianhang10 = jianhang();
+    jianhang10.name = QStringLiteral("建行 LPR−10");
+    jianhang10.scenario.basisPoints = "-10";
+    for (const ScenarioFile& f : {zhaohang(), jianhang(), gonghang(), jianhang10})
         openAndAdd(f);
     EXPECT_EQ(comparison()->count(), 4);
     EXPECT_FALSE(child<QPushButton>(comparison(), QStringLiteral("AddFileButton"))->isEnabled());
@@ -224,6 +247,50 @@ TEST_F(CompareTest, ColumnsAreRemovedAndOpened)
     EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("25000"));
     EXPECT_TRUE(window()->scenarioTexts().combined);
     EXPECT_EQ(table("EqualTable")->model()->rowCount(), 360);
+}
+
+// A removed column comes back by 撤销移除 or Ctrl+Z, in its place; the same
+// 方案 twice is refused; the window shown again starts on the table.
+TEST_F(CompareTest, ARemovedColumnComesBackAndNoneComesTwice)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    for (const ScenarioFile& f : {zhaohang(), jianhang(), gonghang()})
+        openAndAdd(f);
+    auto* undo = child<QPushButton>(comparison(), QStringLiteral("UndoButton"));
+    EXPECT_FALSE(undo->isEnabled());
+    const auto names = [this] {
+        QStringList out;
+        for (int c = 0; c < compareTable()->columnCount(); ++c)
+            out << compareTable()->horizontalHeaderItem(c)->text();
+        return out;
+    };
+    const QStringList all = names();
+    QApplication::setActiveWindow(comparison());
+    compareTable()->setFocus();
+    compareTable()->setCurrentCell(0, 1);
+    QTest::keyClick(compareTable(), Qt::Key_Delete);
+    compareTable()->setCurrentCell(0, 0);
+    QTest::keyClick(compareTable(), Qt::Key_Delete);
+    EXPECT_EQ(names(), QStringList{all[2]});
+    QTest::keyClick(compareTable(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(names(), (QStringList{all[0], all[2]}));
+    QTest::mouseClick(undo, Qt::LeftButton);
+    EXPECT_EQ(names(), all);
+    EXPECT_FALSE(undo->isEnabled());
+
+    // The same loan and 方案 again, under another name too.
+    ScenarioFile again = jianhang();
+    again.name = QStringLiteral("建行 再看");
+    const auto twice = withModal([&] { comparison()->addScenario(again); });
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->text, QStringLiteral("“建行 再看”与第2列“建行 LPR−20”是同一个方案，不再加入"));
+    EXPECT_EQ(comparison()->count(), 3);
+
+    // Put away and shown again: the focus on the table, not on 关闭.
+    QTest::mouseClick(child<QPushButton>(comparison(), QStringLiteral("CloseButton")), Qt::LeftButton);
+    QTest::mouseClick(control("ComparisonButton"), Qt::LeftButton);
+    EXPECT_EQ(comparison()->focusWidget(), compareTable());
 }
 
 // A file joins the comparison from its own button; a bad one is refused.
@@ -284,13 +351,17 @@ TEST_F(CompareTest, CsvHasTheFiguresDifferencesAndBest)
     EXPECT_TRUE(
         text.startsWith(QStringLiteral("项目,建行 LPR−20,工行 组合 20年,工行 组合 20年与建行 LPR−20之差,最优\r\n")))
         << text.left(200).toStdString();
-    const QString interest = figure(QStringLiteral("等额法 利息合计"), 1);
-    EXPECT_TRUE(text.contains(
-        QStringLiteral("\r\n等额法 利息合计,%1,%2,").arg(figure(QStringLiteral("等额法 利息合计"), 0), interest)))
+    const QString interest = figure(QStringLiteral("等额法（等额本息） 利息合计"), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n等额法（等额本息） 利息合计,%1,%2,")
+                                  .arg(figure(QStringLiteral("等额法（等额本息） 利息合计"), 0), interest)))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\r\n按揭期数,360期,240期,-120期,\r\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral(",工行 组合 20年\r\n等额法 还款合计,"))) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n说明,,,,\r\n"))) << text.right(80).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(",工行 组合 20年\r\n等额法（等额本息） 还款合计,"))) << text.toStdString();
+    // No 说明 row where none has one; the last word ends it.
+    EXPECT_FALSE(text.contains(QStringLiteral("\r\n说明,"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(
+        QStringLiteral("\r\n结论,%1\r\n").arg(child<QLabel>(comparison(), QStringLiteral("Verdict"))->text())))
+        << text.right(200).toStdString();
 }
 
 // By keyboard: the arrows choose a column in the table, Tab leaves it for
@@ -310,7 +381,7 @@ TEST_F(CompareTest, TheKeyboardReachesEverything)
     QTest::keyClick(t, Qt::Key_Left);
     EXPECT_EQ(t->currentColumn(), 0);
     for (const char* name :
-         {"CentsCheck", "AddFileButton", "OpenButton", "RemoveButton", "ExportCsvButton", "CloseButton"}) {
+         {"Verdict", "CentsCheck", "AddFileButton", "OpenButton", "RemoveButton", "ExportCsvButton", "CloseButton"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
         if (auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/schedule/COMPAREU.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -66,6 +68,12 @@ TcompareF::TcompareF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::make_
     connect(ui->AddFileButton, &QPushButton::clicked, this, [this] { AddFileButtonClick(); });
     connect(ui->OpenButton, &QPushButton::clicked, this, [this] { OpenButtonClick(); });
     connect(ui->RemoveButton, &QPushButton::clicked, this, [this] { RemoveButtonClick(); });
+    connect(ui->UndoButton, &QPushButton::clicked, this, [this] { UndoButtonClick(); });
+    auto* undo = new QAction(this);
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setShortcutContext(Qt::WindowShortcut);
+    connect(undo, &QAction::triggered, this, [this] { UndoButtonClick(); });
+    addAction(undo);
     connect(ui->ExportCsvButton, &QPushButton::clicked, this, [this] { ExportCsvButtonClick(); });
     connect(ui->CentsCheck, &QCheckBox::toggled, this, [this] { CentsCheckClick(); });
     connect(ui->CloseButton, &QPushButton::clicked, this, &QWidget::close);
@@ -103,6 +111,17 @@ bool TcompareF::addScenario(const ScenarioFile& file, const QString& path)
     if (count() >= kMaxColumns) {
         showWindowNotice(this, QStringLiteral("最多对比%1个方案，请先移除一个").arg(kMaxColumns));
         return false;
+    }
+    // The same loan and 方案 twice would only star itself.
+    for (int c = 0; c < count(); ++c) {
+        const ScenarioFile& there = columns_[static_cast<std::size_t>(c)].file;
+        if (there.loan == file.loan && there.scenario == file.scenario) {
+            showWindowNotice(this, QStringLiteral("“%1”与第%2列“%3”是同一个方案，不再加入")
+                                       .arg(file.name.trimmed().isEmpty() ? QStringLiteral("该方案") : file.name)
+                                       .arg(c + 1)
+                                       .arg(columnName(c)));
+            return false;
+        }
     }
     columns_.push_back({file, path});
     recompute();
@@ -175,6 +194,13 @@ void TcompareF::fill()
             }
         }
     }
+    std::vector<std::string> names;
+    for (int c = 0; c < count(); ++c)
+        names.push_back(columnName(c).toStdString());
+    const QString verdict = text(calc::comparisonVerdict(comparison_, names, separator_));
+    ui->Verdict->setText(verdict);
+    ui->Verdict->setAccessibleName(verdict);
+    ui->Verdict->setVisible(!verdict.isEmpty());
     table->setVisible(count() > 0);
     ui->Empty->setVisible(count() == 0);
     if (selected >= 0 && selected < count())
@@ -196,6 +222,7 @@ void TcompareF::enableButtons()
     ui->RemoveButton->setEnabled(selected);
     ui->ExportCsvButton->setEnabled(count() > 0);
     ui->AddFileButton->setEnabled(count() < kMaxColumns);
+    ui->UndoButton->setEnabled(!removed_.empty() && count() < kMaxColumns);
 }
 
 void TcompareF::AddFileButtonClick()
@@ -220,10 +247,31 @@ void TcompareF::RemoveButtonClick()
     const int c = selectedColumn();
     if (c < 0)
         return;
+    removed_.emplace_back(c, columns_[static_cast<std::size_t>(c)]);
     columns_.erase(columns_.begin() + c);
     recompute();
     if (count() > 0)
         ui->CompareTable->setCurrentCell(0, std::min(c, count() - 1));
+}
+
+void TcompareF::UndoButtonClick()
+{
+    if (removed_.empty() || count() >= kMaxColumns)
+        return;
+    auto [at, column] = removed_.back();
+    removed_.pop_back();
+    at = std::min(at, count());
+    columns_.insert(columns_.begin() + at, std::move(column));
+    recompute();
+    ui->CompareTable->setCurrentCell(0, at);
+}
+
+void TcompareF::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Shown again, it starts where the figures are.
+    if (count() > 0)
+        ui->CompareTable->setFocus(Qt::OtherFocusReason);
 }
 
 QList<QStringList> TcompareF::csvRows() const
@@ -250,13 +298,19 @@ QList<QStringList> TcompareF::csvRows() const
         }
         rows << (line << best.join(QStringLiteral("、")));
     }
-    QStringList notes{QStringLiteral("说明")};
-    for (int c = 0; c < count(); ++c) {
-        notes << text(comparison_.notes[static_cast<std::size_t>(c)]);
-        if (c > 0)
-            notes << QString();
+    // 说明 only where a column has one.
+    if (std::any_of(comparison_.notes.begin(), comparison_.notes.end(),
+                    [](const std::string& n) { return !n.empty(); })) {
+        QStringList notes{QStringLiteral("说明")};
+        for (int c = 0; c < count(); ++c) {
+            notes << text(comparison_.notes[static_cast<std::size_t>(c)]);
+            if (c > 0)
+                notes << QString();
+        }
+        rows << (notes << QString());
     }
-    rows << (notes << QString());
+    if (!ui->Verdict->text().isEmpty())
+        rows << QStringList{QStringLiteral("结论"), ui->Verdict->text()};
     return rows;
 }
 

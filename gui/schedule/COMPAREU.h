@@ -3,7 +3,8 @@
 // 方案对比: up to four 方案 in columns, each read and built by calc/ from its
 // texts as its own schedule window would (calc/compare.h), row by row with
 // the best value marked and the difference to the first column; the table
-// as a CSV file; a column removed, or its 方案 opened in the schedule window.
+// as a CSV file; a column removed (and restored by 撤销移除), or its 方案
+// opened in the schedule window; a last word on the least 利息合计.
 // Kept by the schedule window while it lives: closing only hides it.
 
 #include <functional>
@@ -29,7 +30,7 @@ public:
     ~TcompareF() override;
 
     // Adds a column (path: the file it came from, or empty); when four are
-    // there, says so and adds nothing.
+    // there, or the same loan and 方案 is, says so and adds nothing.
     bool addScenario(const ScenarioFile& file, const QString& path = {});
     int count() const { return static_cast<int>(columns_.size()); }
     void setMode(calc::ScheduleMode mode);
@@ -40,8 +41,12 @@ public:
     void AddFileButtonClick();
     void OpenButtonClick();
     void RemoveButtonClick();
+    void UndoButtonClick();
     void ExportCsvButtonClick();
     void CentsCheckClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Column {
@@ -61,6 +66,8 @@ private:
 
     std::unique_ptr<Ui::TcompareF> ui;
     std::vector<Column> columns_;
+    // The columns removed, the last on top, with the place each had.
+    std::vector<std::pair<int, Column>> removed_;
     calc::ScenarioComparison comparison_;
     std::string separator_ = ".";
     QString lastFolder_;
