@@ -55,6 +55,18 @@ TForm1::TForm1(platform::Platform& os, QWidget* parent)
     ui->N5->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     ui->N5->setShortcutContext(Qt::WindowShortcut);
     addAction(ui->N5);
+    // A 方案 file brings its loan: it opens whatever the boxes hold.
+    popupMenu_->addAction(ui->N6);
+    ui->N6->setShortcut(QKeySequence::Open);
+    ui->N6->setShortcutContext(Qt::WindowShortcut);
+    addAction(ui->N6);
+    recentMenu_ = popupMenu_->addMenu(QStringLiteral("最近打开"));
+    recentMenu_->setObjectName(QStringLiteral("RecentMenu"));
+    recentMenu_->menuAction()->setObjectName(QStringLiteral("N7"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, [this] {
+        scenarioactions::fillRecentMenu(
+            recentMenu_, [this](const QString& path) { runGuarded(this, [this, path] { openScenarioFile(path); }); });
+    });
     popupMenu_->addSeparator()->setObjectName(QStringLiteral("N3"));
     popupMenu_->addAction(ui->N4);
 
@@ -65,6 +77,7 @@ TForm1::TForm1(platform::Platform& os, QWidget* parent)
     connect(ui->N2, &QAction::triggered, this, [this] { runGuarded(this, [this] { N2Click(); }); });
     connect(ui->N4, &QAction::triggered, this, [this] { runGuarded(this, [this] { N4Click(); }); });
     connect(ui->N5, &QAction::triggered, this, [this] { runGuarded(this, [this] { N5Click(); }); });
+    connect(ui->N6, &QAction::triggered, this, [this] { runGuarded(this, [this] { N6Click(); }); });
 
     readLocale();
 }
@@ -206,6 +219,13 @@ void TForm1::openScenario(const ScenarioFile& file, const QString& path)
         return;
     window->takeScenario(file.name, file.scenario);
     N5Click();
+}
+
+void TForm1::N6Click()
+{
+    if (std::optional<scenarioactions::Opened> opened =
+            scenarioactions::choose(this, QStringLiteral("打开方案"), scenarioFolder_))
+        openScenario(opened->file, opened->path);
 }
 
 void TForm1::openScenarioFile(const QString& path)

@@ -50,6 +50,8 @@ public:
     void N4Click();
     // 还款明细…: the schedules of both plans for the boxes' inputs.
     void N5Click();
+    // 打开方案…: a 方案 file, its loan in the boxes, in the schedule window.
+    void N6Click();
 
     // The four input boxes' texts.
     calc::LoanTexts loanTexts() const;
@@ -80,6 +82,7 @@ private:
     // EditN at index N, 1 to 18.
     std::array<QLineEdit*, 19> edits_{};
     QMenu* popupMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     KeyPressFilter keyFilter_;
     calc::TLoanInputs loanInputs_;
     std::string decimalSeparator_ = ".";

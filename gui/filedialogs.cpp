@@ -53,7 +53,17 @@ QString scenarioFileFilter()
 QString fileNamePart(const QString& name)
 {
     static const QRegularExpression refused(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
-    return QString(name).replace(refused, QStringLiteral("_")).trimmed();
+    QString part = QString(name).replace(refused, QStringLiteral("_")).trimmed();
+    // File systems take 255 bytes a name: 60 characters, 180 bytes of
+    // Chinese, leave room for what the exports add around them.
+    constexpr qsizetype kMost = 60;
+    if (part.size() > kMost) {
+        qsizetype cut = kMost;
+        if (part[cut - 1].isHighSurrogate())
+            --cut;
+        part = part.left(cut).trimmed();
+    }
+    return part;
 }
 
 void showFileError(QWidget* parent, const QString& title, const QString& path, const QString& reason)

@@ -20,7 +20,8 @@ QString chooseOpenFile(QWidget* parent, const QString& title, const QString& fol
 QString scenarioFileFilter();
 
 // A 方案's name as part of a file name: without the characters file systems
-// refuse.
+// refuse, and short enough for any of them (the name inside the file stays
+// whole).
 QString fileNamePart(const QString& name);
 
 // "不能写入文件“path”：reason" in an error box captioned title.

@@ -51,8 +51,16 @@ void fillRecentMenu(QMenu* menu, const std::function<void(const QString& path)>&
         const QString path = files[i];
         // A "&" in the name is the name's, not a shortcut's.
         const QString name = QFileInfo(path).fileName().replace(u'&', QStringLiteral("&&"));
-        QAction* item =
-            menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), menu, [open, path] { open(path); });
+        // Its folder too, shortened in the middle: two files of one name
+        // in two folders tell apart.
+        QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+        const QString home = QDir::toNativeSeparators(QDir::homePath());
+        if (folder == home || folder.startsWith(home + QDir::separator()))
+            folder = u'~' + folder.mid(home.size());
+        folder = menu->fontMetrics().elidedText(folder, Qt::ElideMiddle, menu->fontMetrics().averageCharWidth() * 40);
+        QAction* item = menu->addAction(
+            QStringLiteral("&%1 %2　%3").arg(i + 1).arg(name, folder.replace(u'&', QStringLiteral("&&"))), menu,
+            [open, path] { open(path); });
         item->setToolTip(QDir::toNativeSeparators(path));
         item->setStatusTip(QDir::toNativeSeparators(path));
     }

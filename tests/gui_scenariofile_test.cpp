@@ -174,7 +174,7 @@ TEST_F(ScenarioFileTest, SavedAndOpenedGivesTheSameExports)
     const std::vector<QByteArray> again = everyCsv();
     for (std::size_t i = 0; i < exports.size(); ++i)
         EXPECT_EQ(again[i], exports[i]) << "export " << i;
-    EXPECT_EQ(recentMenu(), QStringList{QStringLiteral("&1 offer.qirelo")});
+    EXPECT_EQ(recentMenu(), QStringList{QStringLiteral("&1 offer.qirelo　") + QDir::toNativeSeparators(dir.path())});
 }
 
 // The name is in the title and in every export's proposed name and title.
@@ -324,7 +324,10 @@ TEST_F(ScenarioFileTest, RecentFilesOpenAgain)
     save(first);
     name(QStringLiteral("第二个"));
     save(second);
-    EXPECT_EQ(recentMenu(), (QStringList{QStringLiteral("&1 second.qirelo"), QStringLiteral("&2 first.qirelo")}));
+    // Each with its folder, so that two of one name tell apart.
+    const QString folder = QDir::toNativeSeparators(dir.path());
+    EXPECT_EQ(recentMenu(), (QStringList{QStringLiteral("&1 second.qirelo　") + folder,
+                                         QStringLiteral("&2 first.qirelo　") + folder}));
     // The second entry, chosen from the menu.
     QMenu* menu = control<QToolButton>("RecentButton")->menu();
     QTimer::singleShot(0, menu, [menu] {
@@ -348,6 +351,77 @@ TEST_F(ScenarioFileTest, RecentFilesOpenAgain)
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->text, QStringLiteral("不能打开“%1”：找不到方案文件").arg(QDir::toNativeSeparators(second)));
     EXPECT_EQ(recentScenarioFiles(), QStringList{first});
+}
+
+// The main window opens a 方案 file too, by Ctrl+O or its menu, whatever its
+// boxes hold (the file brings its loan), and lists 最近打开.
+TEST_F(ScenarioFileTest, TheMainWindowOpensAFile)
+{
+    const QString path =
+        write(QStringLiteral("main.qirelo"),
+              writeScenarioFile({QStringLiteral("主窗口"), {"25000", "100", "7", "360"}, bankOffer()}));
+    ASSERT_EQ(edit(form, 1)->text(), QString());
+    QApplication::setActiveWindow(&form);
+    namePath([&] { QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier); }, path);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("还款明细 — 主窗口"));
+    EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("25000"));
+    EXPECT_EQ(table("EqualTable")->model()->rowCount(), 360);
+    window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The popup menu: 打开方案… with its keys, and 最近打开 with the file.
+    QWidget* label = child(form, QStringLiteral("Label1"));
+    QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, label->mapTo(&form, label->rect().center()));
+    QMenu* menu = popupMenu(form);
+    QStringList items;
+    QMenu* recent = nullptr;
+    for (QAction* a : menu->actions()) {
+        items << a->text();
+        if (a->menu())
+            recent = a->menu();
+    }
+    EXPECT_TRUE(items.contains(QStringLiteral("打开方案…"))) << items.join(u'|').toStdString();
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->title(), QStringLiteral("最近打开"));
+    menu->close();
+    QTimer::singleShot(0, recent, [recent] {
+        QTest::keyClick(recent, Qt::Key_Down);
+        QTest::keyClick(recent, Qt::Key_Return);
+    });
+    edit(form, 1)->setText(QStringLiteral("1"));
+    recent->exec(QPoint(0, 0));
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("25000"));
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("还款明细 — 主窗口"));
+}
+
+// A name longer than a name may be is cut to 200 and the cut said, pasted
+// or read from a file; the file names proposed stay short enough to save.
+TEST_F(ScenarioFileTest, ALongNameIsCutAndSaid)
+{
+    applyOffer();
+    const QString longName = QString(500, u'长');
+    std::optional<SeenDialog> said = withModal([&] { name(longName); });
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->text, QStringLiteral("方案名称最多200个字，这个名称有500个字，已截去后面的300个字"));
+    EXPECT_EQ(field("NameEdit")->text(), QString(200, u'长'));
+    QString proposed;
+    const QString path = dir.filePath(QStringLiteral("长.qirelo"));
+    save(path, &proposed);
+    EXPECT_EQ(proposed, QString(60, u'长') + QStringLiteral(".qirelo"));
+    QString notice;
+    const std::optional<ScenarioFile> saved = loadScenarioFile(path, notice);
+    ASSERT_TRUE(saved) << notice.toStdString();
+    EXPECT_EQ(saved->name, QString(200, u'长')) << "the name whole inside the file";
+
+    const QString longer = write(QStringLiteral("longer.qirelo"),
+                                 writeScenarioFile({QString(10000, u'名'), {"25000", "100", "7", "360"}, bankOffer()}));
+    said = open(longer);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->text, QStringLiteral("方案名称最多200个字，这个名称有10000个字，已截去后面的9800个字"));
+    EXPECT_EQ(field("NameEdit")->text().size(), 200);
 }
 
 // A file given to the program (on its command line, by a file manager).

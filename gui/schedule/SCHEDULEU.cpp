@@ -105,6 +105,8 @@ TscheduleF::TscheduleF(QWidget* owner, LoanHost& host)
         scenarioactions::fillRecentMenu(recentMenu_, [this](const QString& path) { openScenarioFile(path); });
     });
     connect(ui->NameEdit, &QLineEdit::textChanged, this, [this] { showTitle(); });
+    // A name pasted longer than a name may be is cut, and the cut said.
+    connect(ui->NameEdit, &QLineEdit::textEdited, this, [this] { takeName(ui->NameEdit->text()); });
 
     // The current 方案, as the program last left it: applied as it was
     // applied, the panel as it was left.
@@ -136,7 +138,7 @@ void TscheduleF::showLoan(const calc::Loan& loan, const std::string& decimalSepa
 
 void TscheduleF::takeScenario(const QString& name, const calc::ScenarioTexts& texts)
 {
-    ui->NameEdit->setText(name);
+    takeName(name);
     applied_ = texts;
     ui->SchemePanel->setTexts(texts);
 }
@@ -329,6 +331,25 @@ void TscheduleF::PrintButtonClick()
 {
     if (const PlanTab* tab = visiblePlan())
         exporter_->print(document(*tab));
+}
+
+void TscheduleF::takeName(const QString& name)
+{
+    if (name.size() <= kMaxNameChars) {
+        if (ui->NameEdit->text() != name)
+            ui->NameEdit->setText(name);
+        return;
+    }
+    qsizetype cut = kMaxNameChars;
+    if (name[cut - 1].isHighSurrogate())
+        --cut;
+    ui->NameEdit->setText(name.left(cut));
+    showWindowNotice(this,
+                     QStringLiteral("方案名称最多%1个字，这个名称有%2个字，已截去后面的%3个字")
+                         .arg(kMaxNameChars)
+                         .arg(name.size())
+                         .arg(name.size() - cut),
+                     DialogIcon::Information);
 }
 
 QString TscheduleF::scenarioName() const

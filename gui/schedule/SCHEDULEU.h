@@ -82,6 +82,9 @@ private:
     ScheduleDocument document(const PlanTab& tab) const;
     // The name field, or empty.
     QString scenarioName() const;
+    // Puts name in the name field, cut to the most a name may be, saying so.
+    void takeName(const QString& name);
+    static constexpr qsizetype kMaxNameChars = 200;
     void showTitle();
     void openScenarioFile(const QString& path);
     // The comparison window, made (hidden) unless there is one.
