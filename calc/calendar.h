@@ -14,6 +14,12 @@
 namespace calc {
 inline namespace CALC_ABI {
 
+// The years a 方案's dates may fall in: its 首次还款年月, 放款日,
+// 首次还款日 and a prepayment's date; one range, said wherever a date is
+// typed or read.
+inline constexpr int kEarliestYear = 1990;
+inline constexpr int kLatestYear = 2100;
+
 struct YearMonth {
     int year = 0;
     int month = 1;  // 1…12

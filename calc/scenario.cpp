@@ -465,8 +465,10 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         // A dated loan: due dates from the 放款日 and the 还款日.
         const std::string loanName = read.field(F::LoanDate);
         const Date loanDate = *texts.loanDate;
-        if (loanDate.year < 1990 || loanDate.year > 2100)
-            return read.fail(loanName + "必须在1990年到2100年之间") || failed();
+        if (loanDate.year < kEarliestYear || loanDate.year > kLatestYear)
+            return read.fail(loanName + "必须在" + std::to_string(kEarliestYear) + "年到" +
+                             std::to_string(kLatestYear) + "年之间") ||
+                   failed();
         const std::string dayName = read.field(F::PayDay);
         std::int32_t payDay = 0;
         if (!read.integer(dayName, texts.payDay, payDay))

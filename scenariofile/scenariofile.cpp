@@ -121,9 +121,11 @@ public:
             return;
         }
         out = choicenames::monthNamed(QString::fromStdString(v));
-        if (!out || out->year < 1900) {
+        if (!out) {
             notice_ = QStringLiteral("方案文件的字段“%1”应为“年-月”，如“2027-01”").arg(where(key));
             ok_ = false;
+        } else {
+            inYears(key, out->year);
         }
     }
     void date(const char* key, std::optional<calc::Date>& out, int since = 1)
@@ -140,7 +142,22 @@ public:
         if (!out) {
             notice_ = QStringLiteral("方案文件的字段“%1”应为“年-月-日”，如“2027-03-10”").arg(where(key));
             ok_ = false;
+        } else {
+            inYears(key, out->year);
         }
+    }
+    // A date outside the years the panel's date fields hold: refused, not
+    // moved into them.
+    void inYears(const char* key, int year)
+    {
+        if (year >= calc::kEarliestYear && year <= calc::kLatestYear)
+            return;
+        notice_ = QStringLiteral("方案文件的字段“%1”的年份%2不在%3年到%4年之间")
+                      .arg(where(key))
+                      .arg(year)
+                      .arg(calc::kEarliestYear)
+                      .arg(calc::kLatestYear);
+        ok_ = false;
     }
     template <typename Row, typename VisitRow>
     void rows(const char* key, std::vector<Row>& out, VisitRow visitRow, int since = 1)

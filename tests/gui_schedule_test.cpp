@@ -929,11 +929,12 @@ TEST_F(ScheduleTest, AScreenReaderReadsTheContent)
     QStringList descriptions;
     for (auto* chart : window()->findChildren<QGraphicsView*>())
         descriptions << QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Description);
-    EXPECT_TRUE(descriptions.contains(
-        QStringLiteral("月供：等额法 每期 2317.59 元；递减法 由 2928.33 元 到第240期 1464.46 元")))
-        << descriptions.join(u'|').toStdString();
     EXPECT_TRUE(descriptions.contains(QStringLiteral(
-        "剩余本金：等额法 第1期后 349152.41 元，第240期后 0.00 元；递减法 第1期后 348541.67 元，第240期后 0.00 元")))
+        "月供：等额法（等额本息） 每期 2317.59 元；递减法（等额本金） 由 2928.33 元 到第240期 1464.46 元")))
+        << descriptions.join(u'|').toStdString();
+    EXPECT_TRUE(
+        descriptions.contains(QStringLiteral("剩余本金：等额法（等额本息） 第1期后 349152.41 元，第240期后 0.00 元；"
+                                             "递减法（等额本金） 第1期后 348541.67 元，第240期后 0.00 元")))
         << descriptions.join(u'|').toStdString();
 }
 

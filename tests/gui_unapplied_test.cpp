@@ -4,11 +4,16 @@
 // take; a rate that looks like a slip is asked about; the panel folds away.
 #include <gtest/gtest.h>
 
+#include <QChart>
+#include <QChartView>
+#include <QDateEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QValueAxis>
 
 #include "gui/scenariostore.h"
 #include "gui/schedule/COMPAREU.h"
+#include "gui/schedule/rowlist.h"
 #include "gui_schedule_fixtures.h"
 #include "gui_support.h"
 
@@ -178,6 +183,104 @@ TEST_F(UnappliedTest, ThePanelFoldsAwayAndStaysSo)
     EXPECT_TRUE(chooseSchedule());
     EXPECT_TRUE(child<QWidget>(window(), QStringLiteral("PanelScroll"))->isVisible());
     EXPECT_EQ(window()->focusWidget(), window()->findChild<QLineEdit*>(QStringLiteral("PrepaymentPeriod")));
+}
+
+}  // namespace
+
+namespace {
+
+class SmallerTest : public UnappliedTest {
+protected:
+    QChart* chart(int i) const { return window()->findChildren<QChartView*>()[i]->chart(); }
+    double xMax(int i) const { return static_cast<QValueAxis*>(chart(i)->axes(Qt::Horizontal).front())->max(); }
+};
+
+// Charts with nothing to draw show no made-up axes; each 方案 gets its own
+// range, a one-period loan too.
+TEST_F(SmallerTest, ChartsDrawOnlyWhatIsThere)
+{
+    type({"5000", "100", "7", "12"});
+    EXPECT_FALSE(chooseSchedule());
+    EXPECT_EQ(xMax(0), 12);
+    type({"5000", "100", "7", "6"});
+    EXPECT_FALSE(chooseSchedule());
+    EXPECT_EQ(xMax(0), 6);
+    EXPECT_EQ(xMax(1), 6);
+    // Refused: nothing drawn, and said in the title.
+    addPrepayment(QStringLiteral("12"), QStringLiteral("1000"));
+    EXPECT_TRUE(withModal([&] { QTest::mouseClick(control("ResetButton"), Qt::LeftButton); }) == std::nullopt);
+    type({"5000", "100", "7", "1"});
+    EXPECT_FALSE(chooseSchedule());
+    EXPECT_TRUE(chart(0)->axes(Qt::Horizontal).front()->isVisible()) << "one period is drawn";
+    EXPECT_GT(xMax(0), 1);
+    type({"5000", "100", "7", "0"});
+    EXPECT_FALSE(chooseSchedule());
+    for (int i = 0; i < 2; ++i) {
+        for (QAbstractAxis* axis : chart(i)->axes())
+            EXPECT_FALSE(axis->isVisible());
+        EXPECT_TRUE(chart(i)->title().endsWith(QStringLiteral("（没有可画的明细）")))
+            << chart(i)->title().toStdString();
+    }
+}
+
+// Every date field takes the years the files and the checks take, and says
+// which; a file outside them is refused, not moved into them.
+TEST_F(SmallerTest, DatesTakeOneRangeSaid)
+{
+    type({"5000", "100", "7", "12"});
+    EXPECT_FALSE(chooseSchedule());
+    for (const char* name : {"FirstMonthEdit", "LoanDateEdit", "FirstDueEdit"}) {
+        auto* date = control<QDateEdit>(name);
+        EXPECT_EQ(date->minimumDate(), QDate(1990, 1, 1)) << name;
+        EXPECT_EQ(date->maximumDate(), QDate(2100, 12, 31)) << name;
+        EXPECT_EQ(date->accessibleDescription(), QStringLiteral("1990年到2100年之间")) << name;
+    }
+    QString notice;
+    QByteArray bytes = writeScenarioFile({QStringLiteral("旧"), {"5000", "100", "7", "12"}, lprCombinedOffer()});
+    EXPECT_FALSE(readScenarioFile(bytes.replace("\"2027-01\"", "\"1800-01\""), notice));
+    EXPECT_EQ(notice, QStringLiteral("方案文件的字段“scenario.firstMonth”的年份1800不在1990年到2100年之间"));
+}
+
+// The 方案 panel's smaller texts and a screen reader's descriptions.
+TEST_F(SmallerTest, FieldsSayWhatTheyAre)
+{
+    type({"5000", "100", "7", "360"});
+    EXPECT_FALSE(chooseSchedule());
+    EXPECT_EQ(label("BasisPointsLabel")->text(), QStringLiteral("加点"));
+    EXPECT_EQ(child<QWidget>(window(), QStringLiteral("PanelScroll"))->focusPolicy(), Qt::NoFocus);
+    for (auto* scroll : window()->findChildren<RowScrollArea*>())
+        EXPECT_EQ(scroll->focusPolicy(), Qt::NoFocus) << scroll->objectName().toStdString();
+    addPrepayment(QStringLiteral("12"), QStringLiteral("1000"));
+    for (const char* name : {"PrepaymentEvery", "PrepaymentTimes"})
+        EXPECT_EQ(field(name)->accessibleDescription(), QStringLiteral("留空则只还一次")) << name;
+    press(control<QCheckBox>("FirstMonthCheck"));
+    control<QDateEdit>("FirstMonthEdit")->setDate(QDate(2027, 1, 1));
+    auto* repricing = control<QComboBox>("RepricingCombo");
+    repricing->setCurrentIndex(1);
+    QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
+    typeInto(field("RateChangeStart"), QStringLiteral("2028"));
+    EXPECT_EQ(field("RateChangeStart")->accessibleDescription(), label("RateChangePeriod")->text());
+    EXPECT_EQ(label("RateChangePeriod")->text(), QStringLiteral("第13期起"));
+    for (const char* name : {"RecentButton", "ComparisonButton"})
+        EXPECT_FALSE(control(name)->accessibleDescription().isEmpty()) << name;
+}
+
+// 应用 does not widen the window; with ten rows of each it still fits a
+// 768-pixel screen, the rows scrolling.
+TEST_F(SmallerTest, TheWindowKeepsItsSize)
+{
+    applyOffer();
+    const QSize before = window()->size();
+    for (int i = 0; i < 10; ++i) {
+        addPrepayment(QString::number(24 + i), QStringLiteral("1000"));
+        QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
+        typeInto(window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeStart")).back(), QString::number(30 + i));
+        typeInto(window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeRate")).back(), QStringLiteral("4"));
+    }
+    EXPECT_FALSE(apply());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window()->size(), before);
+    EXPECT_LE(window()->minimumSizeHint().height(), 768 - 60);
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ TscheduleF::TscheduleF(QWidget* owner, LoanHost& host)
         new PlanTab(calc::Plan::Decreasing, ui->DecreasingTable, ui->DecreasingMessage, ui->DecreasingTotals, this)};
     chart_ = new ScheduleChart(ui->Charts);
     ui->ChartLayout->addWidget(chart_);
+    // The tabs' long names scroll rather than set the window's least width.
+    ui->PlanTabs->setUsesScrollButtons(true);
     ui->Splitter->setStretchFactor(0, 3);
     ui->Splitter->setStretchFactor(1, 2);
     // The panel gives way to the table: narrower, or folded away.
@@ -78,6 +80,10 @@ TscheduleF::TscheduleF(QWidget* owner, LoanHost& host)
     ui->PanelScroll->setMinimumWidth(ui->SchemePanel->sizeHint().width() +
                                      ui->PanelScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     ui->PanelScroll->viewport()->setAutoFillBackground(false);
+    // The scroll area is no stop of its own: Tab goes to its fields.
+    ui->PanelScroll->setFocusPolicy(Qt::NoFocus);
+    ui->RecentButton->setAccessibleDescription(QStringLiteral("最近打开或保存的方案文件"));
+    ui->ComparisonButton->setAccessibleDescription(QStringLiteral("把几个方案的月供和利息并列比较"));
     for (QRadioButton* radio : {ui->TotalPartRadio, ui->CommercialPartRadio, ui->ProvidentPartRadio})
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
             if (on)

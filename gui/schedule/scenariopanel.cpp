@@ -119,10 +119,15 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
     ui->BasisPointsEdit->setText(QStringLiteral("0"));
     const QDate next = QDate::currentDate().addMonths(1);
     ui->FirstMonthEdit->setDate(QDate(next.year(), next.month(), 1));
-    ui->FirstMonthEdit->setMinimumDate(QDate(1900, 1, 1));
-    for (QDateEdit* date : {ui->LoanDateEdit, ui->FirstDueEdit}) {
+    for (QDateEdit* date : {ui->LoanDateEdit, ui->FirstDueEdit})
         date->setDate(QDate::currentDate());
-        date->setMinimumDate(QDate(1900, 1, 1));
+    // One range for every date, the one the files and the checks take; the
+    // arrows stop at its ends, and the field says so.
+    const QString years = QStringLiteral("%1年到%2年之间").arg(calc::kEarliestYear).arg(calc::kLatestYear);
+    for (QDateEdit* date : {ui->FirstMonthEdit, ui->LoanDateEdit, ui->FirstDueEdit}) {
+        date->setDateRange(QDate(calc::kEarliestYear, 1, 1), QDate(calc::kLatestYear, 12, 31));
+        date->setToolTip(years);
+        date->setAccessibleDescription(years);
     }
     // Enter applies here as in the other fields.
     for (QDateEdit* date : {ui->FirstMonthEdit, ui->LoanDateEdit, ui->FirstDueEdit})
@@ -590,6 +595,9 @@ void ScenarioPanel::nameRows()
         r.payOff->setAccessibleName(row + QStringLiteral("还清"));
         r.every->setAccessibleName(name(F::PrepaymentEvery, i));
         r.times->setAccessibleName(name(F::PrepaymentTimes, i));
+        // Not the placeholder "—": what leaving them empty means.
+        r.every->setAccessibleDescription(QStringLiteral("留空则只还一次"));
+        r.times->setAccessibleDescription(QStringLiteral("留空则只还一次"));
         r.remove->setAccessibleName(QStringLiteral("删除") + row);
     }
     const bool byDate = t.repricing != calc::RepricingBasis::ByPeriod;
@@ -609,5 +617,7 @@ void ScenarioPanel::nameRows()
         r.period->setText(period);
         r.period->setAccessibleName(period);
         r.period->setVisible(byDate);
+        // The period the year gives is the year field's own description.
+        r.start->setAccessibleDescription(byDate ? period : QString());
     }
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "calc/schedule.h"
 #include "calc/text.h"
 
 namespace {
@@ -44,8 +45,9 @@ QChartView* makeView(const QString& title, QWidget* parent)
     }
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    for (const auto& [name, colour] :
-         {std::pair(QStringLiteral("等额法"), kEqualColour), std::pair(QStringLiteral("递减法"), kDecreasingColour)}) {
+    for (const auto& [plan, colour] :
+         {std::pair(calc::Plan::EqualInstalment, kEqualColour), std::pair(calc::Plan::Decreasing, kDecreasingColour)}) {
+        const QString name = QString::fromStdString(calc::planFullName(plan));
         auto* series = new QLineSeries;
         series->setName(name);
         series->setColor(colour);
@@ -94,7 +96,18 @@ void fill(QChart* chart, const std::vector<std::pair<QString, const calc::Schedu
         }
         static_cast<QLineSeries*>(lines[static_cast<qsizetype>(i)])->replace(points);
     }
-    x->setRange(1, static_cast<double>(last));
+    // Nothing to draw: no axes either, not a range of 1 to 1 from nowhere.
+    const bool drawn = std::any_of(lines.begin(), lines.end(),
+                                   [](QAbstractSeries* l) { return static_cast<QLineSeries*>(l)->count() > 0; });
+    for (QValueAxis* axis : {x, y})
+        axis->setVisible(drawn);
+    chart->legend()->setVisible(drawn);
+    if (!drawn)
+        return;
+    // Each 方案 its own range: a range of one point Qt ignores (keeping the
+    // last one), and the nice numbers change the tick count they start from.
+    x->setRange(1, static_cast<double>(std::max<std::int64_t>(last, 2)));
+    y->setTickCount(5);
     y->setRange(bottom, top > bottom ? top * 1.05 : bottom + 1);
     y->applyNiceNumbers();
 }
@@ -155,10 +168,15 @@ void ScheduleChart::render(QPainter& painter, const QRectF& band) const
 
 void ScheduleChart::setSchedules(const calc::Schedule* equal, const calc::Schedule* decreasing, const std::string& sep)
 {
-    const std::vector<std::pair<QString, const calc::Schedule*>> plans{{QStringLiteral("等额法"), equal},
-                                                                       {QStringLiteral("递减法"), decreasing}};
+    const std::vector<std::pair<QString, const calc::Schedule*>> plans{
+        {QString::fromStdString(calc::planFullName(calc::Plan::EqualInstalment)), equal},
+        {QString::fromStdString(calc::planFullName(calc::Plan::Decreasing)), decreasing}};
     fill(paymentView_->chart(), plans, false);
     fill(balanceView_->chart(), plans, true);
+    const bool none =
+        std::none_of(plans.begin(), plans.end(), [](const auto& p) { return p.second && p.second->tabulated(); });
+    paymentView_->chart()->setTitle(none ? QStringLiteral("月供（没有可画的明细）") : QStringLiteral("月供"));
+    balanceView_->chart()->setTitle(none ? QStringLiteral("剩余本金（没有可画的明细）") : QStringLiteral("剩余本金"));
     paymentView_->setAccessibleDescription(describe(QStringLiteral("月供"), plans, false, sep));
     balanceView_->setAccessibleDescription(describe(QStringLiteral("剩余本金"), plans, true, sep));
 }
