@@ -311,7 +311,7 @@ const PlanTab* TscheduleF::visiblePlan() const
 
 ScheduleDocument TscheduleF::document(const PlanTab& tab) const
 {
-    ScheduleDocument doc{documentTitle({scenarioName(), tab.name(), share()}),
+    ScheduleDocument doc{documentTitle({scenarioName(), tab.name(), share(), tab.fullName()}),
                          summary_->text(),
                          tab.schedule(),
                          separator_,

@@ -53,6 +53,11 @@ QString PlanTab::name() const
     return QString::fromUtf8(calc::planName(plan_));
 }
 
+QString PlanTab::fullName() const
+{
+    return QString::fromStdString(calc::planFullName(plan_));
+}
+
 void PlanTab::show(const calc::ScenarioOutcome& outcome, calc::LoanShare share,
                    std::optional<calc::YearMonth> firstMonth, const std::string& sep)
 {

@@ -26,6 +26,8 @@ public:
     calc::Plan plan() const { return plan_; }
     // "等额法"
     QString name() const;
+    // With the banks' name: "等额法（等额本息）".
+    QString fullName() const;
 
     // The outcome's schedule for share, or why there is none.
     void show(const calc::ScenarioOutcome& outcome, calc::LoanShare share, std::optional<calc::YearMonth> firstMonth,

@@ -24,8 +24,11 @@ QString partName(calc::LoanShare share)
 
 QString documentTitle(const ExportSubject& s)
 {
-    QString title = s.scenarioName.isEmpty() ? QStringLiteral("还款明细 — %1").arg(s.planName)
-                                             : QStringLiteral("还款明细 — %1 — %2").arg(s.scenarioName, s.planName);
+    // Inside the document the plan has the banks' name too; the file name
+    // keeps it short.
+    const QString plan = s.planFullName.isEmpty() ? s.planName : s.planFullName;
+    QString title = s.scenarioName.isEmpty() ? QStringLiteral("还款明细 — %1").arg(plan)
+                                             : QStringLiteral("还款明细 — %1 — %2").arg(s.scenarioName, plan);
     if (const QString part = partName(s.share); !part.isEmpty())
         title += QStringLiteral("（%1）").arg(part);
     return title;

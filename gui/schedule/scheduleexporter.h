@@ -19,9 +19,11 @@ struct ExportSubject {
     QString scenarioName;  // may be empty
     QString planName;  // "等额法"
     calc::LoanShare share = calc::LoanShare::Whole;
+    QString planFullName;  // "等额法（等额本息）", in the title
 };
 
-// "还款明细 — 招行 LPR−30 组合 — 等额法（商业贷款）": the document's title.
+// "还款明细 — 招行 LPR−30 组合 — 等额法（等额本息）（商业贷款）": the
+// document's title.
 QString documentTitle(const ExportSubject& subject);
 // "还款明细-招行 LPR−30 组合-等额法-商业贷款": the file name proposed, without
 // its extension; each part has a name of its own.
