@@ -11,6 +11,7 @@
 #include "calc/evaluation.h"
 #include "calc/format.h"
 #include "calc/loan.h"
+#include "calc/purchase.h"
 #include "calc/scenario.h"
 #include "calc/schedule.h"
 #include "calc/summary.h"
@@ -168,7 +169,7 @@ calc::ScenarioTexts panelTexts(const std::vector<std::string>& panel)
     // "#year-month" the first payment month, "~loan date;pay day[;first due
     // date[;first days]]" a dated loan.
     for (std::size_t i = 5; i < panel.size(); ++i) {
-        if (panel[i].empty())
+        if (panel[i].empty() || panel[i].front() == '$')  // 购房成本's
             continue;
         std::vector<std::string> fields;
         const char kind = panel[i].front();
@@ -325,6 +326,63 @@ void describeComparison(std::string& out, const calc::Evaluation& panel, const s
     out += "\n";
 }
 
+// 购房成本's fields from a panel line "$flags;field;…": flags kind, home
+// count, holding, 唯一, buyer pays; then the texts in the window's order.
+calc::PurchaseTexts purchaseTexts(const std::vector<std::string>& panel)
+{
+    calc::PurchaseTexts t;
+    for (const std::string& line : panel) {
+        if (line.empty() || line.front() != '$')
+            continue;
+        std::vector<std::string> fields;
+        std::size_t from = 1;
+        for (std::size_t at; (at = line.find(';', from)) != std::string::npos; from = at + 1)
+            fields.push_back(line.substr(from, at - from));
+        fields.push_back(line.substr(from));
+        const std::string& flags = fields[0];
+        const auto flag = [&flags](std::size_t i) { return i < flags.size() ? flags[i] - '0' : 0; };
+        t.kind = flag(0) == 1 ? calc::HomeKind::Resale : calc::HomeKind::New;
+        t.count = static_cast<calc::HomeCount>(std::clamp(flag(1), 0, 2));
+        t.holding = static_cast<calc::Holding>(std::clamp(flag(2), 0, 2));
+        t.onlyHome = flag(3) == 1;
+        t.buyerPaysSellerTaxes = flag(4) != 1;
+        std::string* const texts[] = {
+            &t.thirdHomeDeedRate, &t.vatRate,         &t.sellerPrice,   &t.incomeTaxRate, &t.maintenancePerSquareMetre,
+            &t.agencyRate,        &t.appraisalFee,    &t.income,        &t.otherDebts,    &t.limit,
+            &t.lenderFee,         &t.yearlyLenderFee, &t.quotedPayment, &t.investReturn,  &t.penaltyRate,
+            &t.penaltyYears};
+        for (std::size_t i = 0; i + 1 < fields.size() && i < std::size(texts); ++i)
+            *texts[i] = fields[i + 1];
+        break;
+    }
+    return t;
+}
+
+// 购房成本 for the evaluation: the buyer's cash is the down payment and what
+// the buyer bears, and no tax or fee is negative.
+void describePurchase(std::string& out, const calc::Evaluation& e, const calc::PurchaseTexts& t, const std::string& sep)
+{
+    const calc::PurchaseCost c = calc::purchaseCost(e, t, sep);
+    if (c.notice) {
+        out += "purchase notice=" + *c.notice + "\n";
+        return;
+    }
+    std::int64_t borne = 0;
+    for (const calc::CostLine& line : c.lines) {
+        if (line.cents < 0) {
+            std::fprintf(stderr, "购房成本 %s is negative\n", line.name.c_str());
+            std::abort();
+        }
+        if (!line.seller || t.buyerPaysSellerTaxes)
+            borne += line.cents;
+    }
+    if (borne != c.taxesAndFees || c.cash != c.downPayment + c.taxesAndFees) {
+        std::fprintf(stderr, "购房成本: the cash is not the down payment and the taxes and fees\n");
+        std::abort();
+    }
+    out += "purchase " + c.text + "\n";
+}
+
 void describeScenarios(std::string& out, const calc::LoanTexts& texts, const std::vector<std::string>& panel,
                        const std::string& sep)
 {
@@ -333,11 +391,13 @@ void describeScenarios(std::string& out, const calc::LoanTexts& texts, const std
     if (reading.notice || reading.error || inputs.Periods > kMaxScenarioPeriods)
         return;
     const calc::ScenarioTexts scenario = panelTexts(panel);
+    const calc::PurchaseTexts purchase = purchaseTexts(panel);
     for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents}) {
         const calc::Evaluation e = calc::evaluate(texts, scenario, mode, sep);
         describeEvaluation(out, e, sep);
         checkRowByRow(e, sep);
         describeComparison(out, e, sep);
+        describePurchase(out, e, purchase, sep);
     }
 }
 

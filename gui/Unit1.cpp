@@ -55,6 +55,7 @@ TForm1::TForm1(platform::Platform& os, QWidget* parent)
     ui->N5->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     ui->N5->setShortcutContext(Qt::WindowShortcut);
     addAction(ui->N5);
+    popupMenu_->addAction(ui->N8);
     // A 方案 file brings its loan: it opens whatever the boxes hold.
     popupMenu_->addAction(ui->N6);
     ui->N6->setShortcut(QKeySequence::Open);
@@ -78,6 +79,7 @@ TForm1::TForm1(platform::Platform& os, QWidget* parent)
     connect(ui->N4, &QAction::triggered, this, [this] { runGuarded(this, [this] { N4Click(); }); });
     connect(ui->N5, &QAction::triggered, this, [this] { runGuarded(this, [this] { N5Click(); }); });
     connect(ui->N6, &QAction::triggered, this, [this] { runGuarded(this, [this] { N6Click(); }); });
+    connect(ui->N8, &QAction::triggered, this, [this] { runGuarded(this, [this] { N8Click(); }); });
 
     readLocale();
 }
@@ -219,6 +221,14 @@ void TForm1::openScenario(const ScenarioFile& file, const QString& path)
         return;
     window->takeScenario(file.name, file.scenario);
     N5Click();
+}
+
+void TForm1::N8Click()
+{
+    // The loan as 还款明细… reads it, then its costs beside the schedules.
+    N5Click();
+    if (scheduleWidget_ && scheduleWidget_->isVisible())
+        scheduleF_->showPurchase();
 }
 
 void TForm1::N6Click()

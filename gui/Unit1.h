@@ -52,6 +52,8 @@ public:
     void N5Click();
     // 打开方案…: a 方案 file, its loan in the boxes, in the schedule window.
     void N6Click();
+    // 购房成本…: the loan read as 还款明细… reads it, and what buying costs.
+    void N8Click();
 
     // The four input boxes' texts.
     calc::LoanTexts loanTexts() const;

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "calc/purchase.h"
 #include "calc/scenario.h"
 
 struct CurrentScenario {
@@ -39,3 +40,8 @@ void forgetScenarioFile(const QString& path);
 
 bool panelFolded();
 void setPanelFolded(bool folded);
+
+// 购房成本's fields, as last left; none when nothing was kept or it cannot be
+// read whole.
+void savePurchaseTexts(const calc::PurchaseTexts& texts);
+std::optional<calc::PurchaseTexts> loadPurchaseTexts();

@@ -41,6 +41,8 @@ public:
     // The 方案 panel's fields as typed.
     virtual calc::ScenarioTexts scenarioTexts() const = 0;
     virtual void setScenarioTexts(const calc::ScenarioTexts& texts) = 0;
+    // 购房成本 for the 方案 shown, in front.
+    virtual void showPurchase() = 0;
 };
 
 class ScheduleWindowFactory {
@@ -51,7 +53,7 @@ public:
     virtual ScheduleWindow* createScheduleWindow(QWidget* owner, LoanHost& host) = 0;
 };
 
-#define ScheduleWindowFactory_iid "Qirelo.ScheduleWindowFactory/5"
+#define ScheduleWindowFactory_iid "Qirelo.ScheduleWindowFactory/6"
 Q_DECLARE_INTERFACE(ScheduleWindowFactory, ScheduleWindowFactory_iid)
 
 // The factory linked into the program if there is one (the tests link it),

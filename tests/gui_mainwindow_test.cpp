@@ -382,7 +382,7 @@ TEST_F(MainWindowTest, PopupMenuItems)
     QStringList items;
     for (QAction* a : popupMenu(form)->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(items, QStringList({"关于", "还款明细…", "打开方案…", "最近打开", "-", "退出"}));
+    EXPECT_EQ(items, QStringList({"关于", "还款明细…", "购房成本…", "打开方案…", "最近打开", "-", "退出"}));
 }
 
 TEST_F(MainWindowTest, QuitFromThePopupMenuEndsTheLoop)

@@ -18,6 +18,7 @@
 #include "gui/scenarioactions.h"
 #include "gui/scenariostore.h"
 #include "gui/schedule/COMPAREU.h"
+#include "gui/schedule/PURCHASEU.h"
 #include "gui/schedule/plantab.h"
 #include "gui/schedule/scenariopanel.h"
 #include "gui/schedule/schedulechart.h"
@@ -104,6 +105,7 @@ TscheduleF::TscheduleF(QWidget* owner, LoanHost& host)
     connect(ui->SaveScenarioButton, &QPushButton::clicked, this, [this] { SaveScenarioButtonClick(); });
     connect(ui->AddToComparisonButton, &QPushButton::clicked, this, [this] { AddToComparisonButtonClick(); });
     connect(ui->ComparisonButton, &QPushButton::clicked, this, [this] { ComparisonButtonClick(); });
+    connect(ui->PurchaseButton, &QPushButton::clicked, this, [this] { showPurchase(); });
     recentMenu_ = new QMenu(ui->RecentButton);
     recentMenu_->setObjectName(QStringLiteral("RecentMenu"));
     ui->RecentButton->setMenu(recentMenu_);
@@ -243,6 +245,8 @@ void TscheduleF::show(calc::Evaluation evaluation)
     edited_ = shown_.loanRead && !(ui->SchemePanel->texts() == shown_.texts);
     ui->UnappliedMark->setVisible(edited_);
     summary_->setText(summaryText());
+    if (purchaseF_)
+        purchaseF_->setEvaluation(shown_, separator_);
     const bool combined = shown_.built() && shown_.terms.combined;
     ui->PartSelector->setVisible(combined);
     if (!combined)
@@ -311,13 +315,19 @@ const PlanTab* TscheduleF::visiblePlan() const
 
 ScheduleDocument TscheduleF::document(const PlanTab& tab) const
 {
+    // 购房成本 goes with the schedule once it has been opened.
+    QString summary = summary_->text();
+    if (purchaseF_ && !purchaseF_->text().empty())
+        summary += u'\n' + QString::fromStdString(purchaseF_->text());
     ScheduleDocument doc{documentTitle({scenarioName(), tab.name(), share(), tab.fullName()}),
-                         summary_->text(),
+                         summary,
                          tab.schedule(),
                          separator_,
                          tab.columns(),
                          {}};
     doc.drawCharts = [chart = chart_](QPainter& painter, const QRectF& band) { chart->render(painter, band); };
+    if (purchaseF_)
+        doc.appendix = purchaseF_->csvRows();
     return doc;
 }
 
@@ -432,6 +442,15 @@ void TscheduleF::AddToComparisonButtonClick()
     }
     comparison()->addScenario({scenarioName(), shown_.loanTexts, shown_.texts});
     ComparisonButtonClick();
+}
+
+void TscheduleF::showPurchase()
+{
+    if (!purchaseF_) {
+        purchaseF_ = new TpurchaseF(this);
+        purchaseF_->setEvaluation(shown_, separator_);
+    }
+    toFront(purchaseF_);
 }
 
 void TscheduleF::ComparisonButtonClick()

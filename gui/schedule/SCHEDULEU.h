@@ -8,7 +8,7 @@
 // evaluates the 方案 for the loan (calc/evaluation.h) and the window shows
 // that one value: the plans' tabs (PlanTab), the summary, the charts. A 方案,
 // named, is saved to a file and opened again, and added to the 方案对比
-// (TcompareF).
+// (TcompareF); 购房成本 (TpurchaseF) follows the 方案 shown.
 
 #include <array>
 #include <memory>
@@ -26,6 +26,7 @@ class ScheduleChart;
 class ScheduleExporter;
 class SummaryArea;
 class TcompareF;
+class TpurchaseF;
 struct ScheduleDocument;
 namespace Ui {
 class TscheduleF;
@@ -42,6 +43,7 @@ public:
     void takeScenario(const QString& name, const calc::ScenarioTexts& texts) override;
     calc::ScenarioTexts scenarioTexts() const override;
     void setScenarioTexts(const calc::ScenarioTexts& texts) override;
+    void showPurchase() override;
     // A 方案 from elsewhere (path: its file, or empty), loan and all.
     void openScenario(const ScenarioFile& file, const QString& path);
 
@@ -104,4 +106,5 @@ private:
     QString scenarioFolder_;
     QMenu* recentMenu_ = nullptr;
     QPointer<TcompareF> compareF_;
+    QPointer<TpurchaseF> purchaseF_;
 };

@@ -89,6 +89,11 @@ bool writeScheduleCsv(const QString& path, const ScheduleDocument& doc, const Ex
         }
     }
     out += csvLine(totalCells(s, doc.columns, doc.decimalSeparator));
+    if (!doc.appendix.isEmpty()) {
+        out += "\r\n";
+        for (const QStringList& row : doc.appendix)
+            out += csvLine(row);
+    }
     return wholefile::finish(file, out, error);
 }
 

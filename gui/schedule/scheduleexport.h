@@ -26,6 +26,8 @@ struct ScheduleDocument {
     calc::ScheduleColumns columns;  // as the table shows them
     // Draws the charts into a band of the first page, if given.
     std::function<void(QPainter& painter, const QRectF& band)> drawCharts;
+    // Rows the CSV ends with after a blank line (购房成本, when shown).
+    QList<QStringList> appendix;
 };
 
 // Told how many rows are done; returns false to cancel.

@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/schedule/PURCHASEU.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTableWidget>
+
+#include "calc/text.h"
+#include "gui/scenariostore.h"
+#include "ui_PURCHASEU.h"
+
+namespace {
+
+QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+std::string typed(const QLineEdit* edit)
+{
+    return edit->text().trimmed().toStdString();
+}
+
+// The fields as the texts hold them, in one list for reading and filling.
+struct TextField {
+    QLineEdit* Ui::TpurchaseF::*edit;
+    std::string calc::PurchaseTexts::*text;
+    calc::PurchaseField field;
+};
+
+const TextField kTextFields[] = {
+    {&Ui::TpurchaseF::ThirdRateEdit, &calc::PurchaseTexts::thirdHomeDeedRate, calc::PurchaseField::ThirdHomeDeedRate},
+    {&Ui::TpurchaseF::VatRateEdit, &calc::PurchaseTexts::vatRate, calc::PurchaseField::VatRate},
+    {&Ui::TpurchaseF::CityRateEdit, &calc::PurchaseTexts::cityTaxRate, calc::PurchaseField::CityTaxRate},
+    {&Ui::TpurchaseF::EducationRateEdit, &calc::PurchaseTexts::educationRate, calc::PurchaseField::EducationRate},
+    {&Ui::TpurchaseF::LocalEducationRateEdit, &calc::PurchaseTexts::localEducationRate,
+     calc::PurchaseField::LocalEducationRate},
+    {&Ui::TpurchaseF::SellerPriceEdit, &calc::PurchaseTexts::sellerPrice, calc::PurchaseField::SellerPrice},
+    {&Ui::TpurchaseF::IncomeTaxRateEdit, &calc::PurchaseTexts::incomeTaxRate, calc::PurchaseField::IncomeTaxRate},
+    {&Ui::TpurchaseF::MaintenanceEdit, &calc::PurchaseTexts::maintenancePerSquareMetre,
+     calc::PurchaseField::Maintenance},
+    {&Ui::TpurchaseF::AgencyRateEdit, &calc::PurchaseTexts::agencyRate, calc::PurchaseField::AgencyRate},
+    {&Ui::TpurchaseF::AppraisalEdit, &calc::PurchaseTexts::appraisalFee, calc::PurchaseField::AppraisalFee},
+    {&Ui::TpurchaseF::OtherFeesEdit, &calc::PurchaseTexts::otherFees, calc::PurchaseField::OtherFees},
+    {&Ui::TpurchaseF::IncomeEdit, &calc::PurchaseTexts::income, calc::PurchaseField::Income},
+    {&Ui::TpurchaseF::DebtsEdit, &calc::PurchaseTexts::otherDebts, calc::PurchaseField::OtherDebts},
+    {&Ui::TpurchaseF::LimitEdit, &calc::PurchaseTexts::limit, calc::PurchaseField::Limit},
+    {&Ui::TpurchaseF::LenderFeeEdit, &calc::PurchaseTexts::lenderFee, calc::PurchaseField::LenderFee},
+    {&Ui::TpurchaseF::YearlyFeeEdit, &calc::PurchaseTexts::yearlyLenderFee, calc::PurchaseField::YearlyLenderFee},
+    {&Ui::TpurchaseF::QuotedEdit, &calc::PurchaseTexts::quotedPayment, calc::PurchaseField::QuotedPayment},
+    {&Ui::TpurchaseF::ReturnEdit, &calc::PurchaseTexts::investReturn, calc::PurchaseField::InvestReturn},
+    {&Ui::TpurchaseF::PenaltyRateEdit, &calc::PurchaseTexts::penaltyRate, calc::PurchaseField::PenaltyRate},
+    {&Ui::TpurchaseF::PenaltyYearsEdit, &calc::PurchaseTexts::penaltyYears, calc::PurchaseField::PenaltyYears},
+};
+
+}  // namespace
+
+TpurchaseF::TpurchaseF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TpurchaseF>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);
+    ui->KindCombo->addItem(QStringLiteral("新房"), int(calc::HomeKind::New));
+    ui->KindCombo->addItem(QStringLiteral("二手房"), int(calc::HomeKind::Resale));
+    ui->CountCombo->addItem(QStringLiteral("首套"), int(calc::HomeCount::First));
+    ui->CountCombo->addItem(QStringLiteral("二套"), int(calc::HomeCount::Second));
+    ui->CountCombo->addItem(QStringLiteral("三套及以上"), int(calc::HomeCount::ThirdOrMore));
+    ui->HoldingCombo->addItem(QStringLiteral("不满2年"), int(calc::Holding::UnderTwoYears));
+    ui->HoldingCombo->addItem(QStringLiteral("满2年不满5年"), int(calc::Holding::TwoToFiveYears));
+    ui->HoldingCombo->addItem(QStringLiteral("满5年"), int(calc::Holding::FiveYearsOrMore));
+    ui->Rules->setText(
+        QStringLiteral("契税按2024年12月1日起的规定；二手房增值税按2026年1月1日起的规定（不满2年征收率3%，满2年免征）；"
+                       "个人所得税满五唯一免征。各地执行不同，税率都可修改。"));
+    ui->Notice->setStyleSheet(QStringLiteral("QLabel { color: #b3261e; }"));
+
+    QTableWidget* table = ui->CostTable;
+    table->setColumnCount(3);
+    table->setHorizontalHeaderLabels({QStringLiteral("项目"), QStringLiteral("依据"), QStringLiteral("金额（元）")});
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setWordWrap(false);
+
+    for (const TextField& f : kTextFields)
+        connect(ui.get()->*f.edit, &QLineEdit::textChanged, this, [this] { recompute(); });
+    for (QComboBox* combo : {ui->KindCombo, ui->CountCombo, ui->HoldingCombo})
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] {
+            updateFields();
+            recompute();
+        });
+    for (QCheckBox* check : {ui->OnlyHomeCheck, ui->BuyerPaysCheck})
+        connect(check, &QCheckBox::toggled, this, [this] { recompute(); });
+    connect(ui->ResetButton, &QPushButton::clicked, this, [this] { ResetButtonClick(); });
+    connect(ui->CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    // The fields as last left.
+    setTexts(loadPurchaseTexts().value_or(calc::PurchaseTexts{}));
+    ui->FieldScroll->setMinimumWidth(ui->Fields->sizeHint().width() + 20);
+}
+
+TpurchaseF::~TpurchaseF() = default;
+
+calc::PurchaseTexts TpurchaseF::texts() const
+{
+    calc::PurchaseTexts t;
+    for (const TextField& f : kTextFields)
+        t.*f.text = typed(ui.get()->*f.edit);
+    t.kind = static_cast<calc::HomeKind>(ui->KindCombo->currentData().toInt());
+    t.count = static_cast<calc::HomeCount>(ui->CountCombo->currentData().toInt());
+    t.holding = static_cast<calc::Holding>(ui->HoldingCombo->currentData().toInt());
+    t.onlyHome = ui->OnlyHomeCheck->isChecked();
+    t.buyerPaysSellerTaxes = ui->BuyerPaysCheck->isChecked();
+    return t;
+}
+
+void TpurchaseF::setTexts(const calc::PurchaseTexts& t)
+{
+    filling_ = true;
+    for (const TextField& f : kTextFields)
+        (ui.get()->*f.edit)->setText(qs(t.*f.text));
+    const auto select = [](QComboBox* combo, int data) {
+        const int i = combo->findData(data);
+        combo->setCurrentIndex(i < 0 ? 0 : i);
+    };
+    select(ui->KindCombo, int(t.kind));
+    select(ui->CountCombo, int(t.count));
+    select(ui->HoldingCombo, int(t.holding));
+    ui->OnlyHomeCheck->setChecked(t.onlyHome);
+    ui->BuyerPaysCheck->setChecked(t.buyerPaysSellerTaxes);
+    filling_ = false;
+    updateFields();
+    recompute();
+}
+
+QList<QStringList> TpurchaseF::csvRows() const
+{
+    if (text().empty())
+        return {};
+    const std::string& sep = separator_;
+    QList<QStringList> rows{{QStringLiteral("购房成本"), QStringLiteral("依据"), QStringLiteral("金额（元）")}};
+    rows << QStringList{QStringLiteral("房价"), QString(), qs(calc::formatCents(cost_.price, sep))};
+    rows << QStringList{QStringLiteral("首付"), QString(), qs(calc::formatCents(cost_.downPayment, sep))};
+    for (const calc::CostLine& line : cost_.lines)
+        rows << QStringList{qs(line.name), qs(line.rule), qs(calc::formatCents(line.cents, sep))};
+    rows << QStringList{QStringLiteral("税费合计"), QString(), qs(calc::formatCents(cost_.taxesAndFees, sep))};
+    rows << QStringList{QStringLiteral("购房时需准备的现金"), QString(), qs(calc::formatCents(cost_.cash, sep))};
+    for (const QLabel* label : {ui->EqualResult, ui->DecreasingResult})
+        if (!label->text().isEmpty())
+            rows << QStringList{label->text()};
+    return rows;
+}
+
+void TpurchaseF::ResetButtonClick()
+{
+    setTexts({});
+}
+
+void TpurchaseF::setEvaluation(const calc::Evaluation& evaluation, const std::string& separator)
+{
+    evaluation_ = evaluation;
+    separator_ = separator;
+    recompute();
+}
+
+void TpurchaseF::updateFields()
+{
+    const bool resale = ui->KindCombo->currentData().toInt() == int(calc::HomeKind::Resale);
+    const bool third = ui->CountCombo->currentData().toInt() == int(calc::HomeCount::ThirdOrMore);
+    ui->ThirdRateEdit->setEnabled(third);
+    for (QWidget* w : {static_cast<QWidget*>(ui->HoldingCombo), static_cast<QWidget*>(ui->OnlyHomeCheck),
+                       static_cast<QWidget*>(ui->VatRateEdit), static_cast<QWidget*>(ui->CityRateEdit),
+                       static_cast<QWidget*>(ui->EducationRateEdit), static_cast<QWidget*>(ui->LocalEducationRateEdit),
+                       static_cast<QWidget*>(ui->SellerPriceEdit), static_cast<QWidget*>(ui->IncomeTaxRateEdit),
+                       static_cast<QWidget*>(ui->BuyerPaysCheck)})
+        w->setEnabled(resale);
+    ui->MaintenanceEdit->setEnabled(!resale);
+}
+
+void TpurchaseF::recompute()
+{
+    if (filling_)
+        return;
+    const calc::PurchaseTexts t = texts();
+    savePurchaseTexts(t);
+    show(calc::purchaseCost(evaluation_, t, separator_));
+}
+
+void TpurchaseF::show(const calc::PurchaseCost& cost)
+{
+    cost_ = cost;
+    // A field refused: said where the figures are, the field marked.
+    for (const TextField& f : kTextFields) {
+        QLineEdit* edit = ui.get()->*f.edit;
+        const bool refused = cost.notice && cost.field == f.field;
+        edit->setStyleSheet(refused ? QStringLiteral("QLineEdit { border: 1px solid #b3261e; }") : QString());
+        edit->setAccessibleDescription(refused ? qs(*cost.notice) : QString());
+    }
+    ui->Notice->setVisible(cost.notice.has_value());
+    ui->Notice->setText(cost.notice ? qs(*cost.notice) : QString());
+    ui->Notice->setAccessibleName(ui->Notice->text());
+
+    const std::string& sep = separator_;
+    QTableWidget* table = ui->CostTable;
+    table->setRowCount(0);
+    if (!evaluation_.loanRead || cost.notice) {
+        ui->Cash->setText(evaluation_.loanRead ? QString() : QStringLiteral("主窗口的贷款尚未算出。"));
+        ui->EqualResult->clear();
+        ui->DecreasingResult->clear();
+        ui->Loan->clear();
+        return;
+    }
+    const auto add = [table](const QString& name, const QString& rule, const QString& amount) {
+        const int r = table->rowCount();
+        table->insertRow(r);
+        table->setItem(r, 0, new QTableWidgetItem(name));
+        table->setItem(r, 1, new QTableWidgetItem(rule));
+        auto* figure = new QTableWidgetItem(amount);
+        figure->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(r, 2, figure);
+    };
+    add(QStringLiteral("房价"), QStringLiteral("单价 × 面积"), qs(calc::formatCents(cost.price, sep)));
+    add(QStringLiteral("首付"), QStringLiteral("房价 − 贷款"), qs(calc::formatCents(cost.downPayment, sep)));
+    const bool buyerPays = ui->BuyerPaysCheck->isChecked();
+    for (const calc::CostLine& line : cost.lines)
+        add(qs(line.name), qs(line.rule) + (line.seller && !buyerPays ? QStringLiteral("（卖方承担）") : QString()),
+            qs(calc::formatCents(line.cents, sep)));
+    add(QStringLiteral("税费合计"), QStringLiteral("买方承担的部分"), qs(calc::formatCents(cost.taxesAndFees, sep)));
+
+    const QString cash = QStringLiteral("购房时需准备的现金：%1 元（首付 %2 元 + 税费 %3 元）")
+                             .arg(qs(calc::formatCents(cost.cash, sep)), qs(calc::formatCents(cost.downPayment, sep)),
+                                  qs(calc::formatCents(cost.taxesAndFees, sep)));
+    ui->Cash->setText(cash);
+    ui->Cash->setAccessibleName(cash);
+    const auto planText = [&](std::size_t p) {
+        const calc::PlanCost& c = cost.plans[p];
+        QStringList parts;
+        if (c.wholeCost)
+            parts
+                << QStringLiteral("房屋总成本（房价、税费、利息）%1 元").arg(qs(calc::formatCents(*c.wholeCost, sep)));
+        if (!c.affordability.empty())
+            parts << qs(c.affordability);
+        if (!c.nominalRate.empty())
+            parts << QStringLiteral("实际年化利率 %1（按复利 %2）").arg(qs(c.nominalRate), qs(c.compoundRate));
+        else if (!c.rateNote.empty())
+            parts << qs(c.rateNote);
+        if (!c.impliedRate.empty())
+            parts << QStringLiteral("银行报的月供对应年利率 %1").arg(qs(c.impliedRate));
+        if (c.penalties && *c.penalties > 0)
+            parts << QStringLiteral("违约金 %1 元，扣除后节省利息 %2 元")
+                         .arg(qs(calc::formatCents(*c.penalties, sep)), qs(calc::formatCents(*c.netSaving, sep)));
+        if (!c.prepaying.empty())
+            parts << qs(c.prepaying);
+        const QString name = qs(calc::planFullName(p == 0 ? calc::Plan::EqualInstalment : calc::Plan::Decreasing));
+        return parts.isEmpty() ? QString() : name + QStringLiteral("：") + parts.join(QStringLiteral("；")) + u'。';
+    };
+    for (auto [label, p] :
+         {std::pair{ui->EqualResult, std::size_t{0}}, std::pair{ui->DecreasingResult, std::size_t{1}}}) {
+        label->setText(planText(p));
+        label->setAccessibleName(label->text());
+    }
+    ui->Loan->setText(evaluation_.built() ? QString()
+                                          : QStringLiteral("方案未应用：只算税费和现金，不算各种还款方式。"));
+}

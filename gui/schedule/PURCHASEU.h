@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// 购房成本: the cash a purchase needs (taxes and fees by their rules, every
+// rate changeable), what the household's income carries, the loan's real
+// annual rate with the lender's fees, the rate a quoted 月供 implies, and
+// prepaying against investing. All its figures are calc/'s
+// (calc/purchase.h), for the 方案 the schedule window shows; it follows
+// every 方案 and loan that window shows. Kept by the schedule window:
+// closing only hides it. Its fields are kept in the settings.
+
+#include <memory>
+#include <string>
+
+#include <QWidget>
+
+#include "calc/purchase.h"
+
+namespace Ui {
+class TpurchaseF;
+}
+
+class TpurchaseF : public QWidget {
+    Q_OBJECT
+public:
+    explicit TpurchaseF(QWidget* owner);
+    ~TpurchaseF() override;
+
+    // The 方案 the schedule window shows, and its decimal separator.
+    void setEvaluation(const calc::Evaluation& evaluation, const std::string& decimalSeparator);
+    calc::PurchaseTexts texts() const;
+    void setTexts(const calc::PurchaseTexts& texts);
+    // What it shows, as the exports write it; empty before a loan is read.
+    std::string text() const { return cost_.notice || !evaluation_.loanRead ? std::string() : cost_.text; }
+    // The same as rows of a CSV file: each tax and fee, the cash, each plan.
+    QList<QStringList> csvRows() const;
+
+    void ResetButtonClick();
+
+private:
+    void updateFields();
+    void recompute();
+    void show(const calc::PurchaseCost& cost);
+
+    std::unique_ptr<Ui::TpurchaseF> ui;
+    calc::Evaluation evaluation_;
+    std::string separator_ = ".";
+    calc::PurchaseCost cost_;
+    bool filling_ = false;
+};

@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 购房成本: the taxes and fees of a purchase by hand, what an income carries
+// against the main window's own payment, the loan's real rate, and
+// prepaying against investing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "calc/format.h"
+#include "calc/plans.h"
+#include "calc/purchase.h"
+#include "calc_support.h"
+
+namespace {
+
+using calc::Extended;
+using calc::Holding;
+using calc::HomeCount;
+using calc::HomeKind;
+
+calc::PurchaseCost cost(const calc::LoanTexts& loan, const calc::PurchaseTexts& t, const calc::ScenarioTexts& s = {},
+                        calc::ScheduleMode mode = calc::ScheduleMode::Exact)
+{
+    return calc::purchaseCost(calc::evaluate(loan, s, mode, "."), t, ".");
+}
+
+std::string line(const calc::PurchaseCost& c, const std::string& name)
+{
+    for (const calc::CostLine& l : c.lines)
+        if (l.name == name)
+            return calc::formatCents(l.cents, ".");
+    return "none";
+}
+
+// 契税 at 140 and 140.01 ㎡ (10,000 yuan a ㎡) for each home count.
+struct DeedCase {
+    const char* area;
+    HomeCount count;
+    const char* deed;
+};
+
+class DeedTest : public testing::TestWithParam<DeedCase> {};
+
+TEST_P(DeedTest, FollowsTheRuleSinceDecember2024)
+{
+    calc::PurchaseTexts t;
+    t.count = GetParam().count;
+    const calc::PurchaseCost c = cost({"10000", GetParam().area, "7", "360"}, t);
+    ASSERT_FALSE(c.notice) << *c.notice;
+    EXPECT_EQ(line(c, "契税"), GetParam().deed);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Areas, DeedTest, testing::Values(
+    DeedCase{"140", HomeCount::First, "14000.00"},
+    DeedCase{"140.01", HomeCount::First, "21001.50"},
+    DeedCase{"140", HomeCount::Second, "14000.00"},
+    DeedCase{"140.01", HomeCount::Second, "28002.00"},
+    DeedCase{"140", HomeCount::ThirdOrMore, "42000.00"},
+    DeedCase{"140.01", HomeCount::ThirdOrMore, "42003.00"}));
+// clang-format on
+
+// A 二手房 of 1,400,000 yuan: held one year, two years, five years and the
+// seller's only home; with and without the seller's own price.
+struct ResaleCase {
+    const char* what;
+    Holding holding;
+    bool onlyHome;
+    const char* sellerPrice;
+    const char* vat;
+    const char* city;
+    const char* deed;
+    const char* incomeTax;
+};
+
+class ResaleTest : public testing::TestWithParam<ResaleCase> {};
+
+TEST_P(ResaleTest, TaxesByHand)
+{
+    const ResaleCase& r = GetParam();
+    calc::PurchaseTexts t;
+    t.kind = HomeKind::Resale;
+    t.holding = r.holding;
+    t.onlyHome = r.onlyHome;
+    t.sellerPrice = r.sellerPrice;
+    const calc::PurchaseCost c = cost({"10000", "140", "7", "360"}, t);
+    ASSERT_FALSE(c.notice) << *c.notice;
+    EXPECT_EQ(line(c, "增值税"), r.vat);
+    EXPECT_EQ(line(c, "城市维护建设税"), r.city);
+    EXPECT_EQ(line(c, "契税"), r.deed);
+    EXPECT_EQ(line(c, "个人所得税"), r.incomeTax);
+    // The buyer bears them all, by default; the cash is the down payment too.
+    std::int64_t all = 0;
+    for (const calc::CostLine& l : c.lines)
+        all += l.cents;
+    EXPECT_EQ(c.taxesAndFees, all);
+    EXPECT_EQ(c.cash, 42000000 + all);
+}
+
+// 1,400,000 × 3 ÷ 103 = 40,776.70; 7 % of it 2,854.37; 契税 of the price
+// without it, 1 %: 13,592.23.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Holdings, ResaleTest, testing::Values(
+    ResaleCase{"OneYear", Holding::UnderTwoYears, false, "", "40776.70", "2854.37", "13592.23", "14000.00"},
+    ResaleCase{"OneYearGain", Holding::UnderTwoYears, false, "1000000", "40776.70", "2854.37", "13592.23", "80000.00"},
+    ResaleCase{"TwoYears", Holding::TwoToFiveYears, false, "", "0.00", "none", "14000.00", "14000.00"},
+    ResaleCase{"FiveNotOnly", Holding::FiveYearsOrMore, false, "", "0.00", "none", "14000.00", "14000.00"},
+    ResaleCase{"FiveOnly", Holding::FiveYearsOrMore, true, "1000000", "0.00", "none", "14000.00", "0.00"}),
+    [](const testing::TestParamInfo<ResaleCase>& i) { return std::string(i.param.what); });
+// clang-format on
+
+// The largest loan an income of 30,000 carries at 50 %: at the main window's
+// own 4.2‰ its payment, by the main window's formula, is the limit to the
+// cent, and a cent more passes it.
+TEST(Affordability, TheLargestLoanPaysTheLimitToTheCent)
+{
+    calc::PurchaseTexts t;
+    t.income = "30000";
+    const calc::PurchaseCost c = cost({"25000", "100", "7", "360"}, t);
+    ASSERT_FALSE(c.notice);
+    const calc::PlanCost& equal = c.plans[0];
+    ASSERT_TRUE(equal.largestLoan);
+    const auto payment = [](std::int64_t cents) {
+        return calc::FormatAmount(Extended(calc::equalPaymentAt(Extended(cents) / 100, 360, calc::MonthlyRate)), ".");
+    };
+    EXPECT_EQ(payment(*equal.largestLoan), "15000.00");
+    EXPECT_NE(payment(*equal.largestLoan + 1), "15000.00");
+    // 递减法: its first payment, L ÷ 360 + L × 0.0042.
+    const calc::PlanCost& decreasing = c.plans[1];
+    ASSERT_TRUE(decreasing.largestLoan);
+    const long double l = *decreasing.largestLoan / 100.0L;
+    EXPECT_LE(l / 360 + l * 0.0042L, 15000.005L);
+    EXPECT_GT((l + 0.01L) / 360 + (l + 0.01L) * 0.0042L, 15000.005L);
+    // The ratio of each plan's highest payment; 7 成 gives the price.
+    EXPECT_EQ(equal.ratio, "31.46%");  // 9437.03 ÷ 30000
+    EXPECT_TRUE(equal.withinLimit);
+    EXPECT_EQ(*equal.impliedPrice, *equal.largestLoan * 10 / 7 + (*equal.largestLoan * 10 % 7 * 2 >= 7 ? 1 : 0));
+}
+
+// 实际年化利率: without fees, the 方案's rate; with 6,000 paid at drawdown on
+// 600,000 at 3.6 % over 240 months, the rate computed apart (3.71 %, 3.78 %
+// compounded).
+TEST(RealRate, WithAndWithoutFees)
+{
+    calc::ScenarioTexts s;
+    s.rateKind = calc::RateKind::Annual;
+    s.annualRate = "3.6";
+    for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents}) {
+        calc::PurchaseTexts t;
+        calc::PurchaseCost c = cost({"10000", "100", "6", "240"}, t, s, mode);
+        ASSERT_FALSE(c.notice);
+        EXPECT_EQ(c.plans[0].nominalRate, "3.60%");
+        EXPECT_EQ(c.plans[1].nominalRate, "3.60%");
+        t.lenderFee = "6000";
+        c = cost({"10000", "100", "6", "240"}, t, s, mode);
+        EXPECT_EQ(c.plans[0].nominalRate, "3.71%");
+        EXPECT_EQ(c.plans[0].compoundRate, "3.78%");
+    }
+    // No sign change: no rate.
+    EXPECT_EQ(calc::internalRate({{0, -1}, {1, -1}}), std::nullopt);
+}
+
+// 反推利率: the 月供 a 3.6 % loan pays gives 3.6 % back, per plan.
+TEST(ImpliedRate, FromTheQuotedPayment)
+{
+    calc::PurchaseTexts t;
+    t.quotedPayment = "3510.67";
+    calc::PurchaseCost c = cost({"10000", "100", "6", "240"}, t);
+    EXPECT_EQ(c.plans[0].impliedRate, "3.60%");
+    t.quotedPayment = "4300";  // 递减法's first: 2500 + 600000 × 0.003
+    c = cost({"10000", "100", "6", "240"}, t);
+    EXPECT_EQ(c.plans[1].impliedRate, "3.60%");
+    t.quotedPayment = "2000";
+    c = cost({"10000", "100", "6", "240"}, t);
+    EXPECT_EQ(c.plans[0].impliedRate, "月供 2000.00 元 在240期内还不清贷款");
+}
+
+// Prepaying 100,000 after period 12: at the break-even return both sides
+// come out the same to the cent; the 违约金 is taken from the saving.
+TEST(PrepayOrInvest, BreakEvenToTheCent)
+{
+    calc::ScenarioTexts s;
+    s.rateKind = calc::RateKind::Annual;
+    s.annualRate = "3.6";
+    s.prepayments = {{"12", "100000"}};
+    calc::PurchaseTexts t;
+    for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents}) {
+        calc::PurchaseCost c = cost({"10000", "100", "6", "240"}, t, s, mode);
+        ASSERT_FALSE(c.notice);
+        const calc::PlanCost& p = c.plans[0];
+        ASSERT_TRUE(p.breakEvenReturn) << p.prepaying;
+        EXPECT_NE(p.prepaying.find("收益率高于 " + p.breakEven + " 时理财更划算"), std::string::npos) << p.prepaying;
+        char typed[32];
+        std::snprintf(typed, sizeof typed, "%.10f", *p.breakEvenReturn * 100);
+        t.investReturn = typed;
+        c = cost({"10000", "100", "6", "240"}, t, s, mode);
+        const std::string& at = c.plans[0].prepaying;
+        EXPECT_TRUE(at.find("比理财多 0.00 元") != std::string::npos ||
+                    at.find("比理财少 0.00 元") != std::string::npos)
+            << at;
+        t.investReturn = "2.5";
+    }
+    // A 2 % 违约金 within the first 3 years: 2,000 off the saving.
+    t.penaltyRate = "2";
+    t.penaltyYears = "3";
+    const calc::PurchaseCost c = cost({"10000", "100", "6", "240"}, t, s);
+    EXPECT_EQ(c.plans[0].penalties, 200000);
+    const calc::Evaluation e =
+        calc::evaluate(calc::LoanTexts{"10000", "100", "6", "240"}, s, calc::ScheduleMode::Exact, ".");
+    EXPECT_EQ(*c.plans[0].netSaving, *e.planFigures[0]->interestSaved.shownCents() - 200000);
+    EXPECT_NE(c.plans[0].prepaying.find("（违约金 2000.00 元）"), std::string::npos) << c.plans[0].prepaying;
+}
+
+// Each field refused names itself.
+struct RefusedCase {
+    void (*edit)(calc::PurchaseTexts&);
+    const char* notice;
+};
+
+class RefusedTest : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedTest, NamesTheField)
+{
+    calc::PurchaseTexts t;
+    GetParam().edit(t);
+    const calc::PurchaseCost c = cost({"10000", "100", "7", "360"}, t);
+    ASSERT_TRUE(c.notice);
+    EXPECT_EQ(*c.notice, GetParam().notice);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Fields, RefusedTest, testing::Values(
+    RefusedCase{[](calc::PurchaseTexts& t) { t.income = "0"; }, "月收入必须大于0"},
+    RefusedCase{[](calc::PurchaseTexts& t) { t.income = "-1"; }, "月收入不能小于0"},
+    RefusedCase{[](calc::PurchaseTexts& t) { t.limit = "120"; }, "月供收入比上限必须在0%到100%之间"},
+    RefusedCase{[](calc::PurchaseTexts& t) { t.agencyRate = "abc"; }, "中介费率“abc”不是有效的数"},
+    RefusedCase{[](calc::PurchaseTexts& t) { t.kind = HomeKind::Resale; t.vatRate = "-3"; },
+                "增值税征收率必须在0%到20%之间"},
+    RefusedCase{[](calc::PurchaseTexts& t) { t.kind = HomeKind::Resale; t.sellerPrice = "2000000"; },
+                "原购价2000000.00 元高于成交价1000000.00 元，没有所得可计个人所得税"},
+    RefusedCase{[](calc::PurchaseTexts& t) { t.penaltyYears = "1.5"; }, "违约金的年限“1.5”不是有效的整数"}));
+// clang-format on
+
+}  // namespace

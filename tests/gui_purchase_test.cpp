@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 购房成本 as a buyer reaches it: from the main window's menu and the
+// schedule window, following the 方案 applied, its fields typed, a refused
+// field said, and its figures in the schedule's CSV.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTableWidget>
+
+#include "gui/schedule/PURCHASEU.h"
+#include "gui_schedule_fixtures.h"
+#include "gui_support.h"
+
+namespace {
+
+class PurchaseTest : public ScheduleExportTest {
+protected:
+    TpurchaseF* purchase() const { return window() ? window()->findChild<TpurchaseF*>() : nullptr; }
+    QLineEdit* purchaseField(const char* name) const { return child<QLineEdit>(purchase(), QString::fromLatin1(name)); }
+    QString result(const char* name) const { return child<QLabel>(purchase(), QString::fromLatin1(name))->text(); }
+    QString cost(const QString& item) const
+    {
+        auto* table = child<QTableWidget>(purchase(), QStringLiteral("CostTable"));
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 0)->text() == item)
+                return table->item(r, 2)->text();
+        return {};
+    }
+    void typeInto(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    // 购房成本… from the main window's popup menu.
+    void chooseFromMenu()
+    {
+        QWidget* label = child(form, QStringLiteral("Label1"));
+        QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, label->mapTo(&form, label->rect().center()));
+        QMenu* menu = popupMenu(form);
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("购房成本…"))
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    }
+};
+
+// A 120 ㎡ 二手房 at 30,000 a ㎡, 7 成: the cash on the day, and what an
+// income of 30,000 carries; the window follows the 方案 applied.
+TEST_F(PurchaseTest, FromTheMenuAndFollowingThePlan)
+{
+    type({"30000", "120", "7", "360"});
+    chooseFromMenu();
+    ASSERT_NE(purchase(), nullptr);
+    EXPECT_TRUE(purchase()->isVisible());
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(cost(QStringLiteral("房价")), QStringLiteral("3600000.00"));
+    EXPECT_EQ(cost(QStringLiteral("契税")), QStringLiteral("36000.00"));  // 首套, 140 ㎡ or less: 1 %
+    auto* kind = child<QComboBox>(purchase(), QStringLiteral("KindCombo"));
+    kind->setFocus();
+    QTest::keyClick(kind, Qt::Key_Down);
+    auto* holding = child<QComboBox>(purchase(), QStringLiteral("HoldingCombo"));
+    holding->setCurrentIndex(0);  // 不满2年
+    EXPECT_EQ(cost(QStringLiteral("增值税")), QStringLiteral("104854.37"));  // 3600000 × 3 ÷ 103
+    typeInto(purchaseField("AppraisalEdit"), QStringLiteral("2000"));
+    EXPECT_TRUE(result("Cash").startsWith(QStringLiteral("购房时需准备的现金："))) << result("Cash").toStdString();
+    typeInto(purchaseField("IncomeEdit"), QStringLiteral("30000"));
+    const QString before = result("EqualResult");
+    EXPECT_TRUE(before.contains(QStringLiteral("月供收入比"))) << before.toStdString();
+    // Another rate applied in the schedule window: the figures follow.
+    auto* rateKind = child<QComboBox>(window(), QStringLiteral("RateKindCombo"));
+    rateKind->setFocus();
+    QTest::keyClick(rateKind, Qt::Key_Down);
+    typeInto(child<QLineEdit>(window(), QStringLiteral("AnnualRateEdit")), QStringLiteral("3"));
+    EXPECT_FALSE(withModal(
+        [&] { QTest::mouseClick(child<QPushButton>(window(), QStringLiteral("ApplyButton")), Qt::LeftButton); }));
+    EXPECT_NE(result("EqualResult"), before);
+    EXPECT_TRUE(result("EqualResult").contains(QStringLiteral("实际年化利率 3.00%")))
+        << result("EqualResult").toStdString();
+}
+
+// A refused field is said where the figures are and by the field itself,
+// without a box in the way of typing.
+TEST_F(PurchaseTest, ARefusedFieldIsSaidInPlace)
+{
+    type({"30000", "120", "7", "360"});
+    EXPECT_FALSE(chooseSchedule());
+    QTest::mouseClick(child<QPushButton>(window(), QStringLiteral("PurchaseButton")), Qt::LeftButton);
+    ASSERT_NE(purchase(), nullptr);
+    std::optional<SeenDialog> box = withModal([&] { typeInto(purchaseField("IncomeEdit"), QStringLiteral("0")); });
+    EXPECT_FALSE(box);
+    auto* notice = child<QLabel>(purchase(), QStringLiteral("Notice"));
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QStringLiteral("月收入必须大于0"));
+    EXPECT_EQ(purchaseField("IncomeEdit")->accessibleDescription(), QStringLiteral("月收入必须大于0"));
+    // Pasted as a bank's page shows it.
+    purchaseField("IncomeEdit")->selectAll();
+    purchaseField("IncomeEdit")->insert(QStringLiteral("３００００"));
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_TRUE(result("EqualResult").contains(QStringLiteral("月供收入比")));
+    // Kept for the next window.
+    QTest::mouseClick(child<QPushButton>(purchase(), QStringLiteral("CloseButton")), Qt::LeftButton);
+    window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(chooseSchedule());
+    QTest::mouseClick(child<QPushButton>(window(), QStringLiteral("PurchaseButton")), Qt::LeftButton);
+    EXPECT_EQ(purchaseField("IncomeEdit")->text(), QStringLiteral("３００００"));
+}
+
+// Its figures go with the schedule into the CSV.
+TEST_F(PurchaseTest, TheCsvCarriesTheCosts)
+{
+    type({"30000", "120", "7", "360"});
+    EXPECT_FALSE(chooseSchedule());
+    QTest::mouseClick(child<QPushButton>(window(), QStringLiteral("PurchaseButton")), Qt::LeftButton);
+    const QString path = dir.filePath(QStringLiteral("s.csv"));
+    exportTo("ExportCsvButton", path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(csv.contains(QStringLiteral("\r\n\r\n购房成本,依据,金额（元）\r\n"))) << csv.right(400).toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("\r\n契税,")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("\r\n购房时需准备的现金,,")));
+}
+
+}  // namespace
