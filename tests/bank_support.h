@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A bank's 还款计划 made from the 方案's own whole-cent schedule, so that
+// its figures are known, then written as a bank's app, spreadsheet or PDF
+// viewer gives it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calc/bankschedule.h"
+#include "calc/calendar.h"
+#include "calc/evaluation.h"
+
+struct BankLine {
+    std::int64_t period = 0;
+    std::string date;  // empty: undated
+    std::int64_t payment = 0, principal = 0, interest = 0, balance = 0;
+};
+
+// The rows of plan (0 等额法, 1 递减法), periods only.
+inline std::vector<BankLine> bankLines(const calc::Evaluation& e, std::size_t plan = 0)
+{
+    const calc::Schedule& s = *e.shown(plan, calc::LoanShare::Whole);
+    std::vector<BankLine> out;
+    for (std::int64_t k = 1; k <= s.periods(); ++k) {
+        const calc::ScheduleRow r = s.row(k);
+        out.push_back({k, r.date ? calc::dateText(*r.date) : std::string(), r.payment.wholeCents(),
+                       r.principal.wholeCents(), r.interest.wholeCents(), r.balance.wholeCents()});
+    }
+    return out;
+}
+
+enum class BankForm { Tabs, Spaces, Csv, CsvQuoted, NoHeadings };
+
+inline std::string bankAmount(std::int64_t cents, bool thousands)
+{
+    std::string s = calc::bankCents(cents < 0 ? -cents : cents);
+    if (thousands)
+        for (std::size_t at = s.find('.'); at > 3; at -= 3)
+            s.insert(at - 3, ",");
+    return (cents < 0 ? "-" : "") + s;
+}
+
+inline std::string bankText(const std::vector<BankLine>& lines, BankForm form)
+{
+    const bool dated = !lines.empty() && !lines[0].date.empty();
+    std::vector<std::string> heading{"期数", "还款日期", "月供", "本金", "利息", "剩余本金"};
+    if (!dated)
+        heading.erase(heading.begin() + 1);
+    std::string sep = form == BankForm::Tabs                                     ? "\t"
+                      : form == BankForm::Spaces || form == BankForm::NoHeadings ? "   "
+                                                                                 : ",";
+    std::string out = "个人住房贷款还款计划\n";
+    const auto put = [&](const std::vector<std::string>& cells) {
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            out += (i ? sep : "") + (form == BankForm::CsvQuoted ? "\"" + cells[i] + "\"" : cells[i]);
+        out += "\n";
+    };
+    if (form != BankForm::NoHeadings)
+        put(heading);
+    const bool thousands = form == BankForm::Tabs || form == BankForm::Spaces || form == BankForm::CsvQuoted;
+    for (const BankLine& l : lines) {
+        std::vector<std::string> cells{std::to_string(l.period)};
+        if (dated)
+            cells.push_back(l.date);
+        for (std::int64_t v : {l.payment, l.principal, l.interest, l.balance})
+            cells.push_back(bankAmount(v, thousands));
+        put(cells);
+    }
+    return out;
+}

@@ -1,0 +1,264 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 对账: a bank's 还款计划, made from the 方案's own schedule and then altered
+// on purpose, read back, its 方案 implied, and held against ours row by row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "bank_support.h"
+#include "calc/bankschedule.h"
+#include "calc/evaluation.h"
+#include "calc_support.h"
+
+namespace {
+
+// 600,000 yuan over 240 periods, LPR 3.5 % − 30 基点, drawn 2027-01-05, paid
+// on the 15th (a first period of 41 days), repriced every 1 January: LPR
+// 3.3 % from 2028, inside period 12 (17 days at the old rate).
+const calc::LoanTexts kLoan{"10000", "100", "6", "240"};
+
+calc::ScenarioTexts datedLpr()
+{
+    calc::ScenarioTexts t = lpr("3.5", "-30");
+    t.loanDate = calc::Date{2027, 1, 5};
+    t.payDay = "15";
+    t.repricing = calc::RepricingBasis::EveryJanuary;
+    t.rateChanges = {{"2028", "3.3"}};
+    return t;
+}
+
+calc::Evaluation evaluated(const calc::LoanTexts& loan, const calc::ScenarioTexts& texts)
+{
+    calc::Evaluation e = calc::evaluate(loan, texts, Cents, ".");
+    EXPECT_TRUE(e.built()) << (e.refusal ? e.refusal->notice : e.notice.value_or(""));
+    return e;
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class BankFormTest : public testing::TestWithParam<BankForm> {};
+
+TEST_P(BankFormTest, AnUnalteredCopyMatchesEveryRowAndImpliesTheScenario)
+{
+    const calc::Evaluation ours = evaluated(kLoan, datedLpr());
+    const calc::BankSchedule bank = calc::readBankText(bankText(bankLines(ours), GetParam()));
+    ASSERT_EQ(bank.rows.size(), 240U) << bank.notice;
+    // The title line is said, not taken.
+    ASSERT_EQ(bank.unread.size(), 1U);
+    EXPECT_EQ(bank.unread[0].line, 1U);
+
+    const calc::ImpliedScenario implied = calc::implyScenario(bank);
+    EXPECT_EQ(implied.loanCents, 60'000'000);
+    EXPECT_EQ(implied.plan, Equal);
+    EXPECT_EQ(implied.periods, 240);
+    EXPECT_EQ(implied.basisPoints, 320);
+    ASSERT_TRUE(implied.loanDate);
+    EXPECT_EQ(calc::dateText(*implied.loanDate), "2027-01-05");
+    EXPECT_EQ(implied.payDay, 15);
+    EXPECT_EQ(implied.firstDays, 41);
+    ASSERT_EQ(implied.rateChanges.size(), 1U);
+    EXPECT_EQ(implied.rateChanges[0].fromPeriod, 12);
+    EXPECT_EQ(implied.rateChanges[0].basisPoints, 300);
+    EXPECT_EQ(implied.rateChanges[0].oldDays, 17);
+    EXPECT_EQ(calc::dateText(*implied.rateChanges[0].date), "2028-01-01");
+
+    const calc::Reconciliation r = calc::reconcile(bank, implied, *ours.shown(0, calc::LoanShare::Whole));
+    EXPECT_EQ(r.summary, "共 240 期：240 期一致，0 期不同，最大相差 0.00 元；利息合计相差 0.00 元");
+    EXPECT_TRUE(r.firstDifference.empty());
+    EXPECT_TRUE(r.faults.empty()) << r.faults[0];
+
+    // The implied 方案, as the panel and the main window take it, gives the
+    // bank's every row again.
+    std::string note;
+    const calc::Evaluation again =
+        evaluated(calc::impliedLoanTexts(implied, note), calc::impliedScenarioTexts(implied));
+    EXPECT_TRUE(note.empty());
+    const calc::Reconciliation r2 = calc::reconcile(bank, implied, *again.shown(0, calc::LoanShare::Whole));
+    EXPECT_EQ(r2.differing, 0) << r2.firstDifference;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, BankFormTest,
+                         testing::Values(BankForm::Tabs, BankForm::Spaces, BankForm::Csv, BankForm::CsvQuoted,
+                                         BankForm::NoHeadings));
+
+TEST(BankScheduleTest, TheDecreasingPlanAndAPrepaymentAreImplied)
+{
+    calc::ScenarioTexts texts = annual("4.1");
+    texts.prepayments = {{"24", "50000"}};
+    texts.effect = Lower;
+    const calc::Evaluation ours = evaluated(kLoan, texts);
+    const calc::BankSchedule bank = calc::readBankText(bankText(bankLines(ours, 1), BankForm::Tabs));
+    const calc::ImpliedScenario implied = calc::implyScenario(bank);
+    EXPECT_EQ(implied.plan, Decreasing);
+    EXPECT_EQ(implied.basisPoints, 410);
+    ASSERT_EQ(implied.prepayments.size(), 1U);
+    EXPECT_EQ(implied.prepayments[0].afterPeriod, 24);
+    EXPECT_EQ(implied.prepayments[0].cents, 5'000'000);
+    EXPECT_EQ(implied.prepayments[0].effect, Lower);
+    EXPECT_TRUE(implied.rateChanges.empty());
+    std::string note;
+    const calc::Evaluation again =
+        evaluated(calc::impliedLoanTexts(implied, note), calc::impliedScenarioTexts(implied));
+    EXPECT_EQ(calc::reconcile(bank, implied, *again.shown(1, calc::LoanShare::Whole)).differing, 0);
+}
+
+// Each deliberate fault is found at its row and named.
+struct FaultCase {
+    const char* name;
+    // The bank's rows, from the 方案's or another's.
+    std::vector<BankLine> (*bank)();
+    std::int64_t differing;  // rows; -1: any
+    const char* said;  // in the first difference
+    const char* fault;  // among the bank's own faults; empty: none
+};
+
+std::vector<BankLine> oursAltered(void (*edit)(std::vector<BankLine>&))
+{
+    std::vector<BankLine> l = bankLines(evaluated(kLoan, datedLpr()));
+    edit(l);
+    return l;
+}
+
+std::vector<BankLine> fromTexts(void (*edit)(calc::ScenarioTexts&))
+{
+    calc::ScenarioTexts t = datedLpr();
+    edit(t);
+    return bankLines(evaluated(kLoan, t));
+}
+
+// A bank that truncates every interest below the cent, on an undated loan.
+std::vector<BankLine> truncating()
+{
+    const calc::Evaluation e = evaluated(kLoan, annual("4.1"));
+    std::vector<BankLine> l = bankLines(e);
+    std::int64_t before = 60'000'000;
+    for (BankLine& x : l) {
+        x.interest = before * 410 / 120'000;
+        x.principal = &x == &l.back() ? before : x.payment - x.interest;
+        x.payment = x.principal + x.interest;
+        x.balance = before - x.principal;
+        before = x.balance;
+    }
+    return l;
+}
+
+// clang-format off
+const FaultCase kFaults[] = {
+    {"OneInterestACentOff", [] { return oursAltered([](auto& l) { l[99].interest += 1; l[99].payment += 1; }); },
+     1, "第100期：月供 银行 ", ""},
+    {"APaymentThatIsNotItsSum", [] { return oursAltered([](auto& l) { l[99].interest += 1; }); },
+     1, "第100期：利息 银行 ", "第100期：月供 "},
+    {"ARateChangeARowLate", [] { return fromTexts([](auto& t) {
+         t.repricing = calc::RepricingBasis::ByPeriod; t.rateChanges = {{"13", "3.3"}}; }); },
+     -1, "利率调整的期数不同：银行自第13期起按年利率 3%，方案自第12期起（银行晚了 1 期）", ""},
+    {"AFirstPeriodOf30Days", [] { return fromTexts([](auto& t) { t.firstDays = "30"; }); },
+     -1, "首期计息天数不同：银行的首期利息合 30 天，方案按 41 天计息", ""},
+    {"ABalanceThatDoesNotFollow", [] { return oursAltered([](auto& l) { l[49].balance += 100; }); },
+     -1, "第50期：剩余本金 银行 ", "第50期：剩余本金 "},
+    {"AScheduleThatDoesNotEnd", [] { return oursAltered([](auto& l) { l.pop_back(); }); },
+     0, "", "没有还清"},
+    {"AMissingPeriod", [] { return oursAltered([](auto& l) { l.erase(l.begin() + 9); }); },
+     0, "", "缺少第10期"},
+};
+// clang-format on
+
+class BankFaultTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(BankFaultTest, IsFoundAndNamed)
+{
+    const FaultCase& c = GetParam();
+    const calc::Evaluation ours = evaluated(kLoan, datedLpr());
+    const calc::BankSchedule bank = calc::readBankText(bankText(c.bank(), BankForm::Tabs));
+    ASSERT_TRUE(bank.read()) << bank.notice;
+    const calc::Reconciliation r =
+        calc::reconcile(bank, calc::implyScenario(bank), *ours.shown(0, calc::LoanShare::Whole));
+    if (c.differing >= 0)
+        EXPECT_EQ(r.differing, c.differing) << r.summary;
+    else
+        EXPECT_GT(r.differing, 0);
+    EXPECT_TRUE(contains(r.firstDifference, c.said)) << r.firstDifference;
+    if (*c.fault)
+        EXPECT_TRUE(std::any_of(r.faults.begin(), r.faults.end(), [&](const std::string& f) {
+            return contains(f, c.fault);
+        })) << (r.faults.empty() ? "no fault" : r.faults[0]);
+    else
+        EXPECT_TRUE(r.faults.empty()) << r.faults[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BankFaultTest, testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BankScheduleTest, ARoundingOfItsOwnIsNamed)
+{
+    const calc::Evaluation ours = evaluated(kLoan, annual("4.1"));
+    const calc::BankSchedule bank = calc::readBankText(bankText(truncating(), BankForm::Csv));
+    const calc::ImpliedScenario implied = calc::implyScenario(bank);
+    EXPECT_EQ(implied.basisPoints, 410);
+    const calc::Reconciliation r = calc::reconcile(bank, implied, *ours.shown(0, calc::LoanShare::Whole));
+    EXPECT_EQ(r.roundings, std::vector<std::string>{"截尾"});
+    EXPECT_TRUE(contains(r.firstDifference, "舍入方式不同：银行的利息按“截尾”计算")) << r.firstDifference;
+    EXPECT_TRUE(r.faults.empty());
+}
+
+// clang-format off
+const std::pair<const char*, std::optional<std::int64_t>> kAmounts[] = {
+    {"1,234.56", 123456}, {"¥1,234.56", 123456}, {"￥1234.56", 123456}, {"1234.56元", 123456},
+    {"１２３４．５６", 123456}, {"-0.01", -1}, {"1234", 123400}, {"1234.5", 123450},
+    {"1e308", std::nullopt}, {"1.234", std::nullopt}, {"1,,234", std::nullopt}, {"abc", std::nullopt},
+    {"", std::nullopt}, {".5", std::nullopt}, {"99999999999999", std::nullopt},
+};
+// clang-format on
+
+TEST(BankScheduleTest, AmountsAreReadAsBanksWriteThem)
+{
+    for (const auto& [text, cents] : kAmounts)
+        EXPECT_EQ(calc::readBankAmount(calc::narrowWidth(text)), cents) << text;
+    EXPECT_EQ(calc::dateText(*calc::readBankDate("2027年2月5日")), "2027-02-05");
+    EXPECT_EQ(calc::dateText(*calc::readBankDate("20270205")), "2027-02-05");
+    EXPECT_EQ(calc::dateText(*calc::readBankDate("2027/2/5")), "2027-02-05");
+    EXPECT_FALSE(calc::readBankDate("2027-02-30"));
+    EXPECT_FALSE(calc::readBankDate("3027-02-03"));
+}
+
+// What cannot be read ends in a notice, or is listed by line with why.
+struct BadCase {
+    const char* name;
+    std::string text;
+    const char* notice;  // empty: read, with the line below listed
+    std::size_t line;
+    const char* reason;
+};
+
+TEST(BankScheduleTest, WhatCannotBeReadIsSaid)
+{
+    const std::string good =
+        bankText(bankLines(evaluated(calc::LoanTexts{"10000", "100", "6", "12"}, annual("4.1"))), BankForm::Tabs);
+    std::string withBad = good;
+    withBad.insert(withBad.find("\n3\t"), "\n3\t1e308\t1\t1\t1");
+    const BadCase cases[] = {
+        {"Empty", "", "没有可读的内容", 0, ""},
+        {"OneColumn", "1\n2\n3\n", "无法识别还款计划的各列", 0, ""},
+        {"Prose", "The quick brown fox jumps over the lazy dog\nand more words here\n", "无法识别还款计划的各列", 0,
+         ""},
+        {"HeadingsWithoutFigures", "期数\t还款日期\n1\t2027-01-01\n", "没有月供、本金、利息中的两项", 0, ""},
+        {"AHugeAmount", withBad, "", 5, "“月供”不是金额：1e308"},
+        {"ASumRow", good + "合计\t600000.00\t1\t1\t0\n", "", 15, "“期数”不是期数：合计"},
+    };
+    for (const BadCase& c : cases) {
+        const calc::BankSchedule b = calc::readBankText(c.text);
+        if (*c.notice) {
+            EXPECT_TRUE(contains(b.notice, c.notice)) << c.name << ": " << b.notice;
+            EXPECT_FALSE(b.read()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(b.rows.size(), 12U) << c.name;
+        const auto it = std::find_if(b.unread.begin(), b.unread.end(), [&](const auto& u) { return u.line == c.line; });
+        ASSERT_NE(it, b.unread.end()) << c.name;
+        EXPECT_EQ(it->reason, c.reason) << c.name;
+    }
+}
+
+}  // namespace
