@@ -20,14 +20,15 @@ RowList::RowList(QScrollArea* scroll, QVBoxLayout* rows, QWidget* before, QWidge
     // The list's body stands in the chain between the controls around it;
     // Tab to it goes on to the first row (Shift+Tab to the last), and never
     // stops on it.
-    QWidget* body = scroll_->widget();
+    body_ = scroll_->widget();
+    QWidget* body = body_;
     scroll_->setFocusPolicy(Qt::NoFocus);
     body->setFocusPolicy(Qt::TabFocus);
     body->installEventFilter(this);
     QWidget::setTabOrder(before_, body);
     QWidget::setTabOrder(body, after_);
     connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-        if (revealing_ && scroll_->widget()->isAncestorOf(revealing_))
+        if (revealing_ && body_ && body_->isAncestorOf(revealing_))
             scroll_->ensureWidgetVisible(revealing_);
         revealing_ = nullptr;
     });
@@ -60,8 +61,9 @@ bool takesTab(const QWidget* w)
 
 bool RowList::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget* body = scroll_->widget();
-    if (watched == body && event->type() == QEvent::FocusIn) {
+    if (!body_)
+        return QObject::eventFilter(watched, event);
+    if (watched == body_ && event->type() == QEvent::FocusIn) {
         const bool back = static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason;
         moveFocus(back ? count() : -1, 0, !back);
         return false;
@@ -118,7 +120,7 @@ void RowList::moveFocus(int row, int at, bool forward)
 
 QWidget* RowList::outside(bool forward) const
 {
-    QWidget* body = scroll_->widget();
+    QWidget* body = body_;
     for (QWidget* w = forward ? body->nextInFocusChain() : body->previousInFocusChain(); w && w != body;
          w = forward ? w->nextInFocusChain() : w->previousInFocusChain())
         if (w->window() == body->window() && !body->isAncestorOf(w) && takesTab(w))

@@ -79,6 +79,9 @@ private:
     QWidget* outside(bool forward) const;
 
     QScrollArea* scroll_;
+    // Kept from the start: the filter still sees the body's events while
+    // the scroll area is being destroyed, when it is no longer one.
+    QPointer<QWidget> body_;
     QVBoxLayout* layout_;
     QWidget* before_;
     QWidget* after_;
