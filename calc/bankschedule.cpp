@@ -140,9 +140,10 @@ std::optional<std::int64_t> readPeriod(std::string_view cell)
     return n;
 }
 
-// The heading a cell names, by the words banks use; the longer words first,
-// as 剩余本金 holds 本金.
-std::optional<BankColumn> headingOf(std::string_view cell)
+}  // namespace
+
+// The longer words first, as 剩余本金 holds 本金.
+std::optional<BankColumn> bankHeading(std::string_view cell)
 {
     std::string s;
     for (char c : cell)
@@ -168,6 +169,8 @@ std::optional<BankColumn> headingOf(std::string_view cell)
     return std::nullopt;
 }
 
+namespace {
+
 // A heading line: two cells or more that name columns, none an amount.
 std::optional<std::vector<std::optional<BankColumn>>> headingLine(const TextLine& line)
 {
@@ -177,7 +180,7 @@ std::optional<std::vector<std::optional<BankColumn>>> headingLine(const TextLine
     for (const std::string& cell : line.cells) {
         if (readBankAmount(cell))
             return std::nullopt;
-        std::optional<BankColumn> c = headingOf(cell);
+        std::optional<BankColumn> c = bankHeading(cell);
         if (c && std::find(seen.begin(), seen.end(), *c) != seen.end())
             c.reset();
         if (c) {
@@ -589,9 +592,15 @@ BankSchedule readBankSchedule(const std::vector<TextLine>& lines)
     BankSchedule out;
     std::optional<ColumnMap> map;
     std::size_t headingAt = 0;
-    for (std::size_t i = 0; i < lines.size() && !map; ++i)
-        if ((map = headingLine(lines[i])))
+    // The line naming the most columns: a legend or a title can name two.
+    const auto named = [](const ColumnMap& m) {
+        return std::count_if(m.begin(), m.end(), [](const auto& c) { return c.has_value(); });
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (std::optional<ColumnMap> m = headingLine(lines[i]); m && (!map || named(*m) > named(*map))) {
+            map = std::move(m);
             headingAt = i;
+        }
     out.byHeading = map.has_value();
     if (map) {
         // Columns named by their headings must still hold a row's figures.

@@ -84,6 +84,8 @@ std::optional<Date> readBankDate(std::string_view cell);
 enum class BankColumn { Period, Date, Payment, Principal, Interest, Balance };
 // "期数", "还款日期", "月供", "本金", "利息", "剩余本金".
 const char* bankColumnName(BankColumn column);
+// The column a heading cell names by the words banks use, if any.
+std::optional<BankColumn> bankHeading(std::string_view cell);
 
 struct BankRow {
     std::size_t line = 0;

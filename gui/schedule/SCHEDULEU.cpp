@@ -19,6 +19,7 @@
 #include "gui/scenariostore.h"
 #include "gui/schedule/COMPAREU.h"
 #include "gui/schedule/PURCHASEU.h"
+#include "gui/schedule/RECONCILEU.h"
 #include "gui/schedule/plantab.h"
 #include "gui/schedule/scenariopanel.h"
 #include "gui/schedule/schedulechart.h"
@@ -106,6 +107,9 @@ TscheduleF::TscheduleF(QWidget* owner, LoanHost& host)
     connect(ui->AddToComparisonButton, &QPushButton::clicked, this, [this] { AddToComparisonButtonClick(); });
     connect(ui->ComparisonButton, &QPushButton::clicked, this, [this] { ComparisonButtonClick(); });
     connect(ui->PurchaseButton, &QPushButton::clicked, this, [this] { showPurchase(); });
+    connect(ui->ReconcileButton, &QPushButton::clicked, this, [this] { showReconcile(); });
+    auto* reconcileKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+    connect(reconcileKey, &QShortcut::activated, this, [this] { showReconcile(); });
     recentMenu_ = new QMenu(ui->RecentButton);
     recentMenu_->setObjectName(QStringLiteral("RecentMenu"));
     ui->RecentButton->setMenu(recentMenu_);
@@ -247,6 +251,8 @@ void TscheduleF::show(calc::Evaluation evaluation)
     summary_->setText(summaryText());
     if (purchaseF_)
         purchaseF_->setEvaluation(shown_, separator_);
+    if (reconcileF_)
+        reconcileF_->setScenario(shown_, separator_);
     const bool combined = shown_.built() && shown_.terms.combined;
     ui->PartSelector->setVisible(combined);
     if (!combined)
@@ -451,6 +457,15 @@ void TscheduleF::showPurchase()
         purchaseF_->setEvaluation(shown_, separator_);
     }
     toFront(purchaseF_);
+}
+
+void TscheduleF::showReconcile()
+{
+    if (!reconcileF_) {
+        reconcileF_ = new TreconcileF(this, [this](const ScenarioFile& file) { host_.openScenario(file, {}); });
+        reconcileF_->setScenario(shown_, separator_);
+    }
+    toFront(reconcileF_);
 }
 
 void TscheduleF::ComparisonButtonClick()

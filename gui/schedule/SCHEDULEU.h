@@ -27,6 +27,7 @@ class ScheduleExporter;
 class SummaryArea;
 class TcompareF;
 class TpurchaseF;
+class TreconcileF;
 struct ScheduleDocument;
 namespace Ui {
 class TscheduleF;
@@ -44,6 +45,8 @@ public:
     calc::ScenarioTexts scenarioTexts() const override;
     void setScenarioTexts(const calc::ScenarioTexts& texts) override;
     void showPurchase() override;
+    // 对账 for the 方案 shown, in front.
+    void showReconcile();
     // A 方案 from elsewhere (path: its file, or empty), loan and all.
     void openScenario(const ScenarioFile& file, const QString& path);
 
@@ -107,4 +110,5 @@ private:
     QMenu* recentMenu_ = nullptr;
     QPointer<TcompareF> compareF_;
     QPointer<TpurchaseF> purchaseF_;
+    QPointer<TreconcileF> reconcileF_;
 };

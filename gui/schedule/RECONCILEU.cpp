@@ -1,0 +1,379 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/schedule/RECONCILEU.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QProgressDialog>
+#include <QShortcut>
+#include <QStandardItemModel>
+
+#include "gui/filedialogs.h"
+#include "gui/schedule/bankfile.h"
+#include "gui/schedule/scheduleexport.h"
+#include "gui/shell/dialogs.h"
+#include "ui_RECONCILEU.h"
+
+namespace {
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+enum Column { PeriodColumn, DateColumn, PaymentColumn, PrincipalColumn, InterestColumn, BalanceColumn, NoteColumn };
+const calc::BankFigure kFigures[] = {calc::BankFigure::Payment, calc::BankFigure::Principal, calc::BankFigure::Interest,
+                                     calc::BankFigure::Balance};
+
+const calc::FigureDifference* differenceOf(const calc::RowComparison& row, calc::BankFigure figure)
+{
+    for (const calc::FigureDifference& d : row.differences)
+        if (d.figure == figure)
+            return &d;
+    return nullptr;
+}
+
+std::int64_t bankValue(const calc::BankRow& row, calc::BankFigure figure)
+{
+    switch (figure) {
+    case calc::BankFigure::Payment: return row.payment;
+    case calc::BankFigure::Principal: return row.principal;
+    case calc::BankFigure::Interest: return row.interest;
+    case calc::BankFigure::Balance: return row.balance.value_or(0);
+    }
+    return 0;
+}
+
+std::optional<std::int64_t> ourValue(const calc::RowComparison& row, calc::BankFigure figure)
+{
+    if (!row.ours)
+        return std::nullopt;
+    switch (figure) {
+    case calc::BankFigure::Payment: return row.payment;
+    case calc::BankFigure::Principal: return row.principal;
+    case calc::BankFigure::Interest: return row.interest;
+    case calc::BankFigure::Balance: return row.balance;
+    }
+    return std::nullopt;
+}
+
+QString dateOf(const std::optional<calc::Date>& d)
+{
+    return d ? q(calc::dateText(*d)) : QString();
+}
+
+}  // namespace
+
+TreconcileF::TreconcileF(QWidget* owner, std::function<void(const ScenarioFile&)> applyImplied)
+    : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TreconcileF>()), applyImplied_(std::move(applyImplied))
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);
+    model_ = new QStandardItemModel(this);
+    model_->setHorizontalHeaderLabels({QStringLiteral("期数"), QStringLiteral("还款日期"), QStringLiteral("月供"),
+                                       QStringLiteral("本金"), QStringLiteral("利息"), QStringLiteral("剩余本金"),
+                                       QStringLiteral("说明")});
+    ui->Table->setModel(model_);
+    ui->Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui->Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->Table->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui->Table->verticalHeader()->hide();
+    ui->Table->setWordWrap(false);
+    ui->Table->horizontalHeader()->setStretchLastSection(true);
+    ui->Splitter->setStretchFactor(0, 0);
+    ui->Splitter->setStretchFactor(1, 1);
+    ui->Splitter->setSizes({320, 800});
+    ui->Current->setStyleSheet(QStringLiteral("QLabel { color: #b3261e; }"));
+    ui->Summary->setText(QStringLiteral("尚未读取银行的还款计划。"));
+
+    connect(ui->PasteButton, &QPushButton::clicked, this, [this] { PasteButtonClick(); });
+    connect(ui->OpenButton, &QPushButton::clicked, this, [this] { OpenButtonClick(); });
+    connect(ui->ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
+    connect(ui->ApplyImpliedButton, &QPushButton::clicked, this, [this] { ApplyImpliedButtonClick(); });
+    connect(ui->CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    const auto shortcut = [this](const QKeySequence& key, auto handler) {
+        auto* s = new QShortcut(key, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, handler);
+    };
+    shortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    shortcut(QKeySequence(Qt::Key_F8), [this] { moveToDifference(true); });
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { moveToDifference(false); });
+    shortcut(QKeySequence::Paste, [this] { PasteButtonClick(); });
+    shortcut(QKeySequence::Open, [this] { OpenButtonClick(); });
+    connect(ui->Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { showCurrent(current.row()); });
+    ui->ExportButton->setEnabled(false);
+    ui->ApplyImpliedButton->setEnabled(false);
+}
+
+TreconcileF::~TreconcileF() = default;
+
+void TreconcileF::setScenario(const calc::Evaluation& shown, const std::string& decimalSeparator)
+{
+    separator_ = decimalSeparator;
+    ours_.reset();
+    // Banks keep whole cents: the 方案 is held against them in whole cents,
+    // whichever mode the window shows.
+    if (shown.built())
+        ours_ = calc::evaluate(calc::Loan{shown.loanTexts, shown.inputs, shown.figures}, shown.texts,
+                               calc::ScheduleMode::WholeCents, separator_);
+    compare();
+}
+
+void TreconcileF::readText(const QString& text, const QString& where)
+{
+    const calc::BankSchedule bank = calc::readBankText(text.toStdString());
+    if (!bank.read()) {
+        QString notice = q(bank.notice);
+        if (!bank.unread.empty())
+            notice += QStringLiteral("\n第 %1 行：%2").arg(bank.unread.front().line).arg(q(bank.unread.front().text));
+        showWindowNotice(this, notice);
+        return;
+    }
+    bank_ = bank;
+    where_ = where;
+    implied_ = calc::implyScenario(bank_);
+    compare();
+}
+
+void TreconcileF::readFile(const QString& path)
+{
+    std::unique_ptr<QProgressDialog> progress;
+    const BankFile file = readBankFile(path, [this, &progress](int done, int total) {
+        if (!progress && total > 1) {
+            progress = std::make_unique<QProgressDialog>(QStringLiteral("正在读取 PDF 文件…"), QStringLiteral("取消"),
+                                                         0, total, this);
+            progress->setObjectName(QStringLiteral("ReadProgress"));
+            progress->setWindowTitle(QStringLiteral("对账"));
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumDuration(800);
+        }
+        if (progress) {
+            progress->setValue(done);
+            if (progress->wasCanceled())
+                return false;
+        }
+        return true;
+    });
+    progress.reset();
+    if (!file.notice.isEmpty()) {
+        showWindowNotice(this, QStringLiteral("无法读取“%1”：%2").arg(QFileInfo(path).fileName(), file.notice));
+        return;
+    }
+    readText(file.text, QFileInfo(path).fileName());
+    if (!file.partial.isEmpty() && bank_.read()) {
+        partial_ = file.partial;
+        showResult();
+    }
+}
+
+void TreconcileF::compare()
+{
+    result_ = {};
+    if (bank_.read() && ours_ && ours_->built()) {
+        const std::size_t plan = implied_.plan == calc::Plan::EqualInstalment ? 0 : 1;
+        if (const calc::Schedule* s = ours_->shown(plan, calc::LoanShare::Whole))
+            result_ = calc::reconcile(bank_, implied_, *s);
+    }
+    showResult();
+}
+
+void TreconcileF::showResult()
+{
+    model_->removeRows(0, model_->rowCount());
+    ui->ImpliedList->clear();
+    ui->FaultList->clear();
+    ui->UnreadList->clear();
+    ui->Current->clear();
+    const bool read = bank_.read();
+    ui->ExportButton->setEnabled(read && !result_.rows.empty());
+    ui->ApplyImpliedButton->setEnabled(read);
+    if (!read)
+        return;
+
+    QString source = QStringLiteral("已读取银行的还款计划（%1）：%2 期").arg(where_).arg(bank_.rows.size());
+    source += bank_.unread.empty() ? QStringLiteral("，没有未读取的行。")
+                                   : QStringLiteral("；%1 行未读取，见“未读取的行”。").arg(bank_.unread.size());
+    if (!partial_.isEmpty())
+        source += partial_ + QStringLiteral("。");
+    ui->Source->setText(source);
+
+    for (const std::string& line : implied_.lines)
+        ui->ImpliedList->addItem(q(line));
+    for (const std::string& f : result_.faults)
+        ui->FaultList->addItem(q(f));
+    for (const calc::UnreadLine& u : bank_.unread)
+        ui->UnreadList->addItem(QStringLiteral("第 %1 行：%2（%3）").arg(u.line).arg(q(u.reason), q(u.text)));
+    ui->InfoTabs->setTabText(1, QStringLiteral("银行数据的问题（%1）").arg(result_.faults.size()));
+    ui->InfoTabs->setTabText(2, QStringLiteral("未读取的行（%1）").arg(bank_.unread.size()));
+
+    QString summary;
+    if (result_.rows.empty()) {
+        summary = QStringLiteral("还款明细里还没有可比较的方案：请先计算贷款，再对账。");
+    } else {
+        summary = QStringLiteral("与本方案的%1逐期比较（按整分）。").arg(q(calc::planFullName(implied_.plan))) +
+                  q(result_.summary) + QStringLiteral("。");
+        if (!result_.firstDifference.empty())
+            summary += q(result_.firstDifference) + QStringLiteral("。");
+        if (!result_.faults.empty())
+            summary += QStringLiteral("银行数据本身有 %1 处问题。").arg(result_.faults.size());
+    }
+    ui->Summary->setText(summary);
+    ui->Summary->setAccessibleDescription(summary);
+
+    const QColor differs(0xfd, 0xe7, 0xe9);
+    for (const calc::RowComparison& row : result_.rows) {
+        const calc::BankRow& b = bank_.rows[row.bankRow];
+        QList<QStandardItem*> items;
+        items << new QStandardItem(QString::number(row.period));
+        QString date = dateOf(b.date);
+        if (row.dateDiffers)
+            date += QStringLiteral("（方案 %1）").arg(dateOf(row.ourDate));
+        items << new QStandardItem(date);
+        for (calc::BankFigure f : kFigures) {
+            if (f == calc::BankFigure::Balance && !b.balance) {
+                items << new QStandardItem();
+                continue;
+            }
+            QString text = q(calc::bankCents(bankValue(b, f)));
+            QString spoken = QStringLiteral("%1 %2 元").arg(q(calc::bankFigureName(f)), text);
+            if (const calc::FigureDifference* d = differenceOf(row, f)) {
+                text += QStringLiteral("（方案 %1，差 %2）")
+                            .arg(q(calc::bankCents(d->ours)), q(calc::bankCents(d->difference())));
+                spoken = QStringLiteral("%1 银行 %2 元，方案 %3 元，相差 %4 元")
+                             .arg(q(calc::bankFigureName(f)), q(calc::bankCents(d->bank)), q(calc::bankCents(d->ours)),
+                                  q(calc::bankCents(d->difference())));
+            }
+            auto* item = new QStandardItem(text);
+            item->setData(spoken, Qt::AccessibleTextRole);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            items << item;
+        }
+        items << new QStandardItem(row.differs() ? q(calc::differenceText(row)) : QStringLiteral("一致"));
+        if (row.differs())
+            for (QStandardItem* item : items)
+                item->setBackground(differs);
+        model_->appendRow(items);
+    }
+    ui->Table->resizeColumnsToContents();
+}
+
+void TreconcileF::showCurrent(int row)
+{
+    if (row < 0 || row >= static_cast<int>(result_.rows.size()))
+        return;
+    const calc::RowComparison& r = result_.rows[static_cast<std::size_t>(row)];
+    const QString text = r.differs() ? q(calc::differenceText(r)) : QStringLiteral("第%1期：一致").arg(r.period);
+    ui->Current->setText(text);
+    ui->Current->setAccessibleDescription(text);
+    QAccessibleEvent event(ui->Current, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TreconcileF::moveToDifference(bool forward)
+{
+    const int rows = static_cast<int>(result_.rows.size());
+    if (rows == 0)
+        return;
+    const int from = ui->Table->currentIndex().isValid() ? ui->Table->currentIndex().row() : (forward ? -1 : rows);
+    for (int r = from + (forward ? 1 : -1); r >= 0 && r < rows; r += forward ? 1 : -1)
+        if (result_.rows[static_cast<std::size_t>(r)].differs()) {
+            const QModelIndex index = model_->index(r, NoteColumn);
+            ui->Table->setCurrentIndex(index);
+            ui->Table->scrollTo(index);
+            ui->Table->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+    QApplication::beep();
+    const QString text = result_.differing == 0 ? QStringLiteral("每一期都一致")
+                         : forward              ? QStringLiteral("后面没有不同的期了")
+                                                : QStringLiteral("前面没有不同的期了");
+    ui->Current->setText(text);
+    QAccessibleEvent event(ui->Current, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+QList<QStringList> TreconcileF::csvRows() const
+{
+    QList<QStringList> rows;
+    QStringList header{QStringLiteral("期数"), QStringLiteral("银行还款日期"), QStringLiteral("方案还款日期")};
+    for (calc::BankFigure f : kFigures) {
+        const QString name = q(calc::bankFigureName(f));
+        header << QStringLiteral("银行") + name << QStringLiteral("方案") + name << name + QStringLiteral("差额");
+    }
+    header << QStringLiteral("说明");
+    rows << header;
+    for (const calc::RowComparison& r : result_.rows) {
+        const calc::BankRow& b = bank_.rows[r.bankRow];
+        QStringList cells{QString::number(r.period), dateOf(b.date), dateOf(r.ourDate)};
+        for (calc::BankFigure f : kFigures) {
+            const bool has = f != calc::BankFigure::Balance || b.balance;
+            const std::optional<std::int64_t> ours = ourValue(r, f);
+            cells << (has ? q(calc::bankCents(bankValue(b, f))) : QString())
+                  << (ours ? q(calc::bankCents(*ours)) : QString())
+                  << (has && ours ? q(calc::bankCents(bankValue(b, f) - *ours)) : QString());
+        }
+        cells << (r.differs() ? q(calc::differenceText(r)) : QStringLiteral("一致"));
+        rows << cells;
+    }
+    rows << QStringList() << QStringList{q(result_.summary)};
+    if (!result_.firstDifference.empty())
+        rows << QStringList{q(result_.firstDifference)};
+    for (const std::string& f : result_.faults)
+        rows << QStringList{QStringLiteral("银行数据的问题：") + q(f)};
+    return rows;
+}
+
+void TreconcileF::PasteButtonClick()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.trimmed().isEmpty()) {
+        showWindowNotice(this, QStringLiteral("剪贴板里没有文字：请先在银行 App、网银页面或 PDF 阅读器里复制还款计划"));
+        return;
+    }
+    partial_.clear();
+    readText(text, QStringLiteral("粘贴"));
+}
+
+void TreconcileF::OpenButtonClick()
+{
+    const QString path =
+        chooseOpenFile(this, QStringLiteral("打开银行的还款计划"), folder_,
+                       QStringLiteral("还款计划 (*.csv *.tsv *.txt *.xls *.xlsx *.pdf);;所有文件 (*)"));
+    if (path.isEmpty())
+        return;
+    folder_ = QFileInfo(path).absolutePath();
+    partial_.clear();
+    readFile(path);
+}
+
+void TreconcileF::ExportButtonClick()
+{
+    const QString title = QStringLiteral("导出CSV");
+    const QString path = chooseSaveFile(this, title, folder_, QStringLiteral("对账.csv"),
+                                        QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!writeCsvTable(path, csvRows(), error))
+        showFileError(this, title, path, error);
+}
+
+void TreconcileF::ApplyImpliedButtonClick()
+{
+    if (!bank_.read())
+        return;
+    std::string note;
+    ScenarioFile file;
+    file.name = QStringLiteral("银行还款计划");
+    file.loan = calc::impliedLoanTexts(implied_, note);
+    file.scenario = calc::impliedScenarioTexts(implied_);
+    if (!note.empty())
+        showWindowNotice(this, q(note), DialogIcon::Information);
+    applyImplied_(file);
+}

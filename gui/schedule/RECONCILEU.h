@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// 对账: the bank's own 还款计划, pasted or opened, held row by row against the
+// 方案 the schedule window shows, in whole cents as banks keep them; what the
+// bank's figures imply, offered as the 方案; the faults of the bank's own
+// figures. The reading and every figure are calc/'s (calc/bankschedule.h).
+// Kept by the schedule window: closing only hides it.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QWidget>
+
+#include "calc/bankschedule.h"
+#include "calc/evaluation.h"
+#include "scenariofile/scenariofile.h"
+
+namespace Ui {
+class TreconcileF;
+}
+class QStandardItemModel;
+
+class TreconcileF : public QWidget {
+    Q_OBJECT
+public:
+    // applyImplied: sets the 方案 (its loan too) and applies it.
+    TreconcileF(QWidget* owner, std::function<void(const ScenarioFile&)> applyImplied);
+    ~TreconcileF() override;
+
+    // The loan and 方案 the schedule window shows.
+    void setScenario(const calc::Evaluation& shown, const std::string& decimalSeparator);
+    // The bank's schedule as text (pasted), or from a file; where means
+    // where it came from, in the window's words.
+    void readText(const QString& text, const QString& where);
+    void readFile(const QString& path);
+
+    const calc::Reconciliation& reconciliation() const { return result_; }
+    const calc::ImpliedScenario& implied() const { return implied_; }
+    const calc::BankSchedule& bank() const { return bank_; }
+    // The CSV file's rows: the header, then each bank row beside the 方案's.
+    QList<QStringList> csvRows() const;
+
+    void PasteButtonClick();
+    void OpenButtonClick();
+    void ExportButtonClick();
+    void ApplyImpliedButtonClick();
+    // F8 / Shift+F8.
+    void moveToDifference(bool forward);
+
+private:
+    void compare();
+    void showResult();
+    void showCurrent(int row);
+
+    std::unique_ptr<Ui::TreconcileF> ui;
+    std::function<void(const ScenarioFile&)> applyImplied_;
+    QStandardItemModel* model_ = nullptr;
+    std::optional<calc::Evaluation> ours_;  // whole cents
+    std::string separator_ = ".";
+    calc::BankSchedule bank_;
+    calc::ImpliedScenario implied_;
+    calc::Reconciliation result_;
+    QString where_;
+    QString partial_;
+    QString folder_;
+};

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A bank's 还款计划 from a file, as text for the loan library to read: CSV
+// or TSV in UTF-8 or GB18030, an .xls sheet (freexl) with its cells
+// tab-separated, a PDF (Poppler) with its words grouped into lines by their
+// place on the page and into cells by the gaps between them.
+
+#include <functional>
+
+#include <QString>
+
+struct BankFile {
+    QString text;  // empty on a notice
+    QString notice;  // why nothing was read
+    QString partial;  // read in part: why (pages left, Cancel)
+};
+
+// The largest file read: no bank's schedule comes near it.
+inline constexpr qint64 kMaxBankFileBytes = 20 * 1024 * 1024;
+
+// progress(done, total) for a PDF's pages; false stops the reading there.
+BankFile readBankFile(const QString& path, const std::function<bool(int, int)>& progress = {});
+// Bytes of text as UTF-8 where they are that, else GB18030.
+QString decodeBankText(const QByteArray& bytes);

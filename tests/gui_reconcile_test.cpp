@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 对账 as a buyer does it: the bank's 还款计划 pasted or opened (CSV in
+// GB18030, TSV, .xls, the program's own PDF and a bank's PDF of another
+// layout), each difference walked with F8, the bank's implied 方案 applied,
+// the comparison exported, and every bad file said in a notice.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include "bank_support.h"
+#include "calc_support.h"
+#include "gui/schedule/RECONCILEU.h"
+#include "gui/schedule/bankfile.h"
+#include "gui/schedule/scheduleexport.h"
+#include "gui_schedule_fixtures.h"
+#include "gui_support.h"
+
+namespace {
+
+// As in the library's tests: 600,000 over 240 periods, LPR 3.5 % − 30 基点,
+// drawn 2027-01-05, paid on the 15th, repriced every 1 January (3.3 % from 2028).
+const QStringList kLoanBoxes{"10000", "100", "6", "240"};
+const calc::LoanTexts kLoan{"10000", "100", "6", "240"};
+
+calc::ScenarioTexts datedLpr()
+{
+    calc::ScenarioTexts t = lpr("3.5", "-30");
+    t.loanDate = calc::Date{2027, 1, 5};
+    t.payDay = "15";
+    t.repricing = calc::RepricingBasis::EveryJanuary;
+    t.rateChanges = {{"2028", "3.3"}};
+    return t;
+}
+
+std::vector<BankLine> bankOf(const calc::ScenarioTexts& texts)
+{
+    return bankLines(calc::evaluate(kLoan, texts, Cents, "."));
+}
+
+// A bank's PDF laid out otherwise than ours: other headings, ¥ and thousands,
+// a page header and footer, 40 rows a page.
+void writeOtherPdf(const QString& path, const std::vector<BankLine>& lines)
+{
+    QPdfWriter pdf(path);
+    pdf.setResolution(72);
+    QPainter p(&pdf);
+    p.setFont(QFont(scheduleDocumentFontFamily(), 9));
+    const QStringList heading{"期次", "应还日期", "应还本息", "应还本金", "应还利息", "贷款余额"};
+    const int x[] = {20, 70, 170, 260, 350, 440};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int onPage = static_cast<int>(i % 40);
+        if (onPage == 0) {
+            if (i > 0)
+                pdf.newPage();
+            p.drawText(20, 30, QStringLiteral("中国某银行 个人贷款还款计划表"));
+            for (int c = 0; c < heading.size(); ++c)
+                p.drawText(x[c], 60, heading[c]);
+        }
+        const BankLine& l = lines[i];
+        const int y = 80 + onPage * 16;
+        p.drawText(x[0], y, QString::number(l.period));
+        p.drawText(x[1], y, QString::fromStdString(l.date));
+        int c = 2;
+        for (std::int64_t v : {l.payment, l.principal, l.interest, l.balance})
+            p.drawText(QRect(x[c++] - 20, y - 12, 80, 16), Qt::AlignRight | Qt::AlignBottom,
+                       QStringLiteral("¥") + QString::fromStdString(bankAmount(v, true)));
+        if (onPage == 39 || i + 1 == lines.size())
+            p.drawText(20, 760, QStringLiteral("第 %1 页").arg(i / 40 + 1));
+    }
+}
+
+class ReconcileTest : public SchemeTest {
+protected:
+    // The dated loan computed and its 方案 applied, in whole cents.
+    void openDated()
+    {
+        type(kLoanBoxes);
+        ASSERT_FALSE(chooseSchedule());
+        window()->setScenarioTexts(datedLpr());
+        ASSERT_FALSE(apply());
+    }
+    TreconcileF* reconcile() const { return window()->findChild<TreconcileF*>(); }
+    // 对账 from the schedule window's keyboard.
+    TreconcileF* openReconcile()
+    {
+        key(window(), Qt::Key_B, Qt::ControlModifier);
+        return reconcile();
+    }
+    // A key as the user presses it in the window in front.
+    static void key(QWidget* window, Qt::Key k, Qt::KeyboardModifiers modifiers = {})
+    {
+        QApplication::setActiveWindow(window);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == window ? focus : window, k, modifiers);
+    }
+    QString said(const char* name) const { return child<QLabel>(reconcile(), QString::fromLatin1(name))->text(); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ReconcileTest, APastedCopyWithACentOffIsFoundAndWalked)
+{
+    openDated();
+    TreconcileF* r = openReconcile();
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->isVisible());
+    std::vector<BankLine> lines = bankOf(datedLpr());
+    lines[99].interest += 1;
+    lines[99].payment += 1;
+    QGuiApplication::clipboard()->setText(QString::fromStdString(bankText(lines, BankForm::Spaces)));
+    EXPECT_FALSE(withModal([&] { key(r, Qt::Key_V, Qt::ControlModifier); }));
+    EXPECT_TRUE(said("Summary").contains(
+        QStringLiteral("共 240 期：239 期一致，1 期不同，最大相差 0.01 元；利息合计相差 0.01 元")))
+        << said("Summary").toStdString();
+    EXPECT_TRUE(said("Summary").contains(QStringLiteral("第一处不同在第100期")));
+
+    auto* table = child<QTableView>(r, QStringLiteral("Table"));
+    key(r, Qt::Key_F8);
+    EXPECT_EQ(table->currentIndex().row(), 99);
+    EXPECT_TRUE(said("Current").startsWith(QStringLiteral("第100期：月供 银行 "))) << said("Current").toStdString();
+    // Each differing cell says both figures and the difference to a screen reader.
+    EXPECT_TRUE(
+        table->model()->index(99, 4).data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("利息 银行 ")))
+        << table->model()->index(99, 4).data(Qt::AccessibleTextRole).toString().toStdString();
+    EXPECT_TRUE(table->model()->index(99, 4).data().toString().contains(QStringLiteral("差 0.01")));
+    key(r, Qt::Key_F8);
+    EXPECT_EQ(said("Current"), QStringLiteral("后面没有不同的期了"));
+    key(r, Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(said("Current"), QStringLiteral("前面没有不同的期了"));
+    EXPECT_EQ(table->currentIndex().row(), 99);
+}
+
+// Each file form of an unaltered copy matches every row.
+TEST_F(ReconcileTest, EveryFileFormReadsBack)
+{
+    openDated();
+    TreconcileF* r = openReconcile();
+    const std::vector<BankLine> lines = bankOf(datedLpr());
+    const std::string tsv = bankText(lines, BankForm::Tabs);
+    write(QStringLiteral("网银导出.tsv"), QByteArray::fromStdString(tsv));
+    QStringEncoder gb("GB18030");
+    write(QStringLiteral("还款计划.csv"), gb.encode(QString::fromStdString(bankText(lines, BankForm::CsvQuoted))));
+    writeOtherPdf(path(QStringLiteral("银行.pdf")), lines);
+    // The program's own PDF export, in whole cents.
+    press(control<QCheckBox>("CentsCheck"));
+    namePath([&] { QTest::mouseClick(control("ExportPdfButton"), Qt::LeftButton); }, path(QStringLiteral("明细.pdf")));
+    const QString xls = QStringLiteral(QIRELO_TEST_DATA "/bank-schedule.xls");
+    for (const QString& file : {path(QStringLiteral("网银导出.tsv")), path(QStringLiteral("还款计划.csv")),
+                                path(QStringLiteral("银行.pdf")), path(QStringLiteral("明细.pdf")), xls}) {
+        const std::optional<SeenDialog> notice = withModal([&] { r->readFile(file); });
+        EXPECT_FALSE(notice) << file.toStdString() << ": " << notice->text.toStdString();
+        EXPECT_TRUE(said("Summary").contains(QStringLiteral("共 240 期：240 期一致，0 期不同")))
+            << file.toStdString() << said("Summary").toStdString();
+        EXPECT_EQ(r->implied().basisPoints, 320) << file.toStdString();
+        EXPECT_EQ(r->implied().rateChanges.size(), 1U) << file.toStdString();
+    }
+}
+
+// The closing case: a bank's PDF whose repricing came a row late is named so,
+// and the 方案 its figures imply is set and applied.
+TEST_F(ReconcileTest, ARepricingARowLateIsNamedAndTheBanksPlanApplied)
+{
+    openDated();
+    TreconcileF* r = openReconcile();
+    calc::ScenarioTexts late = datedLpr();
+    late.repricing = calc::RepricingBasis::ByPeriod;
+    late.rateChanges = {{"13", "3.3"}};
+    writeOtherPdf(path(QStringLiteral("late.pdf")), bankOf(late));
+    EXPECT_FALSE(withModal([&] { r->readFile(path(QStringLiteral("late.pdf"))); }));
+    EXPECT_TRUE(said("Summary").contains(
+        QStringLiteral("利率调整的期数不同：银行自第13期起按年利率 3%，方案自第12期起（银行晚了 1 期）")))
+        << said("Summary").toStdString();
+    auto* implied = child<QListWidget>(r, QStringLiteral("ImpliedList"));
+    QStringList items;
+    for (int i = 0; i < implied->count(); ++i)
+        items << implied->item(i)->text();
+    EXPECT_TRUE(items.contains(QStringLiteral("第13期起年利率 3%"))) << items.join(u'|').toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("放款日 2027-01-05，每月 15 日还款，首期 41 天（由首期利息得出）")))
+        << items.join(u'|').toStdString();
+
+    EXPECT_FALSE(withModal(
+        [&] { QTest::mouseClick(child<QPushButton>(r, QStringLiteral("ApplyImpliedButton")), Qt::LeftButton); }));
+    EXPECT_EQ(field("AnnualRateEdit")->text(), QStringLiteral("3.2"));
+    EXPECT_EQ(edit(form, 4)->text(), QStringLiteral("240"));
+    EXPECT_TRUE(said("Summary").contains(QStringLiteral("共 240 期：240 期一致，0 期不同")))
+        << said("Summary").toStdString();
+}
+
+TEST_F(ReconcileTest, TheComparisonExportsAsCsv)
+{
+    openDated();
+    TreconcileF* r = openReconcile();
+    std::vector<BankLine> lines = bankOf(datedLpr());
+    lines[0].interest -= 5;
+    lines[0].payment -= 5;
+    r->readText(QString::fromStdString(bankText(lines, BankForm::Csv)), QStringLiteral("粘贴"));
+    namePath([&] { QTest::mouseClick(child<QPushButton>(r, QStringLiteral("ExportButton")), Qt::LeftButton); },
+             path(QStringLiteral("对账.csv")));
+    QFile f(path(QStringLiteral("对账.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(csv.contains(QStringLiteral("期数,银行还款日期,方案还款日期,银行月供,方案月供,月供差额")))
+        << csv.left(200).toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("1,2027-02-15,2027-02-15,3974.60,3974.65,-0.05")))
+        << csv.left(400).toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("共 240 期：239 期一致，1 期不同")));
+}
+
+// Whatever is opened, a notice says what was wrong; nothing is shown of it.
+TEST_F(ReconcileTest, ABadFileIsSaidInANotice)
+{
+    openDated();
+    TreconcileF* r = openReconcile();
+    write(QStringLiteral("照片.pdf"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    write(QStringLiteral("坏.pdf"), QByteArray("%PDF-1.7\nnot really a pdf\n"));
+    write(QStringLiteral("表.xlsx"), QByteArray("PK\x03\x04 zipped", 13));
+    write(QStringLiteral("一列.csv"), QByteArray("1\n2\n3\n"));
+    write(QStringLiteral("英文.txt"), QByteArray("Loan schedule\nno numbers here at all\n"));
+    write(QStringLiteral("坏.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 broken", 15));
+    QFile big(path(QStringLiteral("大.csv")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.resize(kMaxBankFileBytes + 1);
+    big.close();
+    const std::pair<const char*, const char*> cases[] = {
+        {"照片.pdf", "不是可读的 PDF 文件"},    {"坏.pdf", "不是可读的 PDF 文件"},
+        {"表.xlsx", "不能读取 .xlsx 文件"},     {"一列.csv", "无法识别还款计划的各列"},
+        {"英文.txt", "无法识别还款计划的各列"}, {"坏.xls", "不是可读的 Excel（.xls）文件"},
+        {"大.csv", "文件太大（20 MB）"},
+    };
+    for (const auto& [name, notice] : cases) {
+        const std::optional<SeenDialog> seen = withModal([&] { r->readFile(path(QString::fromUtf8(name))); });
+        ASSERT_TRUE(seen) << name;
+        EXPECT_TRUE(seen->text.contains(QString::fromUtf8(notice))) << name << ": " << seen->text.toStdString();
+    }
+    EXPECT_TRUE(said("Summary").startsWith(QStringLiteral("尚未读取"))) << said("Summary").toStdString();
+    QGuiApplication::clipboard()->clear();
+    const std::optional<SeenDialog> empty = withModal([&] { key(r, Qt::Key_V, Qt::ControlModifier); });
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->text.startsWith(QStringLiteral("剪贴板里没有文字")));
+}
+
+}  // namespace
