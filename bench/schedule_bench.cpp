@@ -17,8 +17,11 @@
 #include <QTemporaryDir>
 
 #include "bench/scenarios.h"
+#include "calc/bankschedule.h"
+#include "calc/evaluation.h"
 #include "gui/Unit1.h"
 #include "gui/schedule/COMPAREU.h"
+#include "gui/schedule/bankfile.h"
 #include "gui/schedule/scheduleexport.h"
 #include "gui/schedulewindow.h"
 #include "gui/shell/application.h"
@@ -81,6 +84,40 @@ void writeCsv(benchmark::State& state)
     for (auto _ : state) {
         QString error;
         benchmark::DoNotOptimize(writeScheduleCsv(dir.filePath(QStringLiteral("s.csv")), doc, {}, error));
+    }
+}
+
+// 对账 of a bank's PDF of 360 rows (the program's own export of a dated LPR
+// loan repriced every 1 January, in whole cents): read by Poppler, its rows
+// found, the 方案 implied and held against the 方案 row by row.
+void reconcilePdf(benchmark::State& state)
+{
+    calc::ScenarioTexts texts;
+    texts.rateKind = calc::RateKind::Lpr;
+    texts.lpr = "3.5";
+    texts.basisPoints = "-30";
+    texts.loanDate = calc::Date{2027, 1, 5};
+    texts.payDay = "15";
+    texts.repricing = calc::RepricingBasis::EveryJanuary;
+    texts.rateChanges = {{"2028", "3.3"}};
+    const calc::Evaluation e =
+        calc::evaluate(calc::LoanTexts{"10000", "100", "6", "360"}, texts, calc::ScheduleMode::WholeCents, ".");
+    const calc::Schedule& s = *e.shown(0, calc::LoanShare::Whole);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bank.pdf"));
+    ScheduleDocument doc{
+        QStringLiteral("还款计划"), QString(), &s, ".", calc::ScheduleColumns::of(s, texts.firstMonth), {}};
+    QString error;
+    if (!writeSchedulePdf(path, doc, {}, error)) {
+        state.SkipWithError("no PDF written");
+        return;
+    }
+    for (auto _ : state) {
+        const calc::BankSchedule bank = calc::readBankText(readBankFile(path).text.toStdString());
+        const calc::Reconciliation r = calc::reconcile(bank, calc::implyScenario(bank), s);
+        if (r.rows.size() != 360 || r.differing != 0)
+            state.SkipWithError("the PDF did not read back");
+        benchmark::DoNotOptimize(r);
     }
 }
 
@@ -184,6 +221,7 @@ BENCHMARK(openScenarioFile)
     ->Args({1, 1})
     ->Args({0, 2})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(reconcilePdf)->Name("Reconcile/Pdf360")->Unit(benchmark::kMillisecond);
 BENCHMARK(compareFour)->Name("CompareWindow/Four360")->Unit(benchmark::kMillisecond);
 BENCHMARK(applyRateChanges)->Name("ScheduleWindow/ApplyRateChanges360")->Unit(benchmark::kMillisecond);
 BENCHMARK(openWindow)->Name("ScheduleWindow/Open/169350")->Unit(benchmark::kMillisecond)->Iterations(5);

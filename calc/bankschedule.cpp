@@ -298,18 +298,20 @@ CellKinds kindOf(const std::string& cell)
 // Without headings: the map that the figures of the most common layout give.
 std::optional<ColumnMap> mapByArithmetic(const std::vector<TextLine>& lines)
 {
+    // A bank's table has a few columns; the first lines tell its layout.
+    constexpr std::size_t kMostColumns = 40, kSampled = 400;
     std::map<std::size_t, int> counts;
-    for (const TextLine& l : lines)
-        if (l.cells.size() >= 3)
-            ++counts[l.cells.size()];
+    for (std::size_t i = 0; i < lines.size() && i < kSampled; ++i)
+        if (lines[i].cells.size() >= 3 && lines[i].cells.size() <= kMostColumns)
+            ++counts[lines[i].cells.size()];
     if (counts.empty())
         return std::nullopt;
     const std::size_t width =
         std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
     std::vector<const TextLine*> sample;
-    for (const TextLine& l : lines)
-        if (l.cells.size() == width)
-            sample.push_back(&l);
+    for (std::size_t i = 0; i < lines.size() && i < kSampled; ++i)
+        if (lines[i].cells.size() == width)
+            sample.push_back(&lines[i]);
     const std::size_t n = sample.size();
     ColumnMap map(width);
     std::vector<std::size_t> amountCols;
@@ -690,7 +692,8 @@ RowRate rowRate(std::int64_t interest, std::int64_t before, double days)
     const double scale = 3'600'000.0 / (static_cast<double>(before) * days);
     r.bp = static_cast<double>(interest) * scale;
     r.slack = 0.5 * scale + 1e-9;
-    r.known = true;
+    // Beyond 1000 % a year no rate is meant: such a row tells none.
+    r.known = r.bp <= 100'000;
     return r;
 }
 

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bank's 还款计划 reader on any text: it reads rows or says why not,
+// never crashes or hangs; every line it takes or lists is a line of the
+// text; the 方案 it implies is evaluated and held against the rows.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string_view>
+
+#include "calc/bankschedule.h"
+#include "calc/evaluation.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::vector<calc::TextLine> lines = calc::splitTable(text);
+    const calc::BankSchedule bank = calc::readBankSchedule(lines);
+    if (!bank.read()) {
+        if (bank.notice.empty())
+            fail("nothing read, and no notice");
+        return 0;
+    }
+    std::set<std::size_t> known;
+    for (const calc::TextLine& l : lines)
+        known.insert(l.line);
+    std::set<std::size_t> seen;
+    for (const calc::BankRow& r : bank.rows)
+        if (!known.count(r.line) || !seen.insert(r.line).second)
+            fail("a row of no line, or of a line taken twice");
+    for (const calc::UnreadLine& u : bank.unread)
+        if (!known.count(u.line) || u.reason.empty() || !seen.insert(u.line).second)
+            fail("a line listed without its reason, twice, or not in the text");
+    for (std::size_t i = 1; i < bank.rows.size(); ++i)
+        if (bank.rows[i].period <= bank.rows[i - 1].period)
+            fail("rows out of order");
+
+    const calc::ImpliedScenario implied = calc::implyScenario(bank);
+    std::string note;
+    const calc::LoanTexts loan = calc::impliedLoanTexts(implied, note);
+    const calc::ScenarioTexts texts = calc::impliedScenarioTexts(implied);
+    if (implied.periods < 1 || implied.periods > 600)
+        return 0;
+    const calc::Evaluation e = calc::evaluate(loan, texts, calc::ScheduleMode::WholeCents, ".");
+    const std::size_t plan = implied.plan == calc::Plan::EqualInstalment ? 0 : 1;
+    const calc::Schedule* ours = e.shown(plan, calc::LoanShare::Whole);
+    if (!ours)
+        return 0;
+    const calc::Reconciliation r = calc::reconcile(bank, implied, *ours);
+    if (r.rows.size() != bank.rows.size() || r.same + r.differing != static_cast<std::int64_t>(r.rows.size()))
+        fail("rows compared do not add up");
+    if ((r.differing > 0) == r.firstDifference.empty())
+        fail("a difference without its first row, or the reverse");
+    return 0;
+}
