@@ -206,6 +206,13 @@ std::optional<BankRow> rowOf(const TextLine& line, const ColumnMap& map, std::st
 {
     const std::size_t mapped =
         static_cast<std::size_t>(std::count_if(map.begin(), map.end(), [](const auto& c) { return c.has_value(); }));
+    // A title, a page's header or footer: no figure at all.
+    if (std::none_of(line.cells.begin(), line.cells.end(), [](const std::string& c) {
+            return readBankAmount(c).has_value() || readBankDate(c).has_value();
+        })) {
+        reason = "不是还款计划的一行（没有金额）";
+        return std::nullopt;
+    }
     ColumnMap use = map;
     if (line.cells.size() != map.size()) {
         // A copy that lost its empty cells still holds the named columns in order.

@@ -135,7 +135,8 @@ TEST_F(ReconcileTest, APastedCopyWithACentOffIsFoundAndWalked)
     EXPECT_TRUE(
         table->model()->index(99, 4).data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("利息 银行 ")))
         << table->model()->index(99, 4).data(Qt::AccessibleTextRole).toString().toStdString();
-    EXPECT_TRUE(table->model()->index(99, 4).data().toString().contains(QStringLiteral("差 0.01")));
+    EXPECT_TRUE(table->model()->index(99, 4).data().toString().contains(QStringLiteral("（方案 ")));
+    EXPECT_EQ(table->model()->index(99, 6).data().toString(), QStringLiteral("月供 0.01；利息 0.01"));
     key(r, Qt::Key_F8);
     EXPECT_EQ(said("Current"), QStringLiteral("后面没有不同的期了"));
     key(r, Qt::Key_F8, Qt::ShiftModifier);

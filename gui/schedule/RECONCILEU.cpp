@@ -26,6 +26,7 @@ QString q(const std::string& s)
 }
 
 enum Column { PeriodColumn, DateColumn, PaymentColumn, PrincipalColumn, InterestColumn, BalanceColumn, NoteColumn };
+static_assert(NoteColumn == 6, "the header names seven columns");
 const calc::BankFigure kFigures[] = {calc::BankFigure::Payment, calc::BankFigure::Principal, calc::BankFigure::Interest,
                                      calc::BankFigure::Balance};
 
@@ -86,7 +87,7 @@ TreconcileF::TreconcileF(QWidget* owner, std::function<void(const ScenarioFile&)
     ui->Table->horizontalHeader()->setStretchLastSection(true);
     ui->Splitter->setStretchFactor(0, 0);
     ui->Splitter->setStretchFactor(1, 1);
-    ui->Splitter->setSizes({320, 800});
+    ui->Splitter->setSizes({280, 840});
     ui->Current->setStyleSheet(QStringLiteral("QLabel { color: #b3261e; }"));
     ui->Summary->setText(QStringLiteral("尚未读取银行的还款计划。"));
 
@@ -208,9 +209,12 @@ void TreconcileF::showResult()
     for (const std::string& f : result_.faults)
         ui->FaultList->addItem(q(f));
     for (const calc::UnreadLine& u : bank_.unread)
-        ui->UnreadList->addItem(QStringLiteral("第 %1 行：%2（%3）").arg(u.line).arg(q(u.reason), q(u.text)));
-    ui->InfoTabs->setTabText(1, QStringLiteral("银行数据的问题（%1）").arg(result_.faults.size()));
-    ui->InfoTabs->setTabText(2, QStringLiteral("未读取的行（%1）").arg(bank_.unread.size()));
+        ui->UnreadList->addItem(
+            QStringLiteral("第 %1 行：%2（%3）")
+                .arg(u.line)
+                .arg(q(u.reason), q(u.text).replace(QLatin1Char('\t'), QLatin1Char(' ')).simplified()));
+    ui->InfoTabs->setTabText(1, QStringLiteral("数据问题（%1）").arg(result_.faults.size()));
+    ui->InfoTabs->setTabText(2, QStringLiteral("未读取（%1）").arg(bank_.unread.size()));
 
     QString summary;
     if (result_.rows.empty()) {
@@ -243,8 +247,7 @@ void TreconcileF::showResult()
             QString text = q(calc::bankCents(bankValue(b, f)));
             QString spoken = QStringLiteral("%1 %2 元").arg(q(calc::bankFigureName(f)), text);
             if (const calc::FigureDifference* d = differenceOf(row, f)) {
-                text += QStringLiteral("（方案 %1，差 %2）")
-                            .arg(q(calc::bankCents(d->ours)), q(calc::bankCents(d->difference())));
+                text += QStringLiteral("（方案 %1）").arg(q(calc::bankCents(d->ours)));
                 spoken = QStringLiteral("%1 银行 %2 元，方案 %3 元，相差 %4 元")
                              .arg(q(calc::bankFigureName(f)), q(calc::bankCents(d->bank)), q(calc::bankCents(d->ours)),
                                   q(calc::bankCents(d->difference())));
@@ -254,13 +257,28 @@ void TreconcileF::showResult()
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             items << item;
         }
-        items << new QStandardItem(row.differs() ? q(calc::differenceText(row)) : QStringLiteral("一致"));
+        // The figures that differ by how much; the whole sentence is in the
+        // line above the table and in each cell's spoken text.
+        QStringList note;
+        if (!row.ours)
+            note << QStringLiteral("方案没有这一期");
+        if (row.dateDiffers)
+            note << QStringLiteral("日期不同");
+        for (const calc::FigureDifference& d : row.differences)
+            note << QStringLiteral("%1 %2").arg(q(calc::bankFigureName(d.figure)), q(calc::bankCents(d.difference())));
+        auto* noteItem = new QStandardItem(row.differs() ? note.join(QStringLiteral("；")) : QStringLiteral("一致"));
+        const QString sentence =
+            row.differs() ? q(calc::differenceText(row)) : QStringLiteral("第%1期一致").arg(row.period);
+        noteItem->setData(sentence, Qt::AccessibleTextRole);
+        noteItem->setToolTip(sentence);
+        items << noteItem;
         if (row.differs())
             for (QStandardItem* item : items)
                 item->setBackground(differs);
         model_->appendRow(items);
     }
-    ui->Table->resizeColumnsToContents();
+    for (int c = PeriodColumn; c < NoteColumn; ++c)
+        ui->Table->resizeColumnToContents(c);
 }
 
 void TreconcileF::showCurrent(int row)
@@ -283,7 +301,7 @@ void TreconcileF::moveToDifference(bool forward)
     const int from = ui->Table->currentIndex().isValid() ? ui->Table->currentIndex().row() : (forward ? -1 : rows);
     for (int r = from + (forward ? 1 : -1); r >= 0 && r < rows; r += forward ? 1 : -1)
         if (result_.rows[static_cast<std::size_t>(r)].differs()) {
-            const QModelIndex index = model_->index(r, NoteColumn);
+            const QModelIndex index = model_->index(r, PeriodColumn);
             ui->Table->setCurrentIndex(index);
             ui->Table->scrollTo(index);
             ui->Table->setFocus(Qt::ShortcutFocusReason);
