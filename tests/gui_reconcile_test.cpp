@@ -253,4 +253,47 @@ TEST_F(ReconcileTest, ABadFileIsSaidInANotice)
     EXPECT_TRUE(empty->text.startsWith(QStringLiteral("剪贴板里没有文字")));
 }
 
+// A PDF of 2,000 pages is read page by page with progress; Cancel stops it
+// there and what was read is kept, said as a part.
+TEST(BankFileTest, ALongPdfStopsWhereCancelled)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("long.pdf"));
+    const std::vector<BankLine> lines = bankOf(datedLpr());
+    {
+        QPdfWriter pdf(file);
+        pdf.setResolution(72);
+        QPainter p(&pdf);
+        p.setFont(QFont(scheduleDocumentFontFamily(), 9));
+        for (int page = 0; page < 2000; ++page) {
+            if (page > 0)
+                pdf.newPage();
+            const int x[] = {20, 70, 170, 260, 350, 440};
+            const QStringList heading{"期数", "还款日期", "月供", "本金", "利息", "剩余本金"};
+            const BankLine& l = lines[static_cast<std::size_t>(page) % lines.size()];
+            const QStringList row{QString::number(l.period),
+                                  QString::fromStdString(l.date),
+                                  QString::fromStdString(calc::bankCents(l.payment)),
+                                  QString::fromStdString(calc::bankCents(l.principal)),
+                                  QString::fromStdString(calc::bankCents(l.interest)),
+                                  QString::fromStdString(calc::bankCents(l.balance))};
+            for (int c = 0; c < 6; ++c) {
+                p.drawText(x[c], 60, heading[c]);
+                p.drawText(x[c], 80, row[c]);
+            }
+        }
+    }
+    int asked = 0, total = 0;
+    const BankFile read = readBankFile(file, [&](int done, int pages) {
+        ++asked;
+        total = pages;
+        return done < 10;
+    });
+    EXPECT_EQ(total, 2000);
+    EXPECT_EQ(asked, 11);
+    EXPECT_EQ(read.partial, QStringLiteral("已取消：只读取了前 10 页（共 2000 页）"));
+    const calc::BankSchedule bank = calc::readBankText(read.text.toStdString());
+    EXPECT_EQ(bank.rows.size(), 10U) << bank.notice;
+}
+
 }  // namespace

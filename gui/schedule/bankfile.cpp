@@ -140,7 +140,7 @@ QString pdfText(const QString& path, const std::function<bool(int, int)>& progre
         }
         pageColumns.clear();
     }
-    if (progress)
+    if (progress && out.partial.isEmpty())
         progress(pages, pages);
     return text;
 }
