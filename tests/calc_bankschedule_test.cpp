@@ -12,20 +12,8 @@
 
 namespace {
 
-// 600,000 yuan over 240 periods, LPR 3.5 % − 30 基点, drawn 2027-01-05, paid
-// on the 15th (a first period of 41 days), repriced every 1 January: LPR
-// 3.3 % from 2028, inside period 12 (17 days at the old rate).
-const calc::LoanTexts kLoan{"10000", "100", "6", "240"};
-
-calc::ScenarioTexts datedLpr()
-{
-    calc::ScenarioTexts t = lpr("3.5", "-30");
-    t.loanDate = calc::Date{2027, 1, 5};
-    t.payDay = "15";
-    t.repricing = calc::RepricingBasis::EveryJanuary;
-    t.rateChanges = {{"2028", "3.3"}};
-    return t;
-}
+// The dated LPR loan of bank_support.h.
+const calc::LoanTexts& kLoan = kBankLoan;
 
 calc::Evaluation evaluated(const calc::LoanTexts& loan, const calc::ScenarioTexts& texts)
 {

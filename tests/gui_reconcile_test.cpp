@@ -24,20 +24,9 @@
 
 namespace {
 
-// As in the library's tests: 600,000 over 240 periods, LPR 3.5 % − 30 基点,
-// drawn 2027-01-05, paid on the 15th, repriced every 1 January (3.3 % from 2028).
+// The loan of bank_support.h, as typed into the main window.
 const QStringList kLoanBoxes{"10000", "100", "6", "240"};
-const calc::LoanTexts kLoan{"10000", "100", "6", "240"};
-
-calc::ScenarioTexts datedLpr()
-{
-    calc::ScenarioTexts t = lpr("3.5", "-30");
-    t.loanDate = calc::Date{2027, 1, 5};
-    t.payDay = "15";
-    t.repricing = calc::RepricingBasis::EveryJanuary;
-    t.rateChanges = {{"2028", "3.3"}};
-    return t;
-}
+const calc::LoanTexts& kLoan = kBankLoan;
 
 std::vector<BankLine> bankOf(const calc::ScenarioTexts& texts)
 {
