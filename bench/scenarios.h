@@ -23,18 +23,26 @@ inline calc::ScenarioTexts rateChangeScenario()
     return texts;
 }
 
-// The same loan dated as a bank keeps it: drawn 2027-03-10, paid on the
-// 20th, repriced every 1 January from 2028 (30 times), and 20,000 prepaid on
-// the 5th of June each year for ten years, 减少月供.
-inline calc::ScenarioTexts datedScenario()
+// A loan dated as a bank keeps it: LPR 3.5 % − 30 基点, drawn on loanDate,
+// paid on payDay, repriced every 1 January.
+inline calc::ScenarioTexts datedLpr(calc::Date loanDate, const char* payDay)
 {
     calc::ScenarioTexts texts;
     texts.rateKind = calc::RateKind::Lpr;
     texts.lpr = "3.5";
     texts.basisPoints = "-30";
-    texts.loanDate = calc::Date{2027, 3, 10};
-    texts.payDay = "20";
+    texts.loanDate = loanDate;
+    texts.payDay = payDay;
     texts.repricing = calc::RepricingBasis::EveryJanuary;
+    return texts;
+}
+
+// The same loan dated: drawn 2027-03-10, paid on the 20th, repriced from
+// 2028 (30 times), and 20,000 prepaid on the 5th of June each year for ten
+// years, 减少月供.
+inline calc::ScenarioTexts datedScenario()
+{
+    calc::ScenarioTexts texts = datedLpr({2027, 3, 10}, "20");
     for (int i = 0; i < 30; ++i)
         texts.rateChanges.push_back({std::to_string(2028 + i), i % 2 ? "3.1" : "3.3"});
     texts.prepayments = {{"", "20000", false, "12", "10", "2028-06-05"}};

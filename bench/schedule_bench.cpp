@@ -92,13 +92,7 @@ void writeCsv(benchmark::State& state)
 // found, the 方案 implied and held against the 方案 row by row.
 void reconcilePdf(benchmark::State& state)
 {
-    calc::ScenarioTexts texts;
-    texts.rateKind = calc::RateKind::Lpr;
-    texts.lpr = "3.5";
-    texts.basisPoints = "-30";
-    texts.loanDate = calc::Date{2027, 1, 5};
-    texts.payDay = "15";
-    texts.repricing = calc::RepricingBasis::EveryJanuary;
+    calc::ScenarioTexts texts = datedLpr({2027, 1, 5}, "15");
     texts.rateChanges = {{"2028", "3.3"}};
     const calc::Evaluation e =
         calc::evaluate(calc::LoanTexts{"10000", "100", "6", "360"}, texts, calc::ScheduleMode::WholeCents, ".");
