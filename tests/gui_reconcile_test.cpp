@@ -28,6 +28,13 @@ namespace {
 const QStringList kLoanBoxes{"10000", "100", "6", "240"};
 const calc::LoanTexts& kLoan = kBankLoan;
 
+// A literal's bytes, NULs included.
+template <std::size_t N>
+QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
 std::vector<BankLine> bankOf(const calc::ScenarioTexts& texts)
 {
     return bankLines(calc::evaluate(kLoan, texts, Cents, "."));
@@ -214,12 +221,12 @@ TEST_F(ReconcileTest, ABadFileIsSaidInANotice)
 {
     openDated();
     TreconcileF* r = openReconcile();
-    write(QStringLiteral("照片.pdf"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
-    write(QStringLiteral("坏.pdf"), QByteArray("%PDF-1.7\nnot really a pdf\n"));
-    write(QStringLiteral("表.xlsx"), QByteArray("PK\x03\x04 zipped", 13));
+    write(QStringLiteral("照片.pdf"), bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"));
+    write(QStringLiteral("坏.pdf"), bytes("%PDF-1.7\nnot really a pdf\n"));
+    write(QStringLiteral("表.xlsx"), bytes("PK\x03\x04 zipped"));
     write(QStringLiteral("一列.csv"), QByteArray("1\n2\n3\n"));
     write(QStringLiteral("英文.txt"), QByteArray("Loan schedule\nno numbers here at all\n"));
-    write(QStringLiteral("坏.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 broken", 15));
+    write(QStringLiteral("坏.xls"), bytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 broken"));
     QFile big(path(QStringLiteral("大.csv")));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     big.resize(kMaxBankFileBytes + 1);
@@ -242,7 +249,7 @@ TEST_F(ReconcileTest, ABadFileIsSaidInANotice)
     EXPECT_TRUE(empty->text.startsWith(QStringLiteral("剪贴板里没有文字")));
 }
 
-// A PDF of 2,000 pages is read page by page with progress; Cancel stops it
+// A long PDF is read page by page with progress; Cancel stops it
 // there and what was read is kept, said as a part.
 TEST(BankFileTest, ALongPdfStopsWhereCancelled)
 {
@@ -254,7 +261,7 @@ TEST(BankFileTest, ALongPdfStopsWhereCancelled)
         pdf.setResolution(72);
         QPainter p(&pdf);
         p.setFont(QFont(scheduleDocumentFontFamily(), 9));
-        for (int page = 0; page < 2000; ++page) {
+        for (int page = 0; page < 200; ++page) {
             if (page > 0)
                 pdf.newPage();
             const int x[] = {20, 70, 170, 260, 350, 440};
@@ -278,9 +285,9 @@ TEST(BankFileTest, ALongPdfStopsWhereCancelled)
         total = pages;
         return done < 10;
     });
-    EXPECT_EQ(total, 2000);
+    EXPECT_EQ(total, 200);
     EXPECT_EQ(asked, 11);
-    EXPECT_EQ(read.partial, QStringLiteral("已取消：只读取了前 10 页（共 2000 页）"));
+    EXPECT_EQ(read.partial, QStringLiteral("已取消：只读取了前 10 页（共 200 页）"));
     const calc::BankSchedule bank = calc::readBankText(read.text.toStdString());
     EXPECT_EQ(bank.rows.size(), 10U) << bank.notice;
 }

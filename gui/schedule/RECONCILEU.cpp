@@ -199,7 +199,7 @@ void TreconcileF::showResult()
 
     QString source = QStringLiteral("已读取银行的还款计划（%1）：%2 期").arg(where_).arg(bank_.rows.size());
     source += bank_.unread.empty() ? QStringLiteral("，没有未读取的行。")
-                                   : QStringLiteral("；%1 行未读取，见“未读取的行”。").arg(bank_.unread.size());
+                                   : QStringLiteral("；%1 行未读取，见“未读取”。").arg(bank_.unread.size());
     if (!partial_.isEmpty())
         source += partial_ + QStringLiteral("。");
     ui->Source->setText(source);
