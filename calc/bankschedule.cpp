@@ -959,6 +959,33 @@ std::int64_t rounded(std::int64_t balance, int bp, Rounding rule)
 
 }  // namespace
 
+std::vector<std::string> bankFaults(const BankSchedule& bank, const ImpliedScenario& implied)
+{
+    std::vector<std::string> faults;
+    const std::vector<BankRow>& r = bank.rows;
+    std::int64_t before = implied.loanCents;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        const BankRow& b = r[i];
+        const std::string at = "第" + std::to_string(b.period) + "期：";
+        if (b.payment != b.principal + b.interest)
+            faults.push_back(at + "月供 " + bankCents(b.payment) + " 元不等于本金 " + bankCents(b.principal) +
+                             " 元加利息 " + bankCents(b.interest) + " 元");
+        if (b.balance && i > 0 && *b.balance > before - b.principal)
+            faults.push_back(at + "剩余本金 " + bankCents(*b.balance) + " 元，上期剩余本金减本期本金应为 " +
+                             bankCents(before - b.principal) + " 元");
+        if (i > 0 && b.period > r[i - 1].period + 1)
+            faults.push_back("缺少第" + std::to_string(r[i - 1].period + 1) + "期" +
+                             (b.period > r[i - 1].period + 2 ? "至第" + std::to_string(b.period - 1) + "期" : ""));
+        if (b.principal < 0 || b.interest < 0)
+            faults.push_back(at + (b.principal < 0 ? "本金" : "利息") + "为负数");
+        before = b.balance ? *b.balance : before - b.principal;
+    }
+    if (!r.empty() && r.back().balance && *r.back().balance != 0)
+        faults.push_back("最后一行（第" + std::to_string(r.back().period) + "期）的剩余本金为 " +
+                         bankCents(*r.back().balance) + " 元，没有还清（只复制了一部分行时可不理会）");
+    return faults;
+}
+
 Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implied, const Schedule& ours)
 {
     Reconciliation out;
@@ -1037,27 +1064,7 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
         }
     }
 
-    // The bank's own figures.
-    std::int64_t before = implied.loanCents;
-    for (std::size_t i = 0; i < r.size(); ++i) {
-        const BankRow& b = r[i];
-        const std::string at = "第" + std::to_string(b.period) + "期：";
-        if (b.payment != b.principal + b.interest)
-            out.faults.push_back(at + "月供 " + bankCents(b.payment) + " 元不等于本金 " + bankCents(b.principal) +
-                                 " 元加利息 " + bankCents(b.interest) + " 元");
-        if (b.balance && i > 0 && *b.balance > before - b.principal)
-            out.faults.push_back(at + "剩余本金 " + bankCents(*b.balance) + " 元，上期剩余本金减本期本金应为 " +
-                                 bankCents(before - b.principal) + " 元");
-        if (i > 0 && b.period > r[i - 1].period + 1)
-            out.faults.push_back("缺少第" + std::to_string(r[i - 1].period + 1) + "期" +
-                                 (b.period > r[i - 1].period + 2 ? "至第" + std::to_string(b.period - 1) + "期" : ""));
-        if (b.principal < 0 || b.interest < 0)
-            out.faults.push_back(at + (b.principal < 0 ? "本金" : "利息") + "为负数");
-        before = b.balance ? *b.balance : before - b.principal;
-    }
-    if (!r.empty() && r.back().balance && *r.back().balance != 0)
-        out.faults.push_back("最后一行（第" + std::to_string(r.back().period) + "期）的剩余本金为 " +
-                             bankCents(*r.back().balance) + " 元，没有还清（只复制了一部分行时可不理会）");
+    out.faults = bankFaults(bank, implied);
 
     // The first differing row and its likely cause.
     const auto first =

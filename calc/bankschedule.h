@@ -43,7 +43,8 @@
 //
 // Faults of the bank's own figures, whatever the 方案: a payment that is not
 // principal + interest, a balance above the last one less the principal, a
-// last balance other than 0.00, missing or repeated periods.
+// last balance other than 0.00, missing periods (a repeated one is a line
+// not read).
 
 #include <cstdint>
 #include <optional>
@@ -189,7 +190,11 @@ struct Reconciliation {
     std::vector<std::string> faults;
 };
 
-// The bank's rows against a whole-cent schedule of the 方案.
+// The faults of the bank's own figures, whatever the 方案.
+std::vector<std::string> bankFaults(const BankSchedule& bank, const ImpliedScenario& implied);
+
+// The bank's rows against a whole-cent schedule of the 方案 (its faults
+// included).
 Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implied, const Schedule& ours);
 
 // One row's differences in words: "第5期：利息 银行 1708.34 元，方案 1708.33 元，相差 0.01 元".

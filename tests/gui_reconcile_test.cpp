@@ -216,6 +216,24 @@ TEST_F(ReconcileTest, TheComparisonExportsAsCsv)
     EXPECT_TRUE(csv.contains(QStringLiteral("共 240 期：239 期一致，1 期不同")));
 }
 
+// The bank's own faults are named even with no 方案 to hold them against.
+TEST_F(ReconcileTest, TheBanksFaultsAreSaidWithoutAScenario)
+{
+    openDated();
+    TreconcileF* r = openReconcile();
+    r->setScenario(calc::Evaluation{}, ".");
+    std::vector<BankLine> lines = bankOf(datedLpr());
+    lines[4].interest += 3;
+    r->readText(QString::fromStdString(bankText(lines, BankForm::Tabs)), QStringLiteral("粘贴"));
+    EXPECT_TRUE(said("Summary").startsWith(QStringLiteral("还款明细里还没有可比较的方案")))
+        << said("Summary").toStdString();
+    EXPECT_TRUE(said("Summary").contains(QStringLiteral("银行数据本身有 1 处问题"))) << said("Summary").toStdString();
+    auto* faults = child<QListWidget>(r, QStringLiteral("FaultList"));
+    ASSERT_EQ(faults->count(), 1);
+    EXPECT_TRUE(faults->item(0)->text().startsWith(QStringLiteral("第5期：月供 ")))
+        << faults->item(0)->text().toStdString();
+}
+
 // Whatever is opened, a notice says what was wrong; nothing is shown of it.
 TEST_F(ReconcileTest, ABadFileIsSaidInANotice)
 {

@@ -206,14 +206,16 @@ void TreconcileF::showResult()
 
     for (const std::string& line : implied_.lines)
         ui->ImpliedList->addItem(q(line));
-    for (const std::string& f : result_.faults)
+    // The bank's own faults are said whether or not a 方案 is there to compare.
+    const std::vector<std::string> faults = calc::bankFaults(bank_, implied_);
+    for (const std::string& f : faults)
         ui->FaultList->addItem(q(f));
     for (const calc::UnreadLine& u : bank_.unread)
         ui->UnreadList->addItem(
             QStringLiteral("第 %1 行：%2（%3）")
                 .arg(u.line)
                 .arg(q(u.reason), q(u.text).replace(QLatin1Char('\t'), QLatin1Char(' ')).simplified()));
-    ui->InfoTabs->setTabText(1, QStringLiteral("数据问题（%1）").arg(result_.faults.size()));
+    ui->InfoTabs->setTabText(1, QStringLiteral("数据问题（%1）").arg(faults.size()));
     ui->InfoTabs->setTabText(2, QStringLiteral("未读取（%1）").arg(bank_.unread.size()));
 
     QString summary;
@@ -224,9 +226,9 @@ void TreconcileF::showResult()
                   q(result_.summary) + QStringLiteral("。");
         if (!result_.firstDifference.empty())
             summary += q(result_.firstDifference) + QStringLiteral("。");
-        if (!result_.faults.empty())
-            summary += QStringLiteral("银行数据本身有 %1 处问题。").arg(result_.faults.size());
     }
+    if (!faults.empty())
+        summary += QStringLiteral("银行数据本身有 %1 处问题，见“数据问题”。").arg(faults.size());
     ui->Summary->setText(summary);
     ui->Summary->setAccessibleDescription(summary);
 
