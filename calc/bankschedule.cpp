@@ -806,7 +806,7 @@ ImpliedScenario implyScenario(const BankSchedule& bank)
             }
             if (next && *next != *current && dated) {
                 const double a = 30.0 * (*next - rates[i].bp) / (*next - *current);
-                const long days = std::lround(a);
+                const long long days = std::llround(a);
                 if (days > 0 && days < 30) {
                     ImpliedRateChange c;
                     c.fromPeriod = r[i].period;
@@ -839,7 +839,7 @@ ImpliedScenario implyScenario(const BankSchedule& bank)
         if (s.rateFound && s.loanCents > 0 && s.basisPoints > 0) {
             const double d =
                 static_cast<double>(r[0].interest) * 3'600'000.0 / (static_cast<double>(s.loanCents) * s.basisPoints);
-            const long days0 = std::lround(d);
+            const long long days0 = std::llround(d);
             if (days0 >= 1 && days0 <= kMaxFirstDays) {
                 s.firstDays = static_cast<int>(days0);
                 s.loanDate = addDays(*s.firstDue, -days0);
@@ -1087,7 +1087,8 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
     } else if (differs(BankFigure::Interest) && c.bankRow == 0 && c.period == 1 && ours.row(1).charge &&
                c.interest > 0) {
         const std::int32_t ourDays = ours.row(1).charge->days;
-        const long bankDays = std::lround(static_cast<double>(b.interest) * ourDays / static_cast<double>(c.interest));
+        const long long bankDays =
+            std::llround(static_cast<double>(b.interest) * ourDays / static_cast<double>(c.interest));
         if (bankDays != ourDays)
             cause = "首期计息天数不同：银行的首期利息合 " + std::to_string(bankDays) + " 天，方案按 " +
                     std::to_string(ourDays) + " 天计息";
