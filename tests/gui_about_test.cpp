@@ -225,8 +225,10 @@ TEST_P(AboutCloseTest, ModalResult)
                   GetParam().act(about);
                   // Enter presses the button with a short animation: the
                   // dialog's own loop goes on until it closes, or until it is
-                  // clear that it stays.
-                  ifStillOpenAfter(about, 1000, [&] {
+                  // clear that it stays (a loaded machine under the
+                  // sanitizers took over a second to close it; withModal
+                  // gives up at two).
+                  ifStillOpenAfter(about, 1500, [&] {
                       stillOpen = true;
                       child<QPushButton>(about, "BitBtn1")->click();
                   });
