@@ -5,8 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include <boost/multiprecision/cpp_int.hpp>
-
 #include "calc/calendar.h"
 #include "calc/errors.h"
 #include "calc/money.h"
@@ -14,21 +12,17 @@
 #include "calc/plans.h"
 #include "calc/rate.h"
 #include "calc/text.h"
+#include "calc/wide.h"
 
 namespace calc {
 inline namespace CALC_ABI {
 
 namespace {
 
-using Wide = boost::multiprecision::int128_t;
-
 // a × b ÷ c, rounded half away from zero; c > 0.
 std::int64_t mulDiv(std::int64_t a, std::int64_t b, std::int64_t c)
 {
-    const Wide n = Wide(a) * b;
-    const Wide half = Wide(c) / 2;
-    const Wide q = n >= 0 ? (n + half) / c : -((-n + half) / c);
-    return static_cast<std::int64_t>(q);
+    return wideDivide(wideMul(a, b), c, true);
 }
 
 std::int64_t pow10(int k)
@@ -440,10 +434,10 @@ PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std
         if (income && c.payment) {
             const std::int64_t owed = *c.payment + debts.value_or(0);
             c.ratio = formatCents(mulDiv(owed, 10000, *income), sep) + "%";
-            c.withinLimit = Wide(owed) * 100 * pow10(limit->scale) <= Wide(limit->mantissa) * *income;
+            c.withinLimit =
+                wideCompare(wideMul(owed, 100 * pow10(limit->scale)), wideMul(limit->mantissa, *income)) <= 0;
             const std::int64_t cap =
-                static_cast<std::int64_t>(Wide(*income) * limit->mantissa / (100 * pow10(limit->scale))) -
-                debts.value_or(0);
+                wideDivide(wideMul(*income, limit->mantissa), 100 * pow10(limit->scale), false) - debts.value_or(0);
             // A combined loan keeps its provident part; the commercial part
             // takes what the income leaves.
             std::int64_t fixed = 0, fixedPayment = 0;
@@ -490,7 +484,7 @@ PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std
             std::optional<double> monthly;
             if (plan == Plan::EqualInstalment) {
                 monthly = rateOfPayment(loan, *quoted, e.inputs.Periods);
-            } else if (Wide(*quoted) * e.inputs.Periods >= loan) {
+            } else if (wideCompare(wideMul(*quoted, e.inputs.Periods), wideMul(loan, 1)) >= 0) {
                 monthly = (*quoted / 100.0L - loan / 100.0L / e.inputs.Periods) / (loan / 100.0L);
             }
             c.impliedRate = monthly ? percentFigure(*monthly * 12, sep)
