@@ -341,8 +341,19 @@ PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std
         }
     }
 
-    // The price and the loan, as the main window has them.
-    out.price = Money::exact(Extended(e.figures.TotalPrice)).shownCents().value_or(0);
+    // The price and the loan, as the main window has them; past what an
+    // amount may be, the sums below would not hold them.
+    const std::optional<std::int64_t> price = Money::exact(Extended(e.figures.TotalPrice)).shownCents();
+    if (!price || std::llabs(*price) > kMaxTypedCents || std::llabs(e.figures.LoanAmount) > kMaxTypedCents / 100) {
+        out.notice = "房价或贷款超过 " + yuanText(kMaxTypedCents, sep) + "，无法计算购房成本";
+        return out;
+    }
+    // Taxes of a price below zero would be refunds no rule has.
+    if (*price <= 0 || e.figures.LoanAmount < 0) {
+        out.notice = "房价必须大于0，才能计算购房成本";
+        return out;
+    }
+    out.price = *price;
     const std::int64_t loan = e.figures.LoanAmount * 100;
     out.downPayment = out.price - loan;
     if (sellerPrice && *sellerPrice > out.price)
@@ -396,10 +407,17 @@ PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std
                                   homeCountName(t.count) + size + " " + rateText(rate, sep) + "（2024年12月1日起）",
                                   percentOf(out.price - vatCents, rate), false});
     }
-    if (!resale && maintenance)
-        out.lines.push_back(
-            {"专项维修资金", formatCents(*maintenance, sep) + " 元/㎡",
-             Money::exact(Extended(*maintenance) / 100 * Extended(e.inputs.Area)).shownCents().value_or(0), false});
+    if (!resale && maintenance) {
+        const std::optional<std::int64_t> fund =
+            Money::exact(Extended(*maintenance) / 100 * Extended(e.inputs.Area)).shownCents();
+        if (!fund || std::llabs(*fund) > kMaxTypedCents) {
+            out.notice = "专项维修资金（每平方米 " + yuanText(*maintenance, sep) + " × 面积）超过 " +
+                         yuanText(kMaxTypedCents, sep) + "，无法计算";
+            out.field = F::Maintenance;
+            return out;
+        }
+        out.lines.push_back({"专项维修资金", formatCents(*maintenance, sep) + " 元/㎡", *fund, false});
+    }
     if (agency)
         out.lines.push_back({"中介费", "成交价的 " + rateText(*agency, sep), percentOf(out.price, *agency), false});
     if (appraisal)
@@ -426,11 +444,16 @@ PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std
         const PlanBuilt* b = built ? e.plans[p].built() : nullptr;
         if (!b || !f)
             continue;
+        // A plan's figures past 64 bits of cents leave its sums unsaid.
+        const auto bounded = [](const std::optional<std::int64_t>& cents) {
+            return cents && std::llabs(*cents) <= kMaxTypedCents * 100 ? cents : std::nullopt;
+        };
         if (f->totals)
-            c.wholeCost = out.price + out.taxesAndFees + f->totals->interest.shownCents().value_or(0);
+            if (const std::optional<std::int64_t> interest = bounded(f->totals->interest.shownCents()))
+                c.wholeCost = out.price + out.taxesAndFees + *interest;
         // Affordability.
         if (f->highestPayment)
-            c.payment = f->highestPayment->shownCents();
+            c.payment = bounded(f->highestPayment->shownCents());
         if (income && c.payment) {
             const std::int64_t owed = *c.payment + debts.value_or(0);
             c.ratio = formatCents(mulDiv(owed, 10000, *income), sep) + "%";

@@ -241,4 +241,20 @@ INSTANTIATE_TEST_SUITE_P(Fields, RefusedTest, testing::Values(
     RefusedCase{[](calc::PurchaseTexts& t) { t.penaltyYears = "1.5"; }, "违约金的年限“1.5”不是有效的整数"}));
 // clang-format on
 
+// A price the rules cannot tax, or one past what an amount may be, is said,
+// not taxed (the fuzzer found both: a negative 契税, a product past 64 bits).
+TEST(PurchaseLimits, APriceNoRuleTaxesIsSaid)
+{
+    const std::pair<calc::LoanTexts, const char*> cases[] = {
+        {{"-10000", "100", "6", "240"}, "房价必须大于0，才能计算购房成本"},
+        {{"5000111111111111", "50", "9", "7"}, "房价或贷款超过 9999999999999.99 元，无法计算购房成本"},
+    };
+    for (const auto& [loan, notice] : cases) {
+        const calc::PurchaseCost c = cost(loan, {});
+        ASSERT_TRUE(c.notice) << loan.unitPrice;
+        EXPECT_EQ(*c.notice, notice);
+        EXPECT_TRUE(c.lines.empty());
+    }
+}
+
 }  // namespace
