@@ -107,7 +107,12 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
             fail("interest = balance × rate × its days", i);
         if (paid != principal + interestPaid)
             fail("payment = principal + interest", i);
-        if (loanCents > 0 && (paid < 0 || principal < 0 || interestPaid < 0 || prepayment < 0 || after < 0))
+        // A first period longer than a month paid as the others (与其他期相同)
+        // can owe more interest than the payment: its principal is then
+        // negative, the balance above the loan.
+        const bool owesMore = i == 0 && row.charge && interestPaid > paid;
+        if (loanCents > 0 &&
+            (paid < 0 || (principal < 0 && !owesMore) || interestPaid < 0 || prepayment < 0 || after < 0))
             fail("no amount below zero", i);
         balance -= principal + prepayment;
         if (after != balance)
