@@ -9,6 +9,7 @@
 #include "calc/errors.h"
 #include "calc/extended.h"
 #include "calc/rate.h"
+#include "calc/wide.h"
 
 namespace calc {
 inline namespace CALC_ABI {
@@ -20,9 +21,8 @@ inline std::int64_t toCents(Extended yuan)
 }
 
 // Interest on a balance in cents at the rate's exact value, to the cent,
-// halves away from zero, as a bank forms it: the product in 128 bits (two
-// 64-bit halves, since not every target has a 128-bit type) divided in
-// integers, so no rounding of the rate enters.
+// halves away from zero, as a bank forms it: the product in 128 bits
+// (calc/wide.h) divided in integers, so no rounding of the rate enters.
 inline std::int64_t interestCents(std::int64_t balanceCents, const Rate& rate)
 {
     if (balanceCents == 0 || rate.numerator == 0)
@@ -32,13 +32,8 @@ inline std::int64_t interestCents(std::int64_t balanceCents, const Rate& rate)
         negative ? 0 - static_cast<std::uint64_t>(balanceCents) : static_cast<std::uint64_t>(balanceCents);
     const auto n = static_cast<std::uint64_t>(rate.numerator);
     const auto d = static_cast<std::uint64_t>(rate.denominator);
-    constexpr std::uint64_t kLow = 0xFFFF'FFFF;
-    // b × n = hi × 2^64 + lo.
-    const std::uint64_t ll = (b & kLow) * (n & kLow), lh = (b & kLow) * (n >> 32);
-    const std::uint64_t hl = (b >> 32) * (n & kLow), hh = (b >> 32) * (n >> 32);
-    const std::uint64_t mid = (ll >> 32) + (lh & kLow) + (hl & kLow);
-    const std::uint64_t lo = (mid << 32) | (ll & kLow);
-    const std::uint64_t hi = hh + (lh >> 32) + (hl >> 32) + (mid >> 32);
+    std::uint64_t hi = 0, lo = 0;
+    multiplyWide(b, n, hi, lo);
     std::uint64_t q = 0;
     std::uint64_t r = 0;
     if (hi == 0) {

@@ -20,16 +20,21 @@ inline std::uint64_t magnitude(std::int64_t v)
     return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
 }
 
-inline WideProduct wideMul(std::int64_t a, std::int64_t b)
+// x × y = hi × 2^64 + lo, from four 32-bit products.
+inline void multiplyWide(std::uint64_t x, std::uint64_t y, std::uint64_t& hi, std::uint64_t& lo)
 {
-    const std::uint64_t x = magnitude(a), y = magnitude(b);
     constexpr std::uint64_t kLow = 0xFFFF'FFFF;
     const std::uint64_t ll = (x & kLow) * (y & kLow), lh = (x & kLow) * (y >> 32);
     const std::uint64_t hl = (x >> 32) * (y & kLow), hh = (x >> 32) * (y >> 32);
     const std::uint64_t mid = (ll >> 32) + (lh & kLow) + (hl & kLow);
+    lo = (mid << 32) | (ll & kLow);
+    hi = hh + (lh >> 32) + (hl >> 32) + (mid >> 32);
+}
+
+inline WideProduct wideMul(std::int64_t a, std::int64_t b)
+{
     WideProduct p;
-    p.lo = (mid << 32) | (ll & kLow);
-    p.hi = hh + (lh >> 32) + (hl >> 32) + (mid >> 32);
+    multiplyWide(magnitude(a), magnitude(b), p.hi, p.lo);
     p.negative = (a < 0) != (b < 0) && (p.hi != 0 || p.lo != 0);
     return p;
 }
