@@ -605,10 +605,14 @@ BankSchedule readBankSchedule(const std::vector<TextLine>& lines)
     const auto named = [](const ColumnMap& m) {
         return std::count_if(m.begin(), m.end(), [](const auto& c) { return c.has_value(); });
     };
+    std::vector<bool> heading(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (std::optional<ColumnMap> m = headingLine(lines[i]); m && (!map || named(*m) > named(*map))) {
-            map = std::move(m);
-            headingAt = i;
+        if (std::optional<ColumnMap> m = headingLine(lines[i])) {
+            heading[i] = true;
+            if (!map || named(*m) > named(*map)) {
+                map = std::move(m);
+                headingAt = i;
+            }
         }
     out.byHeading = map.has_value();
     if (map) {
@@ -642,12 +646,9 @@ BankSchedule readBankSchedule(const std::vector<TextLine>& lines)
             out.unread.push_back({l.line, l.text, "在表格的标题之前"});
             continue;
         }
-        if (out.byHeading && i == headingAt)
+        // The heading, or one repeated, as on each page of a PDF.
+        if (heading[i])
             continue;
-        if (headingLine(l)) {
-            // A heading repeated, as on each page of a PDF.
-            continue;
-        }
         if (rows.size() >= kMaxBankRows) {
             out.unread.push_back({l.line, l.text, "超过 " + std::to_string(kMaxBankRows) + " 行，未读取"});
             continue;
@@ -1064,8 +1065,6 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
         }
     }
 
-    out.faults = bankFaults(bank, implied);
-
     // The first differing row and its likely cause.
     const auto first =
         std::find_if(out.rows.begin(), out.rows.end(), [](const RowComparison& c) { return c.differs(); });
@@ -1134,8 +1133,7 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
         else
             cause = "相差 0.01 元，像是舍入不同";
     }
-    out.firstDifference =
-        "第一处不同在" + differenceText(c).substr(0) + (cause.empty() ? "" : "。可能的原因：" + cause);
+    out.firstDifference = "第一处不同在" + differenceText(c) + (cause.empty() ? "" : "。可能的原因：" + cause);
     return out;
 }
 

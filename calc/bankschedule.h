@@ -186,15 +186,12 @@ struct Reconciliation {
     // The rounding rules that give every whole period's interest from the
     // bank's balance and rate: "四舍五入", "截尾", "四舍六入五成双".
     std::vector<std::string> roundings;
-    // Faults of the bank's own figures.
-    std::vector<std::string> faults;
 };
 
 // The faults of the bank's own figures, whatever the 方案.
 std::vector<std::string> bankFaults(const BankSchedule& bank, const ImpliedScenario& implied);
 
-// The bank's rows against a whole-cent schedule of the 方案 (its faults
-// included).
+// The bank's rows against a whole-cent schedule of the 方案.
 Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implied, const Schedule& ours);
 
 // One row's differences in words: "第5期：利息 银行 1708.34 元，方案 1708.33 元，相差 0.01 元".

@@ -56,7 +56,8 @@ TEST_P(BankFormTest, AnUnalteredCopyMatchesEveryRowAndImpliesTheScenario)
     const calc::Reconciliation r = calc::reconcile(bank, implied, *ours.shown(0, calc::LoanShare::Whole));
     EXPECT_EQ(r.summary, "共 240 期：240 期一致，0 期不同，最大相差 0.00 元；利息合计相差 0.00 元");
     EXPECT_TRUE(r.firstDifference.empty());
-    EXPECT_TRUE(r.faults.empty()) << r.faults[0];
+    const std::vector<std::string> faults = calc::bankFaults(bank, implied);
+    EXPECT_TRUE(faults.empty()) << faults[0];
 
     // The implied 方案, as the panel and the main window take it, gives the
     // bank's every row again.
@@ -161,19 +162,20 @@ TEST_P(BankFaultTest, IsFoundAndNamed)
     const calc::Evaluation ours = evaluated(kLoan, datedLpr());
     const calc::BankSchedule bank = calc::readBankText(bankText(c.bank(), BankForm::Tabs));
     ASSERT_TRUE(bank.read()) << bank.notice;
-    const calc::Reconciliation r =
-        calc::reconcile(bank, calc::implyScenario(bank), *ours.shown(0, calc::LoanShare::Whole));
+    const calc::ImpliedScenario implied = calc::implyScenario(bank);
+    const calc::Reconciliation r = calc::reconcile(bank, implied, *ours.shown(0, calc::LoanShare::Whole));
+    const std::vector<std::string> faults = calc::bankFaults(bank, implied);
     if (c.differing >= 0)
         EXPECT_EQ(r.differing, c.differing) << r.summary;
     else
         EXPECT_GT(r.differing, 0);
     EXPECT_TRUE(contains(r.firstDifference, c.said)) << r.firstDifference;
     if (*c.fault)
-        EXPECT_TRUE(std::any_of(r.faults.begin(), r.faults.end(), [&](const std::string& f) {
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
             return contains(f, c.fault);
-        })) << (r.faults.empty() ? "no fault" : r.faults[0]);
+        })) << (faults.empty() ? "no fault" : faults[0]);
     else
-        EXPECT_TRUE(r.faults.empty()) << r.faults[0];
+        EXPECT_TRUE(faults.empty()) << faults[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BankFaultTest, testing::ValuesIn(kFaults),
@@ -188,7 +190,7 @@ TEST(BankScheduleTest, ARoundingOfItsOwnIsNamed)
     const calc::Reconciliation r = calc::reconcile(bank, implied, *ours.shown(0, calc::LoanShare::Whole));
     EXPECT_EQ(r.roundings, std::vector<std::string>{"截尾"});
     EXPECT_TRUE(contains(r.firstDifference, "舍入方式不同：银行的利息按“截尾”计算")) << r.firstDifference;
-    EXPECT_TRUE(r.faults.empty());
+    EXPECT_TRUE(calc::bankFaults(bank, implied).empty());
 }
 
 // clang-format off

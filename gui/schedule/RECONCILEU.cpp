@@ -126,7 +126,7 @@ void TreconcileF::setScenario(const calc::Evaluation& shown, const std::string& 
     compare();
 }
 
-void TreconcileF::readText(const QString& text, const QString& where)
+void TreconcileF::readText(const QString& text, const QString& where, const QString& partial)
 {
     const calc::BankSchedule bank = calc::readBankText(text.toStdString());
     if (!bank.read()) {
@@ -138,7 +138,9 @@ void TreconcileF::readText(const QString& text, const QString& where)
     }
     bank_ = bank;
     where_ = where;
+    partial_ = partial;
     implied_ = calc::implyScenario(bank_);
+    faults_ = calc::bankFaults(bank_, implied_);
     compare();
 }
 
@@ -166,11 +168,7 @@ void TreconcileF::readFile(const QString& path)
         showWindowNotice(this, QStringLiteral("无法读取“%1”：%2").arg(QFileInfo(path).fileName(), file.notice));
         return;
     }
-    readText(file.text, QFileInfo(path).fileName());
-    if (!file.partial.isEmpty() && bank_.read()) {
-        partial_ = file.partial;
-        showResult();
-    }
+    readText(file.text, QFileInfo(path).fileName(), file.partial);
 }
 
 void TreconcileF::compare()
@@ -206,16 +204,14 @@ void TreconcileF::showResult()
 
     for (const std::string& line : implied_.lines)
         ui->ImpliedList->addItem(q(line));
-    // The bank's own faults are said whether or not a 方案 is there to compare.
-    const std::vector<std::string> faults = calc::bankFaults(bank_, implied_);
-    for (const std::string& f : faults)
+    for (const std::string& f : faults_)
         ui->FaultList->addItem(q(f));
     for (const calc::UnreadLine& u : bank_.unread)
         ui->UnreadList->addItem(
             QStringLiteral("第 %1 行：%2（%3）")
                 .arg(u.line)
                 .arg(q(u.reason), q(u.text).replace(QLatin1Char('\t'), QLatin1Char(' ')).simplified()));
-    ui->InfoTabs->setTabText(1, QStringLiteral("数据问题（%1）").arg(faults.size()));
+    ui->InfoTabs->setTabText(1, QStringLiteral("数据问题（%1）").arg(faults_.size()));
     ui->InfoTabs->setTabText(2, QStringLiteral("未读取（%1）").arg(bank_.unread.size()));
 
     QString summary;
@@ -227,8 +223,8 @@ void TreconcileF::showResult()
         if (!result_.firstDifference.empty())
             summary += q(result_.firstDifference) + QStringLiteral("。");
     }
-    if (!faults.empty())
-        summary += QStringLiteral("银行数据本身有 %1 处问题，见“数据问题”。").arg(faults.size());
+    if (!faults_.empty())
+        summary += QStringLiteral("银行数据本身有 %1 处问题，见“数据问题”。").arg(faults_.size());
     ui->Summary->setText(summary);
     ui->Summary->setAccessibleDescription(summary);
 
@@ -344,7 +340,7 @@ QList<QStringList> TreconcileF::csvRows() const
     rows << QStringList() << QStringList{q(result_.summary)};
     if (!result_.firstDifference.empty())
         rows << QStringList{q(result_.firstDifference)};
-    for (const std::string& f : result_.faults)
+    for (const std::string& f : faults_)
         rows << QStringList{QStringLiteral("银行数据的问题：") + q(f)};
     return rows;
 }
@@ -356,7 +352,6 @@ void TreconcileF::PasteButtonClick()
         showWindowNotice(this, QStringLiteral("剪贴板里没有文字：请先在银行 App、网银页面或 PDF 阅读器里复制还款计划"));
         return;
     }
-    partial_.clear();
     readText(text, QStringLiteral("粘贴"));
 }
 
@@ -368,7 +363,6 @@ void TreconcileF::OpenButtonClick()
     if (path.isEmpty())
         return;
     folder_ = QFileInfo(path).absolutePath();
-    partial_.clear();
     readFile(path);
 }
 

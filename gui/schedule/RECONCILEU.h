@@ -32,8 +32,9 @@ public:
     // The loan and 方案 the schedule window shows.
     void setScenario(const calc::Evaluation& shown, const std::string& decimalSeparator);
     // The bank's schedule as text (pasted), or from a file; where means
-    // where it came from, in the window's words.
-    void readText(const QString& text, const QString& where);
+    // where it came from, in the window's words, partial why it was read
+    // only in part.
+    void readText(const QString& text, const QString& where, const QString& partial = {});
     void readFile(const QString& path);
 
     const calc::Reconciliation& reconciliation() const { return result_; }
@@ -61,6 +62,8 @@ private:
     std::string separator_ = ".";
     calc::BankSchedule bank_;
     calc::ImpliedScenario implied_;
+    // The bank's own faults, said whether or not a 方案 is there to compare.
+    std::vector<std::string> faults_;
     calc::Reconciliation result_;
     QString where_;
     QString partial_;

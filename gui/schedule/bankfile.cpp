@@ -31,8 +31,8 @@ QString pdfText(const QString& path, const std::function<bool(int, int)>& progre
     QString text;
     const int pages = doc->numPages();
     std::size_t lineCount = 0;
-    // The heading's columns, kept from page to page; a page's own without one.
-    std::vector<std::pair<double, double>> columns, pageColumns;
+    // The heading's columns, kept from page to page.
+    std::vector<std::pair<double, double>> columns;
     for (int p = 0; p < pages; ++p) {
         if (progress && !progress(p, pages)) {
             out.partial = QStringLiteral("已取消：只读取了前 %1 页（共 %2 页）").arg(p).arg(pages);
@@ -42,6 +42,8 @@ QString pdfText(const QString& path, const std::function<bool(int, int)>& progre
             out.partial = QStringLiteral("只读取了前 %1 页（共 %2 页）：行数已超过上限").arg(p).arg(pages);
             break;
         }
+        // A page without a heading before any has its own widest line's.
+        std::vector<std::pair<double, double>> pageColumns;
         const std::unique_ptr<Poppler::Page> page = doc->page(p);
         if (!page)
             continue;
@@ -138,7 +140,6 @@ QString pdfText(const QString& path, const std::function<bool(int, int)>& progre
             text += places.join(QLatin1Char('\t')) + QLatin1Char('\n');
             ++lineCount;
         }
-        pageColumns.clear();
     }
     if (progress && out.partial.isEmpty())
         progress(pages, pages);
