@@ -107,10 +107,13 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
             fail("interest = balance × rate × its days", i);
         if (paid != principal + interestPaid)
             fail("payment = principal + interest", i);
-        // A first period longer than a month paid as the others (与其他期相同)
-        // can owe more interest than the payment: its principal is then
-        // negative, the balance above the loan.
-        const bool owesMore = i == 0 && row.charge && interestPaid > paid;
+        // A period charged by its days can owe more interest than the
+        // payment: a first period longer than a month paid as the others
+        // (与其他期相同), or a repricing inside a period after a steep fall,
+        // the payment already the new rate's. Its principal is then
+        // negative, the balance above the one before; a combined loan's sum
+        // (its parts checked on their own) shows what a part owes.
+        const bool owesMore = (row.charge || !oneRate) && interestPaid > paid;
         if (loanCents > 0 &&
             (paid < 0 || (principal < 0 && !owesMore) || interestPaid < 0 || prepayment < 0 || after < 0))
             fail("no amount below zero", i);
