@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
@@ -138,7 +139,9 @@ inline void pressEnter(QWidget* dialog)
 
 // Runs action, which is expected to open a modal dialog; the first one that
 // appears is read, then answered by respond (Enter by default). Returns what
-// was seen, or nothing when no dialog opened.
+// was seen, or nothing when no dialog opened. A progress window is not such a
+// dialog: it shows only when the work runs long (a loaded machine), and Enter
+// on it would cancel the work.
 inline std::optional<SeenDialog> withModal(const std::function<void()>& action,
                                            const std::function<void(QWidget*)>& respond = pressEnter)
 {
@@ -148,7 +151,7 @@ inline std::optional<SeenDialog> withModal(const std::function<void()>& action,
     int ticks = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
+        if (!modal || qobject_cast<QProgressDialog*>(modal)) {
             return;
         }
         if (!seen) {
