@@ -80,7 +80,7 @@ void writeCsv(benchmark::State& state)
                                                   calc::ComputeLoanFigures(kLong))
                                   .schedule;
     QTemporaryDir dir;
-    const ScheduleDocument doc{QStringLiteral("还款明细"), QString(), &s, ".", {}, {}};
+    const ScheduleDocument doc{QStringLiteral("还款明细"), QString(), &s, ".", {}, {}, {}};
     for (auto _ : state) {
         QString error;
         benchmark::DoNotOptimize(writeScheduleCsv(dir.filePath(QStringLiteral("s.csv")), doc, {}, error));
@@ -100,7 +100,7 @@ void reconcilePdf(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bank.pdf"));
     ScheduleDocument doc{
-        QStringLiteral("还款计划"), QString(), &s, ".", calc::ScheduleColumns::of(s, texts.firstMonth), {}};
+        QStringLiteral("还款计划"), QString(), &s, ".", calc::ScheduleColumns::of(s, texts.firstMonth), {}, {}};
     QString error;
     if (!writeSchedulePdf(path, doc, {}, error)) {
         state.SkipWithError("no PDF written");
