@@ -95,6 +95,7 @@ inline void ifStillOpenAfter(QWidget* widget, int timeoutMs, std::function<void(
 
 // Answers the modal dialogs that open while it lives, in turn: the n-th one
 // to appear gets the n-th response, and the last response every later one.
+// Progress windows are left to run, as in withModal.
 class ModalAnswers {
 public:
     explicit ModalAnswers(std::vector<std::function<void(QWidget*)>> responses) : responses_(std::move(responses))
@@ -102,7 +103,7 @@ public:
         poll_.setInterval(5);
         QObject::connect(&poll_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == last_ || responses_.empty())
+            if (!modal || modal == last_ || responses_.empty() || qobject_cast<QProgressDialog*>(modal))
                 return;
             last_ = modal;
             // Queued: a response that opens the next dialog from inside this
