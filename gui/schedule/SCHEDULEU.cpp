@@ -330,6 +330,7 @@ ScheduleDocument TscheduleF::document(const PlanTab& tab) const
                          tab.schedule(),
                          separator_,
                          tab.columns(),
+                         {},
                          {}};
     doc.drawCharts = [chart = chart_](QPainter& painter, const QRectF& band) { chart->render(painter, band); };
     if (purchaseF_)
@@ -340,13 +341,13 @@ ScheduleDocument TscheduleF::document(const PlanTab& tab) const
 void TscheduleF::ExportCsvButtonClick()
 {
     if (const PlanTab* tab = visiblePlan())
-        exporter_->exportCsv({scenarioName(), tab->name(), share()}, document(*tab));
+        exporter_->exportCsv({scenarioName(), tab->name(), share(), {}}, document(*tab));
 }
 
 void TscheduleF::ExportPdfButtonClick()
 {
     if (const PlanTab* tab = visiblePlan())
-        exporter_->exportPdf({scenarioName(), tab->name(), share()}, document(*tab));
+        exporter_->exportPdf({scenarioName(), tab->name(), share(), {}}, document(*tab));
 }
 
 void TscheduleF::PrintButtonClick()
