@@ -2,7 +2,6 @@
 #include "calc/bankschedule.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -383,20 +382,6 @@ std::optional<ColumnMap> mapByArithmetic(const std::vector<TextLine>& lines)
                 return map;
             }
     return std::nullopt;
-}
-
-std::chrono::sys_days sysDays(Date d)
-{
-    return std::chrono::sys_days(std::chrono::year_month_day(std::chrono::year(d.year),
-                                                             std::chrono::month(static_cast<unsigned>(d.month)),
-                                                             std::chrono::day(static_cast<unsigned>(d.day))));
-}
-
-Date addDays(Date d, std::int64_t days)
-{
-    const std::chrono::year_month_day ymd(sysDays(d) + std::chrono::days(days));
-    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-            static_cast<int>(static_cast<unsigned>(ymd.day()))};
 }
 
 std::string bpText(int bp)

@@ -60,6 +60,13 @@ std::int64_t daysBetween(Date a, Date b)
     return (daysOf(b) - daysOf(a)).count();
 }
 
+Date addDays(Date date, std::int64_t days)
+{
+    const std::chrono::year_month_day ymd(daysOf(date) + std::chrono::days(days));
+    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day()))};
+}
+
 Date dayOfMonth(int y, int m, int d)
 {
     using namespace std::chrono;

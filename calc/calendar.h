@@ -44,6 +44,8 @@ std::optional<Date> parseDate(const std::string& text);
 std::string dateText(Date date);
 // Days from a (counted) to b (not counted): 2027-03-10 → 2027-04-20 is 41.
 std::int64_t daysBetween(Date a, Date b);
+// The date days after date (negative: before).
+Date addDays(Date date, std::int64_t days);
 // The day of month in year-month, or the month's last day where it has
 // none: 31 in February 2028 is the 29th.
 Date dayOfMonth(int year, int month, int day);

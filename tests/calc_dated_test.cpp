@@ -248,6 +248,9 @@ TEST(DueDates, TheLastDayWhereTheMonthHasNoneOfIts)
     EXPECT_EQ(d.periodOf({2028, 2, 29}), 3);
     EXPECT_EQ(d.periodOf({2028, 2, 28}), 2);
     EXPECT_EQ(calc::daysBetween({2027, 3, 10}, {2027, 4, 20}), 41);
+    EXPECT_EQ(calc::dateText(calc::addDays({2027, 3, 10}, 41)), "2027-04-20");
+    EXPECT_EQ(calc::dateText(calc::addDays({2028, 2, 28}, 1)), "2028-02-29");
+    EXPECT_EQ(calc::dateText(calc::addDays({2027, 1, 5}, -41)), "2026-11-25");
     EXPECT_EQ(calc::dateText(calc::anniversary({2028, 2, 29}, 2029)), "2029-02-28");
 }
 
