@@ -581,6 +581,11 @@ std::string bankCents(std::int64_t cents)
     return formatCents(cents, ".");
 }
 
+bool BankSchedule::dated() const
+{
+    return read() && std::all_of(rows.begin(), rows.end(), [](const BankRow& x) { return x.date.has_value(); });
+}
+
 BankSchedule readBankSchedule(const std::vector<TextLine>& lines)
 {
     BankSchedule out;
@@ -720,7 +725,7 @@ ImpliedScenario implyScenario(const BankSchedule& bank)
         after[i] = balances ? *r[i].balance : before[i] - r[i].principal;
     }
     s.periods = r.back().period;
-    const bool dated = std::all_of(r.begin(), r.end(), [](const BankRow& x) { return x.date.has_value(); });
+    const bool dated = bank.dated();
 
     // Prepayments: a balance that falls by more than the principal.
     std::vector<bool> prepaidBefore(n + 1, false);
@@ -1018,8 +1023,7 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
     // The rounding rules that give every whole period's interest from the
     // bank's own balance and rate.
     const std::vector<BankRow>& r = bank.rows;
-    const bool dated =
-        !r.empty() && std::all_of(r.begin(), r.end(), [](const BankRow& x) { return x.date.has_value(); });
+    const bool dated = bank.dated();
     if (implied.rateFound && !r.empty()) {
         const std::pair<Rounding, const char*> rules[] = {
             {Rounding::HalfUp, "四舍五入"}, {Rounding::Truncate, "截尾"}, {Rounding::HalfEven, "四舍六入五成双"}};

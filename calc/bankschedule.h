@@ -110,6 +110,9 @@ struct BankSchedule {
     // Nothing read: why, in the words of a notice.
     std::string notice;
     bool read() const { return !rows.empty(); }
+    // Every row has its date: the first period is by days, a repricing may
+    // fall inside a period.
+    bool dated() const;
 };
 
 BankSchedule readBankSchedule(const std::vector<TextLine>& lines);
