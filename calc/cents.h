@@ -28,8 +28,7 @@ inline std::int64_t interestCents(std::int64_t balanceCents, const Rate& rate)
     if (balanceCents == 0 || rate.numerator == 0)
         return 0;
     const bool negative = balanceCents < 0;
-    const std::uint64_t b =
-        negative ? 0 - static_cast<std::uint64_t>(balanceCents) : static_cast<std::uint64_t>(balanceCents);
+    const std::uint64_t b = magnitude(balanceCents);
     const auto n = static_cast<std::uint64_t>(rate.numerator);
     const auto d = static_cast<std::uint64_t>(rate.denominator);
     std::uint64_t hi = 0, lo = 0;
