@@ -135,6 +135,8 @@ TEST_F(ReconcileTest, APastedCopyWithACentOffIsFoundAndWalked)
     EXPECT_EQ(table->model()->index(99, 6).data().toString(), QStringLiteral("月供 0.01；利息 0.01"));
     key(r, Qt::Key_F8);
     EXPECT_EQ(said("Current"), QStringLiteral("后面没有不同的期了"));
+    // A screen reader is told the line as it now stands, not the row before.
+    EXPECT_EQ(child<QLabel>(r, QStringLiteral("Current"))->accessibleDescription(), said("Current"));
     key(r, Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_EQ(said("Current"), QStringLiteral("前面没有不同的期了"));
     EXPECT_EQ(table->currentIndex().row(), 99);

@@ -188,7 +188,7 @@ void TreconcileF::showResult()
     ui->ImpliedList->clear();
     ui->FaultList->clear();
     ui->UnreadList->clear();
-    ui->Current->clear();
+    sayCurrent({});
     const bool read = bank_.read();
     ui->ExportButton->setEnabled(read && !result_.rows.empty());
     ui->ApplyImpliedButton->setEnabled(read);
@@ -284,7 +284,11 @@ void TreconcileF::showCurrent(int row)
     if (row < 0 || row >= static_cast<int>(result_.rows.size()))
         return;
     const calc::RowComparison& r = result_.rows[static_cast<std::size_t>(row)];
-    const QString text = r.differs() ? q(calc::differenceText(r)) : QStringLiteral("第%1期：一致").arg(r.period);
+    sayCurrent(r.differs() ? q(calc::differenceText(r)) : QStringLiteral("第%1期：一致").arg(r.period));
+}
+
+void TreconcileF::sayCurrent(const QString& text)
+{
     ui->Current->setText(text);
     ui->Current->setAccessibleDescription(text);
     QAccessibleEvent event(ui->Current, QAccessible::NameChanged);
@@ -306,12 +310,9 @@ void TreconcileF::moveToDifference(bool forward)
             return;
         }
     QApplication::beep();
-    const QString text = result_.differing == 0 ? QStringLiteral("每一期都一致")
-                         : forward              ? QStringLiteral("后面没有不同的期了")
-                                                : QStringLiteral("前面没有不同的期了");
-    ui->Current->setText(text);
-    QAccessibleEvent event(ui->Current, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    sayCurrent(result_.differing == 0 ? QStringLiteral("每一期都一致")
+               : forward              ? QStringLiteral("后面没有不同的期了")
+                                      : QStringLiteral("前面没有不同的期了"));
 }
 
 QList<QStringList> TreconcileF::csvRows() const

@@ -54,6 +54,8 @@ private:
     void compare();
     void showResult();
     void showCurrent(int row);
+    // The line under the table, told to screen readers as it changes.
+    void sayCurrent(const QString& text);
 
     std::unique_ptr<Ui::TreconcileF> ui;
     std::function<void(const ScenarioFile&)> applyImplied_;
