@@ -119,8 +119,11 @@ void TreconcileF::setScenario(const calc::Evaluation& shown, const std::string& 
     separator_ = decimalSeparator;
     ours_.reset();
     // Banks keep whole cents: the 方案 is held against them in whole cents,
-    // whichever mode the window shows.
-    if (shown.built())
+    // whichever mode the window shows (computed again only when it shows
+    // the exact figures).
+    if (shown.built() && shown.mode == calc::ScheduleMode::WholeCents)
+        ours_ = shown;
+    else if (shown.built())
         ours_ = calc::evaluate(calc::Loan{shown.loanTexts, shown.inputs, shown.figures}, shown.texts,
                                calc::ScheduleMode::WholeCents, separator_);
     compare();
