@@ -140,6 +140,12 @@ TEST_F(ReconcileTest, APastedCopyWithACentOffIsFoundAndWalked)
     key(r, Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_EQ(said("Current"), QStringLiteral("前面没有不同的期了"));
     EXPECT_EQ(table->currentIndex().row(), 99);
+    // Tab leaves the table for the next control, as in every other table;
+    // the arrows walk its cells.
+    ASSERT_EQ(QApplication::focusWidget(), table);
+    key(r, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), table);
+    EXPECT_EQ(QApplication::focusWidget()->window(), r);
 }
 
 // Each file form of an unaltered copy matches every row.
