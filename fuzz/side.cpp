@@ -111,9 +111,11 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
         // payment: a first period longer than a month paid as the others
         // (与其他期相同), or a repricing inside a period after a steep fall,
         // the payment already the new rate's. Its principal is then
-        // negative, the balance above the one before; a combined loan's sum
-        // (its parts checked on their own) shows what a part owes.
-        const bool owesMore = (row.charge || !oneRate) && interestPaid > paid;
+        // negative, the balance above the one before; at a rate whose
+        // interest nearly takes the payment, the whole periods after it owe
+        // more on that higher balance too. A combined loan's sum (its parts
+        // checked on their own) shows what a part owes.
+        const bool owesMore = (row.charge || !oneRate || balance > loanCents) && interestPaid > paid;
         if (loanCents > 0 &&
             (paid < 0 || (principal < 0 && !owesMore) || interestPaid < 0 || prepayment < 0 || after < 0))
             fail("no amount below zero", i);
