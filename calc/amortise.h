@@ -111,6 +111,15 @@ struct PartResult {
     std::vector<PeriodDays> days;  // how each row's interest was charged
 };
 
+// The payment whose n payments, the first at the end of a period that owes
+// own interest, repay balance: A = (P + I) ÷ (annuity factor × (1 + r)),
+// the annuity of P + I over n, discounted one period. With I = P × r it is
+// the annuity of P.
+inline double paymentWithOwn(Extended balance, Extended own, std::int32_t n, double rate)
+{
+    return storeDouble(divide(Extended(equalPaymentAt(balance + own, n, rate)), 1 + Extended(rate)));
+}
+
 class ExactRule {
 public:
     using Amount = double;
@@ -217,13 +226,15 @@ public:
         return storeDouble(principalBase_ + before * rate_);
     }
 
-    // After a prepayment after period k left balance.
-    void reamortise(Amount balance, std::int64_t k)
+    // After a prepayment after period k left balance; own: the interest of
+    // period k + 1 when the prepayment fell inside it.
+    void reamortise(Amount balance, std::int64_t k, std::optional<Amount> own = std::nullopt)
     {
         if (p_.effect == PrepaymentEffect::LowerPayment) {
             const auto remaining = static_cast<std::int32_t>(p_.periods - k);
             if (p_.plan == Plan::EqualInstalment) {
-                payment_ = equalPaymentAt(Extended(balance), remaining, current_.monthly);
+                payment_ = own ? paymentWithOwn(Extended(balance), Extended(*own), remaining, current_.monthly)
+                               : equalPaymentAt(Extended(balance), remaining, current_.monthly);
             } else {
                 principalBase_ = divide(Extended(balance), Extended(remaining));
                 principal_ = storeDouble(principalBase_);
@@ -346,14 +357,16 @@ public:
         return equal ? payment_ : std::min(principal_, balance) + interestCents(balance, current_);
     }
 
-    void reamortise(Amount balance, std::int64_t k)
+    void reamortise(Amount balance, std::int64_t k, std::optional<Amount> own = std::nullopt)
     {
         if (p_.effect != PrepaymentEffect::LowerPayment)
             return;
         const auto remaining = static_cast<std::int32_t>(p_.periods - k);
         // The payment is computed on the balance in cents as a number.
         if (p_.plan == Plan::EqualInstalment)
-            payment_ = roundHalfAway(Extended(equalPaymentAt(Extended(balance), remaining, current_.monthly)));
+            payment_ = roundHalfAway(
+                Extended(own ? paymentWithOwn(Extended(balance), Extended(*own), remaining, current_.monthly)
+                             : equalPaymentAt(Extended(balance), remaining, current_.monthly)));
         else
             principal_ = roundHalfAway(divide(Extended(balance), Extended(remaining)));
     }
@@ -397,6 +410,8 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
     std::size_t next = 0;
     std::size_t nextRate = 0;
     std::int64_t prepaidAfter = -1;  // the last period a prepayment followed
+    Amount carried = 0;  // interest a dated share did not cover, due at the next due date
+    std::optional<Amount> ownInterest;  // a split period's own interest, while its payment is formed
     result.rates.push_back({1, p.rate, 0, std::nullopt});
     rows.reserve(rows.size() + static_cast<std::size_t>(std::max(0, p.periods)));
     result.days.reserve(static_cast<std::size_t>(std::max(0, p.periods)));
@@ -421,7 +436,7 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
     const auto afterPrepayment = [&](std::int64_t k) {
         if (p.effect == PrepaymentEffect::ShortenTerm)
             shortened = true;
-        rule.reamortise(balance, k);
+        rule.reamortise(balance, k, ownInterest);
     };
     for (std::int64_t k = 1; k <= p.periods && !ended; ++k) {
         PeriodDays days;
@@ -455,16 +470,26 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
             std::tie(line.oldDays, line.days) = days.split(days.from, on);
             line.oldRate = days.oldRate;
             line.rate = rule.rate();
-            days.from = on;
             const Amount owed = Rule::plus(balance, interest);
             result.available[next] = owed;
             result.accrued[next] = interest;
+            // A part paid nothing keeps its days: its period is charged whole.
             if (balance == 0 || (pay.amount == 0 && !pay.payOff)) {
                 result.left[next] = pay.amount;
                 line.balance = balance;
                 continue;
             }
+            days.from = on;
             line.interest = interest;
+            if (!pay.payOff && pay.amount < interest) {
+                // A share short of the part's interest pays interest only;
+                // the rest of it is charged at the next due date.
+                line.interest = pay.amount;
+                result.taken[next] = pay.amount;
+                carried = Rule::plus(carried, Rule::minus(interest, pay.amount));
+                line.balance = balance;
+                continue;
+            }
             if (pay.payOff || Rule::covers(pay.amount, owed)) {
                 line.principal = balance;
                 result.taken[next] = owed;
@@ -482,9 +507,19 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
         }
         if (ended)
             break;
-        if (paid)
+        if (paid) {
+            // The payment formed here repays the new balance and this
+            // period's own interest, for the days left of it.
+            ownInterest = rule.interestOver(balance, days, days.from, days.days());
             afterPrepayment(k - 1);
+            ownInterest.reset();
+        }
         typename Rule::Row row = rule.pay(k, balance, shortened, ended, days);
+        if (carried != 0) {
+            row.interest = Rule::plus(row.interest, carried);
+            row.payment = Rule::plus(row.payment, carried);
+            carried = 0;
+        }
         result.days.push_back(days);
         paid = false;
         for (; next < pays.size() && pays[next].after == k && pays[next].days == 0; ++next) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/evaluation.h"
 
+#include <exception>
+
 namespace calc {
 inline namespace CALC_ABI {
 
@@ -80,17 +82,37 @@ Evaluation evaluate(const Loan& loan, const ScenarioTexts& scenario, ScheduleMod
         return e;
     }
     e.termsRead = true;
-    e.plans = buildPlans(mode, e.inputs, e.figures, e.terms, sep);
-    if (const PlanRefused* refused = refusedByBoth(e.plans)) {
-        e.refusal = Refusal{refused->notice, refused->field};
+    // A fault of the library's own must not reach a window as an exception
+    // (nor leave half a result): the 方案 is not applied, and the notice
+    // names what failed.
+    try {
+        e.plans = buildPlans(mode, e.inputs, e.figures, e.terms, sep);
+        if (const PlanRefused* refused = refusedByBoth(e.plans)) {
+            e.refusal = Refusal{refused->notice, refused->field};
+            e.summary = notAppliedSummary(e.inputs, e.figures, e.refusal->notice, sep);
+            return e;
+        }
+        for (std::size_t i = 0; i < e.plans.size(); ++i)
+            if (const PlanBuilt* built = e.plans[i].built())
+                e.planFigures[i] = figuresOf(*built, mode);
+        e.summary = scheduleSummary(e.inputs, e.figures, e.terms, scenario.firstMonth, e.plans, sep);
+    } catch (const std::exception& error) {
+        e.fault = error.what();
+        e.plans = {};
+        e.planFigures = {};
+        for (std::size_t i = 0; i < e.plans.size(); ++i) {
+            e.plans[i].plan = i == 0 ? Plan::EqualInstalment : Plan::Decreasing;
+            e.plans[i].mode = mode;
+        }
+        e.refusal = Refusal{faultNotice(*e.fault), {}};
         e.summary = notAppliedSummary(e.inputs, e.figures, e.refusal->notice, sep);
-        return e;
     }
-    for (std::size_t i = 0; i < e.plans.size(); ++i)
-        if (const PlanBuilt* built = e.plans[i].built())
-            e.planFigures[i] = figuresOf(*built, mode);
-    e.summary = scheduleSummary(e.inputs, e.figures, e.terms, scenario.firstMonth, e.plans, sep);
     return e;
+}
+
+std::string faultNotice(const std::string& what)
+{
+    return "计算此方案时出错，不能列出明细（" + what + "）";
 }
 
 }  // namespace CALC_ABI

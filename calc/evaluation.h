@@ -59,6 +59,9 @@ struct Evaluation {
     std::array<std::optional<PlanFigures>, 2> planFigures;
     // The schedule window's summary, once the loan is read.
     std::string summary;
+    // A fault of the library's own stopped it (then also refused, with
+    // faultNotice): what failed. The fuzzers treat it as a finding.
+    std::optional<std::string> fault;
 
     bool built() const { return loanRead && !notice && !refusal; }
     const Schedule* shown(std::size_t plan, LoanShare share) const
@@ -66,6 +69,9 @@ struct Evaluation {
         return built() ? plans[plan].shown(share) : nullptr;
     }
 };
+
+// The notice of a fault that stopped an evaluation, naming what failed.
+std::string faultNotice(const std::string& what);
 
 Evaluation evaluate(const LoanTexts& loan, const ScenarioTexts& scenario, ScheduleMode mode,
                     const std::string& decimalSeparator);

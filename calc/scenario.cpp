@@ -135,11 +135,13 @@ exceeded(Plan plan, const std::vector<Prepayment>& prepayments, const std::vecto
         if (dated && !p.payOff && accrued[i] > 0 && !(accrued[i] < pays[i].amount))
             return which + "的金额" + Rule::text(pays[i].amount, sep) + "元不足以支付" + dateText(*p.date) +
                    "前已计的利息" + Rule::text(accrued[i], sep) + "元";
+        const std::string when = dated ? dateText(*p.date) : "第" + std::to_string(pays[i].after) + "期后";
+        // An earlier prepayment repaid the loan: a dated 还清 would be a line
+        // of nothing, refused as an amount there is.
+        if (available[i] == 0 && ((p.payOff && dated) || Rule::significant(left[i])))
+            return which + "在" + when + "，贷款已还清";
         if (!Rule::significant(left[i]))
             continue;
-        const std::string when = dated ? dateText(*p.date) : "第" + std::to_string(pays[i].after) + "期后";
-        if (available[i] == 0)  // an earlier prepayment repaid the loan
-            return which + "在" + when + "，贷款已还清";
         return which + "的金额" + Rule::text(pays[i].amount, sep) + "元大于" + when +
                (dated ? "应还的本金和利息" : "的剩余本金") + Rule::text(available[i], sep) + "元";
     }
@@ -382,9 +384,11 @@ void buildScenario(ScenarioOutcome& out, const TLoanInputs& in, const TLoanFigur
         c.interestSaved = out.mode == ScheduleMode::Exact
                               ? Money::exact(c.baselineInterest.exactYuan() - interest.exactYuan())
                               : Money::cents(c.baselineInterest.wholeCents() - interest.wholeCents());
+        // The first whole period after the last prepayment: one on a date
+        // leaves its own period only the days after it.
         std::int32_t last = 0;
         for (const Prepayment& p : t.prepayments)
-            last = std::max(last, p.afterPeriod);
+            last = std::max(last, p.afterPeriod + (p.days > 0 ? 1 : 0));
         if (last + 1 <= with.periods() && last + 1 <= without.periods()) {
             c.paymentPeriod = last + 1;
             c.baselinePayment = without.row(c.paymentPeriod).payment;
@@ -598,6 +602,12 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
                                                                             : anniversary(t.dates->loanDate, year);
             const std::int64_t k = t.dates->periodOf(on);
             const std::int64_t oldDays = k >= 1 ? daysBetween(t.dates->due(k - 1), on) : 0;
+            const Date last = t.dates->due(inputs.Periods);
+            // The year is the loan's last, but its repricing date falls after the last due date.
+            if (year == last.year && last < on)
+                return read.fail(start + readAsNumber(typed.start, sep) + "的重定价日" + dateText(on) + "在最后一期" +
+                                 dateText(last) + "之后") ||
+                       failed();
             if (year < 1 || year > 9999 || k < 1 || k > inputs.Periods || (k == 1 && oldDays == 0))
                 return read.fail(start + readAsNumber(typed.start, sep) + "不在" +
                                  std::to_string(t.dates->loanDate.year) + "年到" +

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/summary.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -262,6 +263,16 @@ std::string periodName(std::int64_t k, const ScenarioTerms& terms, std::optional
     return name;
 }
 
+// The period a rate change starts, as the panel names it: by its repricing
+// date where it has one ("第13期起（2023-05-25）"), else by its month.
+std::string changeName(std::int64_t k, const ScenarioTerms& terms, std::optional<YearMonth> firstMonth)
+{
+    for (const RateChange& c : terms.rateChanges)
+        if (c.fromPeriod == k && c.date)
+            return "第" + std::to_string(k) + "期起（" + dateText(*c.date) + "）";
+    return periodName(k, terms, firstMonth) + "起";
+}
+
 // Per plan, each rate change that took effect and the payment before and
 // after it; where a prepayment after the period before lowered the payment
 // first, each one's share.
@@ -283,9 +294,20 @@ std::string rateChangesText(const ScenarioTerms& terms, std::optional<YearMonth>
                        percentText(*step.provident, sep) + "%";
             else
                 rate = "年利率 " + percentText(step.rate, sep) + "%";
+            // A change after the loan ended (a payoff inside its period) took no effect.
+            if (step.from > s.periods())
+                continue;
+            // A repricing inside the first period: no payment before it; 等额法's
+            // first payment is by its days, the regular one follows.
+            if (step.from <= 1) {
+                const std::int64_t regular = std::min<std::int64_t>(2, s.periods());
+                changes.push_back(changeName(step.from, terms, firstMonth) + rate + "，月供 " +
+                                  formatMoney(s.payment(regular), sep) + " 元");
+                continue;
+            }
             const std::string before = formatMoney(s.payment(step.from - 1), sep);
             const std::string after = formatMoney(s.payment(step.from), sep);
-            std::string change = periodName(step.from, terms, firstMonth) + "起" + rate;
+            std::string change = changeName(step.from, terms, firstMonth) + rate;
             if (step.afterPrepayment)
                 change += "：第" + std::to_string(step.from - 1) + "期后提前还款使月供由 " + before + " 元变为 " +
                           formatMoney(*step.afterPrepayment, sep) + " 元，利率调整使其变为 " + after + " 元";

@@ -52,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (implied.periods < 1 || implied.periods > 600)
         return 0;
     const calc::Evaluation e = calc::evaluate(loan, texts, calc::ScheduleMode::WholeCents, ".");
+    if (e.fault)
+        fail(("the implied 方案 stopped the evaluation: " + *e.fault).c_str());
     const std::size_t plan = implied.plan == calc::Plan::EqualInstalment ? 0 : 1;
     const calc::Schedule* ours = e.shown(plan, calc::LoanShare::Whole);
     if (!ours)

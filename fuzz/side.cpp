@@ -80,6 +80,9 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
     };
     std::int64_t balance = loanCents;
     std::int64_t repaid = 0;
+    // A dated share short of a part's interest pays interest only; the rest
+    // of it is due with the next period's.
+    std::int64_t carried = 0;
     for (std::int64_t i = 0; i < s.lineCount(); ++i) {
         const calc::ScheduleRow row = s.line(i);
         const std::int64_t paid = (row.prepaymentLine ? row.prepayment : row.payment).wholeCents();
@@ -103,6 +106,13 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
             const calc::Rate rate = step ? calc::rateOf(step->rate) : s.rate();
             interest = bankInterest(balance, rate.numerator, rate.denominator);
         }
+        if (oneRate && row.prepaymentLine && principal == 0 && interestPaid < interest) {
+            carried += interest - interestPaid;
+            interest = interestPaid;
+        } else if (oneRate && !row.prepaymentLine) {
+            interest += carried;
+            carried = 0;
+        }
         if (oneRate && interestPaid != interest)
             fail("interest = balance × rate × its days", i);
         if (paid != principal + interestPaid)
@@ -116,8 +126,8 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
         // more on that higher balance too. A combined loan's sum (its parts
         // checked on their own) shows what a part owes.
         const bool owesMore = (row.charge || !oneRate || balance > loanCents) && interestPaid > paid;
-        if (loanCents > 0 &&
-            (paid < 0 || (principal < 0 && !owesMore) || interestPaid < 0 || prepayment < 0 || after < 0))
+        if (loanCents > 0 && (paid < 0 || (principal < 0 && (!owesMore || row.prepaymentLine)) || interestPaid < 0 ||
+                              prepayment < 0 || after < 0))
             fail("no amount below zero", i);
         balance -= principal + prepayment;
         if (after != balance)
@@ -128,6 +138,23 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
         fail("the last balance is 0.00", s.lineCount());
     if (repaid != loanCents)
         fail("principal and prepayments repay the loan", s.lineCount());
+}
+
+// Exact mode's books, as far as extended precision keeps them: on a loan
+// above zero no balance falls below zero (a payment that repays more than
+// is owed) and the last payment is not negative.
+void checkExactBooks(const calc::Schedule& s, const char* what)
+{
+    if (s.mode() != calc::ScheduleMode::Exact || !s.tabulated())
+        return;
+    for (std::int64_t i = 0; i < s.lineCount(); ++i) {
+        const calc::ScheduleRow row = s.line(i);
+        if (row.balance.exactYuan() <= -0.005 || (row.period == s.periods() && row.payment.exactYuan() <= -0.005)) {
+            std::fprintf(stderr, "%s: exact mode pays more than it owes in line %lld\n", what,
+                         static_cast<long long>(i));
+            std::abort();
+        }
+    }
 }
 
 void describeSchedules(std::string& out, const calc::LoanTexts& texts, const std::string& sep)
@@ -220,6 +247,10 @@ std::string fieldText(const calc::ScenarioField& f)
 // evaluation states it; the books of every whole-cent schedule.
 void describeEvaluation(std::string& out, const calc::Evaluation& e, const std::string& sep)
 {
+    if (e.fault) {
+        std::fprintf(stderr, "the evaluation stopped on a fault: %s\n", e.fault->c_str());
+        std::abort();
+    }
     out += "evaluation";
     if (e.notice)
         out += " notice=" + *e.notice;
@@ -242,6 +273,12 @@ void describeEvaluation(std::string& out, const calc::Evaluation& e, const std::
             out += " failed=" + f->error;
         if (const calc::PlanBuilt* b = o.built()) {
             describeRows(out, b->schedule, sep);
+            if (e.figures.LoanAmount > 0) {
+                checkExactBooks(b->schedule, "方案");
+                for (const auto* part : {&b->commercial, &b->provident})
+                    if (*part)
+                        checkExactBooks((*part)->schedule, "方案 part");
+            }
             if (o.mode == calc::ScheduleMode::WholeCents) {  // its loan in cents fits 64 bits
                 checkBooks(b->schedule, e.figures.LoanAmount * 100, "方案", !b->commercial);
                 for (const auto* part : {&b->commercial, &b->provident})

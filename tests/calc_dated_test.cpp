@@ -3,6 +3,8 @@
 // date inside a period, a prepayment on a date between due dates.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "calc/calendar.h"
 #include "calc/cents.h"
 #include "calc/evaluation.h"
@@ -76,6 +78,21 @@ void prepaidOnADate(calc::ScenarioTexts& t)
     t.prepayments = {{"", "100000", false, "", "", "2029-06-05"}};
     t.effect = Lower;
 }
+// Drawn in December, repriced on the 1 January inside its first period.
+void drawnInDecember(calc::ScenarioTexts& t)
+{
+    t.loanDate = calc::Date{2027, 12, 10};
+    repricedIn2028(t);
+}
+// A combined loan whose dated prepayment the commercial part takes whole:
+// the provident part, paid nothing, keeps its whole month.
+void combinedPrepaidOnADate(calc::ScenarioTexts& t)
+{
+    t.combined = true;
+    t.providentAmount = "200000";
+    t.providentRate = "3.1";
+    prepaidOnADate(t);
+}
 
 // The figures worked by hand: 600,000 × 0.036 ÷ 360 × 41 = 2,460.00 for the
 // first period's 41 days; 12 days at 3.6 % and 18 at 3.3 % on 584,417.93;
@@ -96,6 +113,21 @@ INSTANTIATE_TEST_SUITE_P(WorkedByHand, DatedLineTest, testing::Combine(testing::
     testing::Values(Cents, Exact)),
     [](const testing::TestParamInfo<std::tuple<LineCase, ScheduleMode>>& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == Cents ? "Cents" : "Exact");
+    });
+// What went wrong with real loans, as banks state them in whole cents.
+INSTANTIATE_TEST_SUITE_P(RealLoans, DatedLineTest, testing::Combine(testing::Values(
+    // 22 days at 3.6 % and 19 at 3.3 % on 600,000.
+    LineCase{"DecemberFirst",    Equal, drawnInDecember, 1, false, "2028-01-20", "22+19", "4133.41", "1768.41",
+             "2365.00"},
+    LineCase{"DecemberSecond",   Equal, drawnInDecember, 2, false, "2028-02-20", "", "3418.41", "1773.27",
+             "1645.14"},
+    // The commercial part's 14 days after the prepayment, the provident
+    // part's whole month: 178,333.42 × 3.1 % ÷ 12 = 460.69.
+    LineCase{"CombinedAfterPrepayment", Decreasing, combinedPrepaidOnADate, 27, false, "2029-06-20", "14",
+             "2856.19", "2035.37", "820.82"}),
+    testing::Values(Cents)),
+    [](const testing::TestParamInfo<std::tuple<LineCase, ScheduleMode>>& info) {
+        return std::string(std::get<0>(info.param).name);
     });
 // clang-format on
 
@@ -218,6 +250,138 @@ INSTANTIATE_TEST_SUITE_P(Fields, DatedNoticeTest, testing::Values(
     DateNotice{[](T& t) { t.repricing = calc::RepricingBasis::EveryJanuary; t.rateChanges = {{"2048", "3"}}; },
                "第1次利率调整的年份2048不在2027年到2047年的还款期内", {F::RateChangeStart, 0}}));
 // clang-format on
+
+// 2,400,000 over 360 at LPR 3.5 % − 30 基点, drawn 2026-01-23, paid on the
+// 10th, 2027 repriced to LPR 3.3 % on 1 January, 200,000 prepaid on
+// 2028-03-05 (inside period 26) with 减少月供.
+const calc::LoanTexts kLargeLoan{"30000", "100", "8", "360"};
+calc::ScenarioTexts largeLoanPrepaid()
+{
+    calc::ScenarioTexts t = lpr("3.5", "-30");
+    t.loanDate = calc::Date{2026, 1, 23};
+    t.payDay = "10";
+    t.repricing = calc::RepricingBasis::EveryJanuary;
+    t.rateChanges = {{"2027", "3.3"}};
+    t.prepayments = {{"", "200000", false, "", "", "2028-03-05"}};
+    t.effect = Lower;
+    return t;
+}
+
+// The 月供 formed at a period a dated prepayment splits repays the new
+// balance and that period's own interest: the loan ends at its last period
+// with a payment like the others, never below zero.
+TEST(DatedPrepayment, LowerPaymentEndsAtTheLastPeriod)
+{
+    for (ScheduleMode mode : {Exact, Cents}) {
+        const calc::Evaluation e = calc::evaluate(kLargeLoan, largeLoanPrepaid(), mode, ".");
+        ASSERT_TRUE(e.built()) << (e.refusal ? e.refusal->notice : "");
+        const calc::Schedule& s = *e.shown(0, calc::LoanShare::Whole);
+        ASSERT_EQ(s.periods(), 360) << int(mode);
+        for (std::int64_t k = 1; k <= 360; ++k)
+            ASSERT_FALSE(s.row(k).balance.isNegative()) << k << " " << int(mode);
+        // The last payment repays what the rounding left: within a few cents.
+        const std::int64_t last = *s.payment(360).shownCents(), usual = *s.payment(359).shownCents();
+        EXPECT_LT(std::abs(last - usual), 500) << text(s.payment(360)) << " " << text(s.payment(359));
+        EXPECT_EQ(text(s.row(360).balance), "0.00");
+    }
+}
+
+// 递减法's summary names the first whole period's payment after a dated
+// prepayment, not the split period's, which charges only its days left.
+TEST(DatedPrepayment, SummaryNamesTheFirstWholePeriod)
+{
+    const calc::Evaluation e = calc::evaluate(kLargeLoan, largeLoanPrepaid(), Exact, ".");
+    ASSERT_TRUE(e.built());
+    const calc::Schedule& s = *e.shown(1, calc::LoanShare::Whole);
+    EXPECT_EQ(text(s.payment(27)), "11162.28");
+    EXPECT_NE(e.summary.find("第27期月供由"), std::string::npos) << e.summary;
+    EXPECT_NE(e.summary.find("元减为 11162.28 元"), std::string::npos) << e.summary;
+}
+
+// Payoffs and repricings that end a loan inside a period, December loans:
+// every one evaluates, and its summary asks for no period outside it.
+TEST(DatedPrepayment, PayoffInsideARepricedPeriodEvaluates)
+{
+    const auto payOffIn2030 = [](calc::RepricingBasis basis, const char* start, const char* date) {
+        calc::ScenarioTexts t = dated();
+        t.repricing = basis;
+        t.rateChanges = {{start, "3.3"}};
+        t.prepayments = {{"", "", true, "", "", date}};
+        return t;
+    };
+    for (const calc::ScenarioTexts& t : {payOffIn2030(calc::RepricingBasis::EveryJanuary, "2030", "2030-01-10"),
+                                         payOffIn2030(calc::RepricingBasis::ByPeriod, "31", "2029-10-05")})
+        for (ScheduleMode mode : {Exact, Cents}) {
+            const calc::Evaluation e = calc::evaluate(kDatedLoan, t, mode, ".");
+            ASSERT_TRUE(e.built()) << (e.refusal ? e.refusal->notice : "");
+            const calc::Schedule& s = *e.shown(0, calc::LoanShare::Whole);
+            EXPECT_EQ(text(s.line(s.lineCount() - 1).balance), "0.00");
+        }
+}
+
+// A share of a combined loan's dated prepayment too small for the part's
+// accrued interest pays interest only, the rest at the next due date: no
+// line of any part is negative, and each part's books still add up.
+TEST(DatedPrepayment, AShareShortOfInterestPaysInterestOnly)
+{
+    calc::ScenarioTexts t = dated();
+    combinedPrepaidOnADate(t);
+    t.prepayments = {{"", "357337.25", false, "", "", "2029-06-05"}};
+    for (ScheduleMode mode : {Exact, Cents})
+        for (std::size_t plan : {0u, 1u}) {
+            const calc::Evaluation e = calc::evaluate(kDatedLoan, t, mode, ".");
+            ASSERT_TRUE(e.built()) << (e.refusal ? e.refusal->notice : "");
+            const calc::PlanBuilt& b = built(e.plans[plan]);
+            for (const calc::Schedule* s : {&b.schedule, &b.commercial->schedule, &b.provident->schedule}) {
+                for (std::int64_t i = 0; i < s->lineCount(); ++i) {
+                    const calc::ScheduleRow r = s->line(i);
+                    for (const calc::Money& m : {r.payment, r.principal, r.interest, r.prepayment, r.balance})
+                        ASSERT_FALSE(m.isNegative()) << plan << " " << i;
+                }
+                EXPECT_EQ(text(s->line(s->lineCount() - 1).balance), "0.00");
+            }
+            // What the provident part's share left of its interest is due
+            // with its next period: its line and that period's interest
+            // together are its whole month's.
+            if (mode == Cents && plan == 1) {
+                const calc::Schedule& p = b.provident->schedule;
+                std::int64_t line = -1;
+                for (std::int64_t i = 0; i < p.lineCount(); ++i)
+                    if (p.line(i).prepaymentLine)
+                        line = i;
+                ASSERT_GE(line, 0);
+                const calc::ScheduleRow paid = p.line(line), next = p.line(line + 1);
+                EXPECT_EQ(paid.principal.wholeCents(), 0);
+                const std::int64_t month =
+                    calc::interestCents(paid.balance.wholeCents(), calc::rateOf(*calc::parseRate("3.1", ".")));
+                EXPECT_LE(std::abs(paid.interest.wholeCents() + next.interest.wholeCents() - month), 1)
+                    << text(paid.interest) << " + " << text(next.interest);
+            }
+        }
+}
+
+// What a loan already repaid cannot take, and a repricing year past the
+// last due date, each refused with a notice that says why.
+TEST(DatedPrepayment, RefusedAsItIs)
+{
+    calc::ScenarioTexts twice = dated();
+    twice.prepayments = {{"", "", true, "", "", "2029-06-05"}, {"", "", true, "", "", "2029-06-10"}};
+    calc::ScenarioTexts amount = twice;
+    amount.prepayments[1] = {"", "1000", false, "", "", "2029-06-10"};
+    for (const calc::ScenarioTexts& t : {twice, amount}) {
+        const calc::Evaluation e = calc::evaluate(kDatedLoan, t, Cents, ".");
+        ASSERT_TRUE(e.refusal);
+        EXPECT_NE(e.refusal->notice.find("贷款已还清"), std::string::npos) << e.refusal->notice;
+        EXPECT_EQ(e.refusal->field, (calc::ScenarioField{calc::ScenarioField::PrepaymentAmount, 1}));
+    }
+    calc::ScenarioTexts late = dated();
+    late.payDay = "5";
+    late.repricing = calc::RepricingBasis::EveryAnniversary;
+    late.rateChanges = {{"2047", "3"}};
+    const calc::Evaluation e = calc::evaluate(kDatedLoan, late, Cents, ".");
+    ASSERT_TRUE(e.refusal);
+    EXPECT_EQ(e.refusal->notice, "第1次利率调整的年份2047的重定价日2047-03-10在最后一期2047-03-05之后");
+}
 
 // A prepayment on a due date is one after that period, as typed.
 TEST(DatedPrepayment, OnADueDateIsAfterThatPeriod)
