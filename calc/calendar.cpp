@@ -2,6 +2,9 @@
 #include "calc/calendar.h"
 
 #include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace calc {
 inline namespace CALC_ABI {
@@ -44,6 +47,62 @@ std::optional<Date> parseDate(const std::string& text)
     if (!year_month_day{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}}.ok())
         return std::nullopt;
     return Date{y, m, d};
+}
+
+namespace {
+
+std::optional<Date> realDate(int y, int m, int d)
+{
+    using namespace std::chrono;
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31)
+        return std::nullopt;
+    if (!year_month_day{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}}.ok())
+        return std::nullopt;
+    return Date{y, m, d};
+}
+
+}  // namespace
+
+std::optional<Date> readDate(const std::string& typed)
+{
+    // Runs of digits, full-width ones (U+FF10…FF19, EF BC 90…99) as ASCII;
+    // anything between them is a separator, but only the ones dates take.
+    std::vector<std::string> numbers{""};
+    for (std::size_t i = 0; i < typed.size();) {
+        const unsigned char c = static_cast<unsigned char>(typed[i]);
+        if (c >= '0' && c <= '9') {
+            numbers.back() += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c == 0xEF && i + 2 < typed.size() && static_cast<unsigned char>(typed[i + 1]) == 0xBC &&
+            static_cast<unsigned char>(typed[i + 2]) >= 0x90 && static_cast<unsigned char>(typed[i + 2]) <= 0x99) {
+            numbers.back() += static_cast<char>('0' + (static_cast<unsigned char>(typed[i + 2]) - 0x90));
+            i += 3;
+            continue;
+        }
+        std::size_t length = 1;
+        bool separator = c == '-' || c == '/' || c == '.' || c == ' ';
+        for (const char* wide : {"年", "月", "日", "－", "／", "．", "　", "号"})
+            if (typed.compare(i, std::strlen(wide), wide) == 0) {
+                length = std::strlen(wide);
+                separator = true;
+            }
+        if (!separator)
+            return std::nullopt;
+        if (!numbers.back().empty())
+            numbers.emplace_back();
+        i += length;
+    }
+    if (numbers.back().empty())
+        numbers.pop_back();
+    const auto value = [](const std::string& digits) { return digits.size() > 4 ? -1 : std::stoi(digits); };
+    if (numbers.size() == 1 && numbers[0].size() == 8)
+        return realDate(std::stoi(numbers[0].substr(0, 4)), std::stoi(numbers[0].substr(4, 2)),
+                        std::stoi(numbers[0].substr(6, 2)));
+    if (numbers.size() != 3 || numbers[0].size() != 4 || numbers[1].size() > 2 || numbers[2].size() > 2)
+        return std::nullopt;
+    return realDate(value(numbers[0]), value(numbers[1]), value(numbers[2]));
 }
 
 std::string dateText(Date d)

@@ -40,6 +40,10 @@ struct Date {
 
 // "2027-03-10", a real date; none for any other text.
 std::optional<Date> parseDate(const std::string& text);
+// A date as people type it: "2027-03-10", "2027-3-10", "2027/03/10",
+// "2027.3.10", "20270310", "2027年3月10日", in full-width digits too; a
+// real date only (2026-02-30 is none).
+std::optional<Date> readDate(const std::string& typed);
 // "2027-03-10".
 std::string dateText(Date date);
 // Days from a (counted) to b (not counted): 2027-03-10 → 2027-04-20 is 41.

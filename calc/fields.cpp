@@ -130,6 +130,11 @@ std::string repricingLabel(const ScenarioTexts& texts, std::size_t row, std::int
     return k ? "第" + std::to_string(*k) + "期起" : "不在还款期内";
 }
 
+std::string dateNotice(const std::string& name, const std::string& typed)
+{
+    return typed.empty() ? "没有输入" + name : name + "“" + typed + "”不是有效的日期（如2027-03-10）";
+}
+
 std::string firstDaysLabel(const ScenarioTexts& texts)
 {
     const std::optional<Date> first = firstDueOf(texts);

@@ -42,6 +42,9 @@ std::string fieldName(const ScenarioTexts& texts, const ScenarioField& field);
 // without a first month or a 放款日, or while the year is not a whole number.
 std::string repricingLabel(const ScenarioTexts& texts, std::size_t row, std::int32_t periods);
 
+// A date field's text that reads as no date: "放款日“2026-02-30”不是有效的日期（如2027-03-10）".
+std::string dateNotice(const std::string& name, const std::string& typed);
+
 // The first due date the panel's dates give (the 还款日 of the month after
 // the 放款日, or the 首次还款日 set); none until they are read.
 std::optional<Date> firstDueOf(const ScenarioTexts& texts);

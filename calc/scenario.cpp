@@ -524,7 +524,7 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
             const std::string name = read.field(F::PrepaymentDate, i);
             if (!t.dates)
                 return read.fail(name + "需要先填写放款日") || failed();
-            date = parseDate(typed.date);
+            date = readDate(typed.date);
             if (!date)
                 return read.fail(name + "“" + typed.date + "”不是有效的日期（如2029-06-05）") || failed();
             const Date last = t.dates->due(inputs.Periods);

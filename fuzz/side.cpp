@@ -140,16 +140,18 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
         fail("principal and prepayments repay the loan", s.lineCount());
 }
 
-// Exact mode's books, as far as extended precision keeps them: on a loan
-// above zero no balance falls below zero (a payment that repays more than
-// is owed) and the last payment is not negative.
-void checkExactBooks(const calc::Schedule& s, const char* what)
+// Exact mode's books, as far as a double keeps them: on a loan of loan
+// yuan above zero no balance falls below zero (a payment that repays more
+// than is owed) and the last payment is not negative. Below half a cent, or
+// the rounding a double of the loan's size carries, a residue shows 0.00.
+void checkExactBooks(const calc::Schedule& s, double loan, const char* what)
 {
     if (s.mode() != calc::ScheduleMode::Exact || !s.tabulated())
         return;
+    const double residue = std::max(0.005, loan * 1e-12);
     for (std::int64_t i = 0; i < s.lineCount(); ++i) {
         const calc::ScheduleRow row = s.line(i);
-        if (row.balance.exactYuan() <= -0.005 || (row.period == s.periods() && row.payment.exactYuan() <= -0.005)) {
+        if (row.balance.exactYuan() <= -residue || (row.period == s.periods() && row.payment.exactYuan() <= -residue)) {
             std::fprintf(stderr, "%s: exact mode pays more than it owes in line %lld\n", what,
                          static_cast<long long>(i));
             std::abort();
@@ -274,10 +276,11 @@ void describeEvaluation(std::string& out, const calc::Evaluation& e, const std::
         if (const calc::PlanBuilt* b = o.built()) {
             describeRows(out, b->schedule, sep);
             if (e.figures.LoanAmount > 0) {
-                checkExactBooks(b->schedule, "方案");
+                const auto loan = static_cast<double>(e.figures.LoanAmount);
+                checkExactBooks(b->schedule, loan, "方案");
                 for (const auto* part : {&b->commercial, &b->provident})
                     if (*part)
-                        checkExactBooks((*part)->schedule, "方案 part");
+                        checkExactBooks((*part)->schedule, loan, "方案 part");
             }
             if (o.mode == calc::ScheduleMode::WholeCents) {  // its loan in cents fits 64 bits
                 checkBooks(b->schedule, e.figures.LoanAmount * 100, "方案", !b->commercial);

@@ -240,8 +240,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, DatedNoticeTest, testing::Values(
                "第1笔提前还款的日期必须在放款日2027-03-10之后、最后一期2047-03-20之前", {F::PrepaymentDate, 0}},
     DateNotice{[](T& t) { t.prepayments = {{"", "1000", false, "", "", "2047-03-20"}}; },
                "第1笔提前还款的日期必须在放款日2027-03-10之后、最后一期2047-03-20之前", {F::PrepaymentDate, 0}},
-    DateNotice{[](T& t) { t.prepayments = {{"", "1000", false, "", "", "2029-6-5"}}; },
-               "第1笔提前还款的日期“2029-6-5”不是有效的日期（如2029-06-05）", {F::PrepaymentDate, 0}},
+    DateNotice{[](T& t) { t.prepayments = {{"", "1000", false, "", "", "2029-02-30"}}; },
+               "第1笔提前还款的日期“2029-02-30”不是有效的日期（如2029-06-05）", {F::PrepaymentDate, 0}},
     DateNotice{[](T& t) { t.loanDate.reset(); t.prepayments = {{"", "1000", false, "", "", "2029-06-05"}}; },
                "第1笔提前还款的日期需要先填写放款日", {F::PrepaymentDate, 0}},
     // Less than the interest accrued by its date pays no principal.
@@ -416,6 +416,25 @@ TEST(DueDates, TheLastDayWhereTheMonthHasNoneOfIts)
     EXPECT_EQ(calc::dateText(calc::addDays({2028, 2, 28}, 1)), "2028-02-29");
     EXPECT_EQ(calc::dateText(calc::addDays({2027, 1, 5}, -41)), "2026-11-25");
     EXPECT_EQ(calc::dateText(calc::anniversary({2028, 2, 29}, 2029)), "2029-02-28");
+}
+
+// A date as people type it, each form read as the same day; what is no
+// day of the calendar, or no date, is none.
+TEST(DueDates, ReadAsTyped)
+{
+    // clang-format off
+    const std::pair<const char*, const char*> cases[] = {
+        {"2027-03-10", "2027-03-10"}, {"20270310", "2027-03-10"},   {"2027/03/10", "2027-03-10"},
+        {"2027-3-10", "2027-03-10"},  {"2027.3.10", "2027-03-10"},  {"2027年3月10日", "2027-03-10"},
+        {"２０２７－０３－１０", "2027-03-10"}, {" 2027 - 3 - 10 ", "2027-03-10"}, {"2028-02-29", "2028-02-29"},
+        {"2026-02-30", ""}, {"2027-13-01", ""}, {"2027-00-10", ""}, {"202703", ""}, {"2027-03", ""},
+        {"27-03-10", ""}, {"2027-03-10x", ""}, {"", ""}, {"2027-003-10", ""}, {"202703100", ""},
+    };
+    // clang-format on
+    for (const auto& [typed, read] : cases) {
+        const std::optional<calc::Date> d = calc::readDate(typed);
+        EXPECT_EQ(d ? calc::dateText(*d) : std::string(), read) << typed;
+    }
 }
 
 }  // namespace

@@ -550,7 +550,7 @@ TEST_F(SchemeTest, ADatedLoanShowsItsDaysAndDates)
     chooseRate(1);
     typeInto(field("AnnualRateEdit"), QStringLiteral("3.6"));
     press(control<QCheckBox>("LoanDateCheck"));
-    child<QDateEdit>(window(), QStringLiteral("LoanDateEdit"))->setDate(QDate(2027, 3, 10));
+    typeInto(field("LoanDateEdit"), QStringLiteral("2027-03-10"));
     typeInto(field("PayDayEdit"), QStringLiteral("32"));
     const auto refused = apply();
     ASSERT_TRUE(refused);
@@ -558,7 +558,7 @@ TEST_F(SchemeTest, ADatedLoanShowsItsDaysAndDates)
     EXPECT_EQ(window()->focusWidget(), field("PayDayEdit"));
     typeInto(field("PayDayEdit"), QStringLiteral("20"));
     EXPECT_EQ(label("FirstDaysHint")->text(), QStringLiteral("按日期41天"));
-    EXPECT_EQ(child<QDateEdit>(window(), QStringLiteral("FirstDueEdit"))->date(), QDate(2027, 4, 20));
+    EXPECT_EQ(field("FirstDueEdit")->text(), QStringLiteral("2027-04-20"));
     addPrepayment(QString(), QStringLiteral("100000"));
     typeInto(field("PrepaymentDate"), QStringLiteral("2029-06-05"));
     press(control<QRadioButton>("LowerRadio"));
@@ -579,6 +579,71 @@ TEST_F(SchemeTest, ADatedLoanShowsItsDaysAndDates)
     EXPECT_TRUE(summary().contains(QStringLiteral("首期 41 天（2027-03-10至2027-04-20），利息 2460.00 元")))
         << summary().toStdString();
     EXPECT_EQ(field("PrepaymentDate")->accessibleName(), QStringLiteral("第1笔提前还款的日期"));
+}
+
+// The 放款日 takes a date in every form people type it, typed over what it
+// showed, and shows what it read when left; a day the calendar has not is
+// refused on 应用 with a notice on the field, never taken as another day.
+TEST_F(SchemeTest, DateFieldsTakeEveryFormTyped)
+{
+    type({"10000", "100", "6", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    chooseRate(1);
+    typeInto(field("AnnualRateEdit"), QStringLiteral("3.6"));
+    press(control<QCheckBox>("LoanDateCheck"));
+    typeInto(field("PayDayEdit"), QStringLiteral("20"));
+    // Leaving a field takes focus events, which go to the active window.
+    QApplication::setActiveWindow(window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    QLineEdit* loanDate = field("LoanDateEdit");
+    typeInto(loanDate, QStringLiteral("2022-05-25"));
+    for (const char* typed : {"2027-03-10", "20270310", "2027/03/10", "2027-3-10", "2027年3月10日"}) {
+        // Reached by Tab, the whole date is selected, and typing replaces it.
+        control<QCheckBox>("LoanDateCheck")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), loanDate);
+        typeKeys(loanDate, QString::fromUtf8(typed));
+        QTest::keyClick(loanDate, Qt::Key_Tab);
+        EXPECT_EQ(loanDate->text(), QStringLiteral("2027-03-10")) << typed;
+        EXPECT_FALSE(apply()) << typed;
+        EXPECT_TRUE(summary().contains(QStringLiteral("放款日 2027-03-10"))) << summary().toStdString();
+        typeInto(loanDate, QStringLiteral("2022-05-25"));
+    }
+    typeInto(loanDate, QStringLiteral("2026-02-30"));
+    QTest::keyClick(loanDate, Qt::Key_Tab);
+    EXPECT_EQ(loanDate->text(), QStringLiteral("2026-02-30"));
+    const auto refused = apply();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->text, QStringLiteral("放款日“2026-02-30”不是有效的日期（如2027-03-10）"));
+    EXPECT_EQ(window()->focusWidget(), loanDate);
+    // The prepayment's date takes the same forms.
+    typeInto(loanDate, QStringLiteral("2027-03-10"));
+    addPrepayment(QString(), QStringLiteral("100000"));
+    QApplication::setActiveWindow(window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    field("PrepaymentDate")->setFocus();
+    typeKeys(field("PrepaymentDate"), QStringLiteral("2029年6月5日"));
+    QTest::keyClick(field("PrepaymentDate"), Qt::Key_Tab);
+    EXPECT_EQ(field("PrepaymentDate")->text(), QStringLiteral("2029-06-05"));
+    EXPECT_FALSE(apply());
+    EXPECT_EQ(cell("DecreasingTable", 26, 1), QStringLiteral("2029-06-05"));
+}
+
+// A 首期天数 typed for one set of dates does not stay for others: a new
+// 放款日 clears it, and the hint says so.
+TEST_F(SchemeTest, NewDatesClearTheFirstDaysTyped)
+{
+    type({"10000", "100", "6", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    press(control<QCheckBox>("LoanDateCheck"));
+    typeInto(field("LoanDateEdit"), QStringLiteral("2027-03-10"));
+    typeInto(field("PayDayEdit"), QStringLiteral("20"));
+    typeInto(field("FirstDaysEdit"), QStringLiteral("23"));
+    typeInto(field("LoanDateEdit"), QStringLiteral("2027-03-22"));
+    EXPECT_TRUE(field("FirstDaysEdit")->text().isEmpty());
+    EXPECT_EQ(label("FirstDaysHint")->text(), QStringLiteral("按日期29天（输入的23天已清除）"));
+    typeInto(field("FirstDaysEdit"), QStringLiteral("30"));
+    EXPECT_EQ(label("FirstDaysHint")->text(), QStringLiteral("按日期29天"));
 }
 
 TEST_F(SchemeTest, EveryFieldIsNamed)

@@ -132,6 +132,18 @@ struct SeenDialog {
 };
 
 // Enter on the control that has the dialog's focus (its default button).
+// Types text key by key, as a keyboard (or an input method) sends it:
+// characters beyond ASCII as key events that carry their text.
+inline void typeKeys(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 inline void pressEnter(QWidget* dialog)
 {
     QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;

@@ -229,12 +229,14 @@ TEST_F(SmallerTest, DatesTakeOneRangeSaid)
 {
     type({"5000", "100", "7", "12"});
     EXPECT_FALSE(chooseSchedule());
-    for (const char* name : {"FirstMonthEdit", "LoanDateEdit", "FirstDueEdit"}) {
-        auto* date = control<QDateEdit>(name);
-        EXPECT_EQ(date->minimumDate(), QDate(1990, 1, 1)) << name;
-        EXPECT_EQ(date->maximumDate(), QDate(2100, 12, 31)) << name;
-        EXPECT_EQ(date->accessibleDescription(), QStringLiteral("1990年到2100年之间")) << name;
-    }
+    auto* month = control<QDateEdit>("FirstMonthEdit");
+    EXPECT_EQ(month->minimumDate(), QDate(1990, 1, 1));
+    EXPECT_EQ(month->maximumDate(), QDate(2100, 12, 31));
+    EXPECT_EQ(month->accessibleDescription(), QStringLiteral("1990年到2100年之间"));
+    // The typed dates say the forms they take too.
+    for (const char* name : {"LoanDateEdit", "FirstDueEdit"})
+        EXPECT_TRUE(control<QLineEdit>(name)->accessibleDescription().endsWith(QStringLiteral("1990年到2100年之间")))
+            << name;
     QString notice;
     QByteArray bytes = writeScenarioFile({QStringLiteral("旧"), {"5000", "100", "7", "12"}, lprCombinedOffer()});
     EXPECT_FALSE(readScenarioFile(bytes.replace("\"2027-01\"", "\"1800-01\""), notice));

@@ -200,6 +200,11 @@ void TscheduleF::PanelToggleClick()
 
 void TscheduleF::apply(const calc::Loan& loan, bool keep)
 {
+    // A date that reads as none is refused as typed, not taken as the last one read.
+    if (const std::optional<calc::Refusal> unread = ui->SchemePanel->unreadDate()) {
+        refuse(*unread);
+        return;
+    }
     calc::Evaluation e = calc::evaluate(loan, ui->SchemePanel->texts(), mode(), separator_);
     if (!e.refusal) {
         applied_ = e.texts;

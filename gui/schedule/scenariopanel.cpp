@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include "calc/fields.h"
+#include "gui/schedule/datefield.h"
 #include "gui/schedule/rowlist.h"
 #include "gui/shell/dialogs.h"
 #include "ui_scenariopanel.h"
@@ -110,28 +111,42 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
     connect(ui->FirstMonthCheck, &QCheckBox::toggled, this, [this] { updateFields(); });
     for (QCheckBox* check : {ui->LoanDateCheck, ui->FirstDueCheck})
         connect(check, &QCheckBox::toggled, this, [this] { updateFields(); });
-    for (QDateEdit* date : {ui->LoanDateEdit, ui->FirstDueEdit})
-        connect(date, &QDateEdit::dateChanged, this, [this] { updateFields(); });
+    // The first period's days typed belong to the dates they were typed for:
+    // when the dates change, they go (the hint says so).
+    for (DateField* date : {ui->LoanDateEdit, ui->FirstDueEdit})
+        connect(date, &DateField::dateChanged, this, [this] {
+            clearFirstDays();
+            updateFields();
+        });
+    connect(ui->PayDayEdit, &QLineEdit::textEdited, this, [this] { clearFirstDays(); });
+    connect(ui->FirstDaysEdit, &QLineEdit::textEdited, this, [this] {
+        clearedDays_.clear();
+        updateFields();
+    });
     connect(ui->PayDayEdit, &QLineEdit::textChanged, this, [this] { updateFields(); });
     for (QLineEdit* edit : {ui->AnnualRateEdit, ui->LprEdit, ui->BasisPointsEdit, ui->ProvidentAmountEdit,
-                            ui->ProvidentRateEdit, ui->PayDayEdit, ui->FirstDaysEdit})
+                            ui->ProvidentRateEdit, ui->PayDayEdit, ui->FirstDaysEdit,
+                            static_cast<QLineEdit*>(ui->LoanDateEdit), static_cast<QLineEdit*>(ui->FirstDueEdit)})
         connect(edit, &QLineEdit::returnPressed, this, &ScenarioPanel::applyRequested);
     ui->BasisPointsEdit->setText(QStringLiteral("0"));
     const QDate next = QDate::currentDate().addMonths(1);
     ui->FirstMonthEdit->setDate(QDate(next.year(), next.month(), 1));
-    for (QDateEdit* date : {ui->LoanDateEdit, ui->FirstDueEdit})
-        date->setDate(QDate::currentDate());
+    const QDate today = QDate::currentDate();
+    for (DateField* date : {ui->LoanDateEdit, ui->FirstDueEdit})
+        date->setDate(calc::Date{today.year(), today.month(), today.day()});
     // One range for every date, the one the files and the checks take; the
     // arrows stop at its ends, and the field says so.
     const QString years = QStringLiteral("%1年到%2年之间").arg(calc::kEarliestYear).arg(calc::kLatestYear);
-    for (QDateEdit* date : {ui->FirstMonthEdit, ui->LoanDateEdit, ui->FirstDueEdit}) {
-        date->setDateRange(QDate(calc::kEarliestYear, 1, 1), QDate(calc::kLatestYear, 12, 31));
-        date->setToolTip(years);
-        date->setAccessibleDescription(years);
+    ui->FirstMonthEdit->setDateRange(QDate(calc::kEarliestYear, 1, 1), QDate(calc::kLatestYear, 12, 31));
+    ui->FirstMonthEdit->setToolTip(years);
+    ui->FirstMonthEdit->setAccessibleDescription(years);
+    const QString forms = QStringLiteral("如2027-03-10、20270310、2027/3/10或2027年3月10日；") + years;
+    for (DateField* date : {ui->LoanDateEdit, ui->FirstDueEdit}) {
+        date->setToolTip(forms);
+        date->setAccessibleDescription(forms);
     }
     // Enter applies here as in the other fields.
-    for (QDateEdit* date : {ui->FirstMonthEdit, ui->LoanDateEdit, ui->FirstDueEdit})
-        date->installEventFilter(this);
+    ui->FirstMonthEdit->installEventFilter(this);
 
     const QList<QLayout*> around{ui->SchemeGrid, layout()};
     prepaymentList_ = new RowList(ui->PrepaymentScroll, ui->PrepaymentRows, ui->ProvidentRateEdit,
@@ -178,10 +193,9 @@ calc::ScenarioTexts ScenarioPanel::texts() const
         const QDate first = ui->FirstMonthEdit->date();
         t.firstMonth = calc::YearMonth{first.year(), first.month()};
     }
-    const auto date = [](const QDateEdit* edit) {
-        const QDate d = edit->date();
-        return calc::Date{d.year(), d.month(), d.day()};
-    };
+    // A date that does not read stands for the last one that did; 应用
+    // refuses it first (unreadDate).
+    const auto date = [](const DateField* edit) { return edit->date().value_or(edit->lastDate()); };
     if (ui->LoanDateCheck->isChecked())
         t.loanDate = date(ui->LoanDateEdit);
     t.payDay = typed(ui->PayDayEdit);
@@ -196,6 +210,7 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
 {
     // The rows are numbered and named once, at the end, not at every field.
     filling_ = true;
+    clearedDays_.clear();
     const auto select = [](QComboBox* combo, int data) {
         const int index = combo->findData(data);
         combo->setCurrentIndex(index < 0 ? 0 : index);
@@ -244,11 +259,11 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
         ui->FirstMonthEdit->setDate(QDate(t.firstMonth->year, t.firstMonth->month, 1));
     ui->LoanDateCheck->setChecked(t.loanDate.has_value());
     if (t.loanDate)
-        ui->LoanDateEdit->setDate(QDate(t.loanDate->year, t.loanDate->month, t.loanDate->day));
+        ui->LoanDateEdit->setDate(*t.loanDate);
     ui->PayDayEdit->setText(text(t.payDay));
     ui->FirstDueCheck->setChecked(t.firstDue.has_value());
     if (t.firstDue)
-        ui->FirstDueEdit->setDate(QDate(t.firstDue->year, t.firstDue->month, t.firstDue->day));
+        ui->FirstDueEdit->setDate(*t.firstDue);
     ui->FirstDaysEdit->setText(text(t.firstDays));
     select(ui->FirstPaymentCombo, int(t.firstPayment));
     filling_ = false;
@@ -278,13 +293,8 @@ void ScenarioPanel::focusField(const calc::ScenarioField& field)
     case F::ProvidentRate: edit = ui->ProvidentRateEdit; break;
     case F::PayDay: edit = ui->PayDayEdit; break;
     case F::FirstDays: edit = ui->FirstDaysEdit; break;
-    case F::LoanDate:
-    case F::FirstDue: {
-        QDateEdit* date = field.kind == F::LoanDate ? ui->LoanDateEdit : ui->FirstDueEdit;
-        date->setFocus(Qt::OtherFocusReason);
-        date->selectAll();
-        return;
-    }
+    case F::LoanDate: edit = ui->LoanDateEdit; break;
+    case F::FirstDue: edit = ui->FirstDueEdit; break;
     case F::PrepaymentPeriod:
     case F::PrepaymentAmount:
     case F::PrepaymentEvery:
@@ -319,6 +329,26 @@ void ScenarioPanel::focusField(const calc::ScenarioField& field)
     edit->selectAll();
 }
 
+std::optional<calc::Refusal> ScenarioPanel::unreadDate() const
+{
+    using F = calc::ScenarioField;
+    const calc::ScenarioTexts none;
+    for (const auto& [field, kind, on] :
+         {std::tuple<const DateField*, F::Kind, bool>{ui->LoanDateEdit, F::LoanDate, ui->LoanDateCheck->isChecked()},
+          {ui->FirstDueEdit, F::FirstDue, ui->LoanDateCheck->isChecked() && ui->FirstDueCheck->isChecked()}})
+        if (on && !field->date())
+            return calc::Refusal{calc::dateNotice(calc::fieldName(none, {kind, 0}), typed(field)), {kind, 0}};
+    return std::nullopt;
+}
+
+void ScenarioPanel::clearFirstDays()
+{
+    if (filling_ || ui->FirstDaysEdit->text().trimmed().isEmpty())
+        return;
+    clearedDays_ = ui->FirstDaysEdit->text().trimmed();
+    ui->FirstDaysEdit->clear();
+}
+
 void ScenarioPanel::ResetButtonClick()
 {
     setTexts({});
@@ -327,8 +357,7 @@ void ScenarioPanel::ResetButtonClick()
 
 bool ScenarioPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == ui->FirstMonthEdit || watched == ui->LoanDateEdit || watched == ui->FirstDueEdit) &&
-        event->type() == QEvent::KeyPress) {
+    if (watched == ui->FirstMonthEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             emit applyRequested();
@@ -371,9 +400,11 @@ void ScenarioPanel::updateFields()
         if (!ui->FirstDueCheck->isChecked())
             if (const std::optional<calc::Date> first = calc::firstDueOf(t)) {
                 const QSignalBlocker quiet(ui->FirstDueEdit);
-                ui->FirstDueEdit->setDate(QDate(first->year, first->month, first->day));
+                ui->FirstDueEdit->setDate(*first);
             }
-        const QString hint = text(calc::firstDaysLabel(t));
+        QString hint = text(calc::firstDaysLabel(t));
+        if (!clearedDays_.isEmpty())
+            hint += QStringLiteral("（输入的%1天已清除）").arg(clearedDays_);
         ui->FirstDaysHint->setText(hint);
         ui->FirstDaysEdit->setAccessibleDescription(hint);
         ui->RepricingCombo->setItemText(2, text(calc::anniversaryLabel(t)));
@@ -450,6 +481,12 @@ ScenarioPanel::PrepaymentRow& ScenarioPanel::addPrepaymentRow()
         watch(edit);
     }
     watch(r.payOff);
+    // Left, a date shows as read, as the 放款日 does.
+    connect(r.date, &QLineEdit::editingFinished, r.date, [date = r.date] {
+        if (const std::optional<calc::Date> d = calc::readDate(typed(date)))
+            if (const QString shown = text(calc::dateText(*d)); date->text() != shown)
+                date->setText(shown);
+    });
     connect(r.remove, &QToolButton::clicked, this, [this, row = r.row] {
         const auto it = std::find_if(prepaymentRows_.begin(), prepaymentRows_.end(),
                                      [row](const PrepaymentRow& p) { return p.row == row; });

@@ -10,12 +10,14 @@
 // (calc/fields.h).
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QFont>
 #include <QGroupBox>
 #include <QHash>
 
+#include "calc/evaluation.h"
 #include "calc/scenario.h"
 
 class QCheckBox;
@@ -37,6 +39,9 @@ public:
     calc::ScenarioTexts texts() const;
     // Fills the fields (and the rows) as typed.
     void setTexts(const calc::ScenarioTexts& texts);
+    // A date field whose text reads as no date: its notice, to refuse 应用
+    // with before anything is evaluated.
+    std::optional<calc::Refusal> unreadDate() const;
     // Gives the field a notice named the focus, its text selected.
     void focusField(const calc::ScenarioField& field);
     // The loan's term: the periods a repricing year can fall in.
@@ -79,6 +84,8 @@ private:
     };
 
     void updateFields();
+    // The dates changed by the user: a 首期天数 typed for the old ones goes.
+    void clearFirstDays();
     PrepaymentRow makePrepaymentRow();
     PrepaymentRow& addPrepaymentRow();
     RateChangeRow makeRateChangeRow();
@@ -107,4 +114,6 @@ private:
     calc::RateKind kindShown_ = calc::RateKind::Default;
     // While setTexts fills the fields.
     bool filling_ = false;
+    // The 首期天数 the dates' last change cleared, as the hint names it.
+    QString clearedDays_;
 };
