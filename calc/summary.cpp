@@ -185,6 +185,30 @@ std::string totalsLine(const Schedule& schedule, const std::string& sep)
 
 namespace {
 
+// Where a repricing inside a period leaves 等额法's last payment more than
+// a cent apart from the one before, why: that period charges its days at
+// two rates while the new payment is formed for whole months, and the last
+// period settles what is left (banks do the same).
+std::string lastPaymentText(const Schedule& s, const std::string& sep)
+{
+    const std::int64_t n = s.periods();
+    if (n < 2)
+        return {};
+    const Money last = s.payment(n), before = s.payment(n - 1);
+    const std::optional<std::int64_t> a = last.shownCents(), b = before.shownCents();
+    if (!a || !b || (*a - *b <= 1 && *b - *a <= 1))
+        return {};
+    bool split = false;
+    for (std::int64_t k = 1; k <= n && !split; ++k) {
+        const std::optional<DayCharge> charge = s.row(k).charge;
+        split = charge && charge->oldRate && charge->oldDays > 0;
+    }
+    if (!split)
+        return {};
+    return "；末期 " + formatMoney(last, sep) + " 元与上期 " + formatMoney(before, sep) +
+           " 元不同：重定价日所在的期按新旧利率分段计息，月供却按整月算出，余下的本金由末期结清";
+}
+
 // What a buyer asks first: each plan's payment (递减法: the first and the
 // last), by its bank name too; a payment that changes is named the first
 // month's, with the range.
@@ -225,7 +249,8 @@ std::string paymentsText(const std::array<ScenarioOutcome, 2>& plans, const std:
         if (highest < last)
             highest = last;
         parts.push_back(planFullName(o.plan) + "首月月供 " + formatMoney(first, sep) + " 元，各期在 " +
-                        formatMoney(lowest, sep) + " 元至 " + formatMoney(highest, sep) + " 元之间");
+                        formatMoney(lowest, sep) + " 元至 " + formatMoney(highest, sep) + " 元之间" +
+                        lastPaymentText(*s, sep));
     }
     return parts.empty() ? std::string() : join(parts, "；") + "。";
 }

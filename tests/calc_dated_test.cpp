@@ -298,6 +298,20 @@ TEST(DatedPrepayment, SummaryNamesTheFirstWholePeriod)
     EXPECT_NE(e.summary.find("元减为 11162.28 元"), std::string::npos) << e.summary;
 }
 
+// A repricing inside a period leaves the last payment apart from the others,
+// as banks' do; the summary says why.
+TEST(DatedPrepayment, SummarySaysWhyTheLastPaymentDiffers)
+{
+    calc::ScenarioTexts t = largeLoanPrepaid();
+    t.prepayments.clear();
+    const calc::Evaluation e = calc::evaluate(kLargeLoan, t, Exact, ".");
+    ASSERT_TRUE(e.built());
+    EXPECT_NE(e.summary.find("末期 10811.48 元与上期 10125.01 元不同：重定价日所在的期按新旧利率分段计息，"
+                             "月供却按整月算出，余下的本金由末期结清"),
+              std::string::npos)
+        << e.summary;
+}
+
 // Payoffs and repricings that end a loan inside a period, December loans:
 // every one evaluates, and its summary asks for no period outside it.
 TEST(DatedPrepayment, PayoffInsideARepricedPeriodEvaluates)
