@@ -44,6 +44,17 @@ ScheduleColumns ScheduleColumns::of(const Schedule& schedule, std::optional<Year
             schedule.hasPrepayments()};
 }
 
+std::string daysSpoken(const std::optional<DayCharge>& charge, const std::string& sep)
+{
+    if (!charge)
+        return "整月计息";
+    std::string text = "按日计息：";
+    if (charge->oldRate && charge->oldDays > 0)
+        text += std::to_string(charge->oldDays) + "天按原年利率" + percentText(*charge->oldRate, sep) + "%、";
+    return text + std::to_string(charge->days) + "天按年利率" + percentText(charge->rate, sep) +
+           "%，日利率为年利率÷360";
+}
+
 std::string daysText(const std::optional<DayCharge>& charge)
 {
     if (!charge)
@@ -95,7 +106,12 @@ std::string cellText(const Schedule& schedule, const ScheduleRow& row, Column co
             return dateText(*row.date);
         return columns.firstMonth ? paymentMonth(*columns.firstMonth, row.period) : std::string();
     case Column::Days: return daysText(row.charge);
-    case Column::Rate: return rateText(schedule, row.period, sep);
+    case Column::Rate:
+        // A period a repricing date splits: the old rate's days, then the new one's.
+        if (row.charge && row.charge->oldRate && row.charge->oldDays > 0 && schedule.rateStep(row.period) &&
+            !schedule.rateStep(row.period)->provident)
+            return percentText(*row.charge->oldRate, sep) + "%→" + percentText(row.charge->rate, sep) + "%";
+        return rateText(schedule, row.period, sep);
     case Column::Payment: return row.prepaymentLine ? std::string() : formatMoney(row.payment, sep);
     case Column::Principal: return formatMoney(row.principal, sep);
     case Column::Interest: return formatMoney(row.interest, sep);

@@ -50,6 +50,13 @@ struct ScheduleColumns {
 // 计息天数 as the table shows it: "41", "12+18" (at the old rate and the
 // new); empty for a whole month.
 std::string daysText(const std::optional<DayCharge>& charge);
+// The same as a screen reader and the tool tip say it:
+// "按日计息：12天按原年利率3.6%、18天按年利率3.3%，日利率为年利率÷360".
+std::string daysSpoken(const std::optional<DayCharge>& charge, const std::string& separator);
+// What the 计息天数 column holds, for its heading's tool tip.
+inline constexpr const char* kDaysColumnHelp =
+    "计息天数：本期按日计息的天数（日利率为年利率÷360），空白为整月按月利率计息；"
+    "“12+18”为重定价日前按原利率12天、之后按新利率18天";
 
 // "期数", "还款日期", …
 const char* columnTitle(Column column);

@@ -131,6 +131,23 @@ INSTANTIATE_TEST_SUITE_P(RealLoans, DatedLineTest, testing::Combine(testing::Val
     });
 // clang-format on
 
+// A period a repricing date splits names both rates in the 年利率 column, and
+// its days say which went at which.
+TEST(DatedColumns, ASplitPeriodNamesBothRates)
+{
+    calc::ScenarioTexts t = dated();
+    repricedIn2028(t);
+    const calc::Evaluation e = calc::evaluate(kDatedLoan, t, Cents, ".");
+    ASSERT_TRUE(e.built());
+    const calc::Schedule& s = *e.shown(0, calc::LoanShare::Whole);
+    const calc::ScheduleColumns columns = calc::ScheduleColumns::of(s, std::nullopt);
+    EXPECT_EQ(calc::cellText(s, s.row(10), calc::Column::Rate, columns, "."), "3.6%→3.3%");
+    EXPECT_EQ(calc::cellText(s, s.row(11), calc::Column::Rate, columns, "."), "3.3%");
+    EXPECT_EQ(calc::daysSpoken(s.row(10).charge, "."),
+              "按日计息：12天按原年利率3.6%、18天按年利率3.3%，日利率为年利率÷360");
+    EXPECT_EQ(calc::daysSpoken(s.row(11).charge, "."), "整月计息");
+}
+
 // The books of a dated schedule in whole cents: each payment its principal
 // and interest (a prepayment line: all it paid), each balance the one before
 // less what repaid principal, each interest the balance times its days and

@@ -576,6 +576,12 @@ TEST_F(SchemeTest, ADatedLoanShowsItsDaysAndDates)
     EXPECT_EQ(line(26), QStringLiteral("提前还款 2029-06-05 16  99144.00 856.00 100000.00 435856.00"));
     EXPECT_EQ(line(27), QStringLiteral("27 2029-06-20 14 2646.91 2036.71 610.20 0.00 433819.29"));
     EXPECT_EQ(table("DecreasingTable")->model()->rowCount(), 241);
+    // The days say what they are, to the pointer and to a screen reader.
+    QAbstractItemModel* model = table("DecreasingTable")->model();
+    EXPECT_TRUE(
+        model->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString().startsWith(QStringLiteral("计息天数：")));
+    EXPECT_EQ(model->index(26, 2).data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("按日计息：16天按年利率3.6%，日利率为年利率÷360"));
     EXPECT_TRUE(summary().contains(QStringLiteral("首期 41 天（2027-03-10至2027-04-20），利息 2460.00 元")))
         << summary().toStdString();
     EXPECT_EQ(field("PrepaymentDate")->accessibleName(), QStringLiteral("第1笔提前还款的日期"));

@@ -58,6 +58,13 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    // The days say what they are: a screen reader hears, the pointer shows,
+    // which days went at which rate.
+    if ((role == Qt::AccessibleTextRole || role == Qt::ToolTipRole) && index.column() < titles_.size() &&
+        columns_.columns()[static_cast<std::size_t>(index.column())] == calc::Column::Days) {
+        const calc::ScheduleRow row = schedule_->line(index.row());
+        return QString::fromStdString(calc::daysSpoken(row.charge, separator_));
+    }
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     const std::int64_t i = index.row();
@@ -74,6 +81,9 @@ QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     if (role == Qt::DisplayRole)
         return titles_.at(section);
+    if ((role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole) &&
+        columns_.columns()[static_cast<std::size_t>(section)] == calc::Column::Days)
+        return QString::fromUtf8(calc::kDaysColumnHelp);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     return {};
