@@ -175,8 +175,10 @@ public:
             const double regular = d.firstByDays ? storeDouble(Extended(balance) * rate_) : row.interest;
             row.principal = storeDouble(Extended(payment_) - Extended(regular));
             // After 缩短年限 the kept payment is not the annuity's: the last
-            // period of the term repays what is left, more or less.
-            if (shortened && (k == n || covers(row.principal, balance))) {
+            // period of the term repays what is left, more or less. A payment
+            // formed again (a repricing inside a period charges days at the
+            // old rate) can reach the balance early too: it repays it there.
+            if ((shortened || reformed_) && (k == n || covers(row.principal, balance))) {
                 row.principal = balance;
                 row.payment = storeDouble(Extended(balance) + Extended(row.interest));
                 balance = 0;
@@ -231,6 +233,7 @@ public:
     void reamortise(Amount balance, std::int64_t k, std::optional<Amount> own = std::nullopt)
     {
         if (p_.effect == PrepaymentEffect::LowerPayment) {
+            reformed_ = true;
             const auto remaining = static_cast<std::int32_t>(p_.periods - k);
             if (p_.plan == Plan::EqualInstalment) {
                 payment_ = own ? paymentWithOwn(Extended(balance), Extended(*own), remaining, current_.monthly)
@@ -250,6 +253,7 @@ public:
     {
         current_ = rate;
         rate_ = Extended(rate.monthly);
+        reformed_ = true;
         if (p_.plan == Plan::EqualInstalment)
             payment_ = equalPaymentAt(Extended(balance), static_cast<std::int32_t>(end - k), rate.monthly);
     }
@@ -269,6 +273,7 @@ private:
     Rate current_;
     Extended rate_;
     double payment_ = 0;  // 等额法
+    bool reformed_ = false;  // the payment formed again after a prepayment or a repricing
     // 递减法: the segment since the last prepayment.
     double base_;
     std::int64_t segmentStart_ = 0;

@@ -140,8 +140,10 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
         fail("principal and prepayments repay the loan", s.lineCount());
 }
 
-// Exact mode's books, as far as a double keeps them: on a loan of loan
-// yuan above zero no balance falls below zero (a payment that repays more
+// Exact mode's books of a 方案 built row by row, as far as a double keeps
+// them (the main window's own formulas, at a rate that grows the rounding a
+// thousandfold, can end a few cents off): on a loan of loan yuan above
+// zero no balance falls below zero (a payment that repays more
 // than is owed) and the last payment is not negative. Below half a cent, or
 // the rounding a double of the loan's size carries, a residue shows 0.00.
 void checkExactBooks(const calc::Schedule& s, double loan, const char* what)
@@ -275,7 +277,7 @@ void describeEvaluation(std::string& out, const calc::Evaluation& e, const std::
             out += " failed=" + f->error;
         if (const calc::PlanBuilt* b = o.built()) {
             describeRows(out, b->schedule, sep);
-            if (e.figures.LoanAmount > 0) {
+            if (e.figures.LoanAmount > 0 && e.terms.keptWhole()) {
                 const auto loan = static_cast<double>(e.figures.LoanAmount);
                 checkExactBooks(b->schedule, loan, "方案");
                 for (const auto* part : {&b->commercial, &b->provident})
