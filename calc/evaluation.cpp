@@ -13,7 +13,7 @@ PlanFigures figuresOf(const PlanBuilt& built, ScheduleMode mode)
     const Schedule& s = built.schedule;
     PlanFigures f;
     f.periods = s.periods();
-    if (s.tabulated()) {
+    if (s.tabulated() && s.periods() >= 1) {
         // The first of equal payments is the one named.
         Money first = s.payment(1);
         Money highest = first, lowest = first, last = first;

@@ -170,9 +170,10 @@ public:
     // The periods with a payment: fewer than the loan's term when prepayments
     // end it early.
     std::int64_t periods() const { return periods_; }
-    // Whether its rows can be asked for: at least one, and not beyond
-    // kMaxTabulatedPeriods.
-    bool tabulated() const { return periods_ >= 1 && periods_ <= kMaxTabulatedPeriods; }
+    // Whether its lines can be asked for: at least one, and not beyond
+    // kMaxTabulatedPeriods. A loan repaid on a date inside its first period
+    // has no period's row, only that payoff's line.
+    bool tabulated() const { return (periods_ >= 1 || !lineRows_.empty()) && periods_ <= kMaxTabulatedPeriods; }
     const Rate& rate() const { return rate_; }
     // Whether any row has a prepayment: then the table shows a 提前还款 column.
     bool hasPrepayments() const { return hasPrepayments_; }

@@ -51,6 +51,12 @@ std::string comparisonText(const ScenarioTerms& terms, std::optional<YearMonth> 
         std::string lastText = "最后一期为第" + std::to_string(last) + "期";
         if (firstMonth)
             lastText += "（" + paymentMonth(*firstMonth, last) + "）";
+        // Repaid on a date before the first due date: no period, one payoff.
+        if (last == 0 && built->schedule.lineCount() > 0) {
+            const ScheduleRow payoff = built->schedule.line(0);
+            lastText = "于" + dateText(*payoff.date) + "一次还清，本金 " + formatMoney(payoff.principal, sep) +
+                       " 元、利息 " + formatMoney(payoff.interest, sep) + " 元";
+        }
         // When a part (or the loan) is repaid, and how much sooner.
         const auto payoff = [&](const char* name, const ScenarioPart& part) {
             const std::int64_t end = part.schedule.periods();
@@ -163,7 +169,7 @@ std::string planMessage(const ScenarioOutcome& outcome, LoanShare share, const s
     if (const PlanRefused* refused = outcome.refused())  // the other plan takes the 方案, this one cannot
         return refusedByPlanText(refused->notice) + "。";
     const Schedule& shown = *outcome.shown(share);
-    if (shown.periods() < 1)
+    if (shown.lineCount() < 1)
         return std::string(kTermWithoutPeriods) + "。";
     if (!shown.tabulated())
         return "超过" + std::to_string(kMaxTabulatedPeriods) + "期的还款明细不逐期列出；合计见上方摘要。";
@@ -217,7 +223,7 @@ std::string paymentsText(const std::array<ScenarioOutcome, 2>& plans, const std:
     std::vector<std::string> parts;
     for (const ScenarioOutcome& o : plans) {
         const Schedule* s = o.shown(LoanShare::Whole);
-        if (!s || !s->tabulated())
+        if (!s || !s->tabulated() || s->periods() < 1)
             continue;
         const Money first = s->payment(1);
         if (o.plan == Plan::Decreasing) {
@@ -359,7 +365,7 @@ std::string datesText(const ScenarioTerms& terms, const std::array<ScenarioOutco
     for (const ScenarioOutcome& o : plans)
         if (!s && o.shown(LoanShare::Whole) && o.shown(LoanShare::Whole)->tabulated())
             s = o.shown(LoanShare::Whole);
-    if (s)
+    if (s && s->periods() >= 1)
         text += "，利息 " + formatMoney(s->row(1).interest, sep) + " 元";
     text += "。";
     if (!s)

@@ -391,6 +391,34 @@ TEST(DatedPrepayment, AShareShortOfInterestPaysInterestOnly)
         }
 }
 
+// 还清 on a date before the first due date: no period's row, one line that
+// repays the loan and the days' interest (22 days: 600,000 × 3.6 % ÷ 360 ×
+// 22 = 1,320.00), with totals, and a summary that names the day.
+TEST(DatedPrepayment, APayoffInsideTheFirstPeriodIsOneLine)
+{
+    calc::ScenarioTexts t = dated();
+    t.prepayments = {{"", "", true, "", "", "2027-04-01"}};
+    for (ScheduleMode mode : {Exact, Cents}) {
+        const calc::Evaluation e = calc::evaluate(kDatedLoan, t, mode, ".");
+        ASSERT_TRUE(e.built()) << (e.refusal ? e.refusal->notice : "");
+        for (std::size_t plan : {0u, 1u}) {
+            const calc::Schedule& s = *e.shown(plan, calc::LoanShare::Whole);
+            ASSERT_TRUE(s.tabulated());
+            ASSERT_EQ(s.lineCount(), 1);
+            const calc::ScheduleRow payoff = s.line(0);
+            EXPECT_EQ(calc::daysText(payoff.charge), "22");
+            EXPECT_EQ(text(payoff.prepayment), "601320.00");
+            EXPECT_EQ(text(payoff.principal), "600000.00");
+            EXPECT_EQ(text(payoff.interest), "1320.00");
+            EXPECT_EQ(calc::totalsLine(s, "."), "还款合计：601320.00　　利息合计：1320.00　　提前还款合计：601320.00");
+            EXPECT_EQ(calc::planMessage(e.plans[plan], calc::LoanShare::Whole, "."), "");
+        }
+        EXPECT_NE(e.summary.find("于2027-04-01一次还清，本金 600000.00 元、利息 1320.00 元"), std::string::npos)
+            << e.summary;
+        EXPECT_EQ(e.summary.find("第0期"), std::string::npos) << e.summary;
+    }
+}
+
 // What a loan already repaid cannot take, and a repricing year past the
 // last due date, each refused with a notice that says why.
 TEST(DatedPrepayment, RefusedAsItIs)

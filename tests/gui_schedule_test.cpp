@@ -635,6 +635,31 @@ TEST_F(SchemeTest, DateFieldsTakeEveryFormTyped)
     EXPECT_EQ(cell("DecreasingTable", 26, 1), QStringLiteral("2029-06-05"));
 }
 
+// A loan repaid before its first due date shows that one line, and can be
+// exported as any schedule can.
+TEST_F(SchemeTest, APayoffInsideTheFirstPeriodShowsItsLine)
+{
+    type({"20000", "100", "3", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    chooseRate(1);
+    typeInto(field("AnnualRateEdit"), QStringLiteral("3.6"));
+    press(control<QCheckBox>("LoanDateCheck"));
+    typeInto(field("LoanDateEdit"), QStringLiteral("2027-03-10"));
+    typeInto(field("PayDayEdit"), QStringLiteral("20"));
+    QTest::mouseClick(control("AddPrepaymentButton"), Qt::LeftButton);
+    press(control<QCheckBox>("PrepaymentPayOff"));
+    typeInto(field("PrepaymentDate"), QStringLiteral("2027-04-01"));
+    const auto notice = apply();
+    EXPECT_FALSE(notice) << notice->text.toStdString();
+    EXPECT_EQ(table("EqualTable")->model()->rowCount(), 1);
+    QStringList cells;
+    for (int c = 0; c < table("EqualTable")->model()->columnCount(); ++c)
+        cells << cell("EqualTable", 0, c);
+    EXPECT_EQ(cells.join(u' '), QStringLiteral("提前还款 2027-04-01 22  600000.00 1320.00 601320.00 0.00"));
+    EXPECT_TRUE(control("ExportCsvButton")->isEnabled());
+    EXPECT_TRUE(summary().contains(QStringLiteral("于2027-04-01一次还清"))) << summary().toStdString();
+}
+
 // A 首期天数 typed for one set of dates does not stay for others: a new
 // 放款日 clears it, and the hint says so.
 TEST_F(SchemeTest, NewDatesClearTheFirstDaysTyped)

@@ -74,6 +74,13 @@ std::vector<std::int64_t> samplePeriods(std::int64_t n)
     return periods;
 }
 
+// A line is drawn through the periods: a loan repaid inside its first
+// period has none.
+bool drawable(const calc::Schedule* schedule)
+{
+    return schedule && schedule->tabulated() && schedule->periods() >= 1;
+}
+
 void fill(QChart* chart, const std::vector<std::pair<QString, const calc::Schedule*>>& plans, bool balance)
 {
     auto* x = static_cast<QValueAxis*>(chart->axes(Qt::Horizontal).front());
@@ -84,7 +91,7 @@ void fill(QChart* chart, const std::vector<std::pair<QString, const calc::Schedu
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const calc::Schedule* schedule = plans[i].second;
         QList<QPointF> points;
-        if (schedule && schedule->tabulated()) {
+        if (drawable(schedule)) {
             for (std::int64_t k : samplePeriods(schedule->periods())) {
                 const calc::ScheduleRow row = schedule->row(k);
                 const double value = (balance ? row.balance : row.payment).yuan();
@@ -132,7 +139,7 @@ QString describe(const QString& title, const std::vector<std::pair<QString, cons
 {
     QStringList parts;
     for (const auto& [name, schedule] : plans) {
-        if (!schedule || !schedule->tabulated())
+        if (!drawable(schedule))
             continue;
         const std::int64_t n = schedule->periods();
         const auto figure = [&](std::int64_t k) {
@@ -173,8 +180,7 @@ void ScheduleChart::setSchedules(const calc::Schedule* equal, const calc::Schedu
         {QString::fromStdString(calc::planFullName(calc::Plan::Decreasing)), decreasing}};
     fill(paymentView_->chart(), plans, false);
     fill(balanceView_->chart(), plans, true);
-    const bool none =
-        std::none_of(plans.begin(), plans.end(), [](const auto& p) { return p.second && p.second->tabulated(); });
+    const bool none = std::none_of(plans.begin(), plans.end(), [](const auto& p) { return drawable(p.second); });
     paymentView_->chart()->setTitle(none ? QStringLiteral("月供（没有可画的明细）") : QStringLiteral("月供"));
     balanceView_->chart()->setTitle(none ? QStringLiteral("剩余本金（没有可画的明细）") : QStringLiteral("剩余本金"));
     paymentView_->setAccessibleDescription(describe(QStringLiteral("月供"), plans, false, sep));
