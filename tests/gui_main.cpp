@@ -23,5 +23,7 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     installFontFallbacks();
     trySetStyle(QString::fromLatin1(kMainStyle));
+    // In the program's own font, as it lays its windows out.
+    QApplication::setFont(mainWindowFont());
     return RUN_ALL_TESTS();
 }

@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsView>
+#include <QHeaderView>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -1069,6 +1071,40 @@ TEST_F(SchemeTest, ManyPrepaymentsFitASmallScreen)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     EXPECT_EQ(window()->minimumSizeHint().height(), before);
+}
+
+// Beside the open panel, on a 1366×768 screen, the table shows every column
+// of a dated 方案 with prepayments and a rate change: the charts go under it.
+TEST_F(SchemeTest, TheOpenPanelLeavesTheTableEveryColumn)
+{
+    type({"30000", "100", "8", "360"});
+    EXPECT_FALSE(chooseSchedule());
+    window()->resize(1350, 728);
+    calc::ScenarioTexts texts;
+    texts.rateKind = calc::RateKind::Lpr;
+    texts.lpr = "3.5";
+    texts.basisPoints = "-30";
+    texts.loanDate = calc::Date{2026, 1, 23};
+    texts.payDay = "10";
+    texts.repricing = calc::RepricingBasis::EveryJanuary;
+    texts.rateChanges = {{"2027", "3.3"}};
+    texts.prepayments = {{"", "200000", false, "", "", "2028-03-05"}};
+    window()->setScenarioTexts(texts);
+    EXPECT_FALSE(apply());
+    ASSERT_TRUE(child<QWidget>(window(), QStringLiteral("SchemePanel"))->isVisible());
+    QCoreApplication::processEvents();
+    for (const char* name : {"EqualTable", "DecreasingTable"}) {
+        child<QTabWidget>(window(), QStringLiteral("PlanTabs"))->setCurrentWidget(table(name)->parentWidget());
+        QCoreApplication::processEvents();
+        QTableView* t = table(name);
+        const int last = t->model()->columnCount() - 1;
+        ASSERT_EQ(last, 8) << name;
+        EXPECT_LE(t->columnViewportPosition(last) + t->columnWidth(last), t->viewport()->width()) << name;
+        EXPECT_GE(t->viewport()->height(), 10 * t->verticalHeader()->defaultSectionSize()) << name;
+    }
+    // Folded, the charts stand beside the table again.
+    QTest::mouseClick(control("PanelToggle"), Qt::LeftButton);
+    EXPECT_EQ(child<QSplitter>(window(), QStringLiteral("Splitter"))->orientation(), Qt::Horizontal);
 }
 
 // A summary with a line for every rate change of both plans scrolls past a

@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
@@ -129,6 +131,13 @@ TscheduleF::TscheduleF(QWidget* owner, LoanHost& host)
     }
     ui->PanelToggle->setChecked(panelFolded());
     PanelToggleClick();
+    // On a small screen the window takes its width: the panel, the table's
+    // every column and the charts need it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        if (available.width() < 1600)
+            resize(std::max(width(), available.width() - 16), std::min(height(), available.height() - 40));
+    }
 }
 
 TscheduleF::~TscheduleF() = default;
@@ -191,6 +200,13 @@ void TscheduleF::PanelToggleClick()
 {
     const bool folded = ui->PanelToggle->isChecked();
     ui->PanelScroll->setVisible(!folded);
+    // Beside the open panel the table keeps every column: the charts go
+    // under it, side by side; folded, they stand beside it again.
+    ui->Splitter->setOrientation(folded ? Qt::Horizontal : Qt::Vertical);
+    chart_->setSideBySide(!folded);
+    ui->Charts->setMinimumSize(folded ? QSize(360, 0) : QSize(0, 200));
+    // The table the larger share; sizes are taken in proportion.
+    ui->Splitter->setSizes(folded ? QList<int>{6000, 4000} : QList<int>{6500, 3500});
     ui->PanelToggle->setText(folded ? QStringLiteral("展开方案") : QStringLiteral("收起方案"));
     ui->PanelToggle->setAccessibleName(folded ? QStringLiteral("展开方案") : QStringLiteral("收起方案"));
     ui->PanelToggle->setToolTip(folded ? QStringLiteral("显示方案面板")

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -65,10 +66,38 @@ void PlanTab::show(const calc::ScenarioOutcome& outcome, calc::LoanShare share,
     const QString message = QString::fromStdString(calc::planMessage(outcome, share, sep));
     totals_->setText(shown ? QString::fromStdString(calc::totalsLine(*shown, sep)) : QString());
     model_->setSchedule(shown, sep, shown ? calc::ScheduleColumns::of(*shown, firstMonth) : calc::ScheduleColumns{});
+    sizeColumns();
     message_->setText(message);
     message_->setVisible(!message.isEmpty());
     table_->setVisible(model_->rowCount() > 0);
     totals_->setVisible(!totals_->text().isEmpty());
+}
+
+void PlanTab::sizeColumns()
+{
+    // The columns of words and dates as wide as their widest text, the
+    // figures' sharing the rest: beside the open panel a dated 方案's nine
+    // columns fit a 1366-pixel screen.
+    QHeaderView* header = table_->horizontalHeader();
+    const QFontMetrics cells = table_->fontMetrics();
+    const QFontMetrics titles = header->fontMetrics();
+    const int pad = 2 * table_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    const std::vector<calc::Column> columns = model_->columns().columns();
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        QString widest;
+        switch (columns[static_cast<std::size_t>(c)]) {
+        case calc::Column::Period: widest = QStringLiteral("提前还款"); break;
+        case calc::Column::Date: widest = QStringLiteral("0000-00-00"); break;
+        case calc::Column::Days: widest = QStringLiteral("00+00"); break;
+        case calc::Column::Rate: widest = QStringLiteral("0.00%→0.00%"); break;
+        default: header->setSectionResizeMode(c, QHeaderView::Stretch); continue;
+        }
+        header->setSectionResizeMode(c, QHeaderView::Fixed);
+        header->resizeSection(
+            c, std::max(cells.horizontalAdvance(widest),
+                        titles.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString())) +
+                   pad);
+    }
 }
 
 void PlanTab::showMessage(const QString& message)

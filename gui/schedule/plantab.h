@@ -45,6 +45,7 @@ public:
     void copyRows() const;
 
 private:
+    void sizeColumns();
     calc::Plan plan_;
     QTableView* table_;
     QLabel* message_;

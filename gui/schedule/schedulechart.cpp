@@ -161,6 +161,11 @@ QString describe(const QString& title, const std::vector<std::pair<QString, cons
 
 }  // namespace
 
+void ScheduleChart::setSideBySide(bool sideBySide)
+{
+    static_cast<QBoxLayout*>(layout())->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
 void ScheduleChart::render(QPainter& painter, const QRectF& band) const
 {
     const qreal gap = band.width() / 40;

@@ -25,6 +25,10 @@ public:
     void setSchedules(const calc::Schedule* equal, const calc::Schedule* decreasing,
                       const std::string& decimalSeparator = ".");
 
+    // The two charts one above the other (beside the table), or side by
+    // side (under it).
+    void setSideBySide(bool sideBySide);
+
     // Both charts side by side into band (a page's), as drawn on screen.
     void render(QPainter& painter, const QRectF& band) const;
 
