@@ -633,8 +633,13 @@ TEST_F(SchemeTest, DateFieldsTakeEveryFormTyped)
     typeKeys(field("PrepaymentDate"), QStringLiteral("2029年6月5日"));
     QTest::keyClick(field("PrepaymentDate"), Qt::Key_Tab);
     EXPECT_EQ(field("PrepaymentDate")->text(), QStringLiteral("2029-06-05"));
+    // A row holds a period or a date: with the date, the period greys.
+    EXPECT_FALSE(field("PrepaymentPeriod")->isEnabled());
     EXPECT_FALSE(apply());
     EXPECT_EQ(cell("DecreasingTable", 26, 1), QStringLiteral("2029-06-05"));
+    typeInto(field("PrepaymentDate"), QString());
+    QTest::keyClick(field("PrepaymentDate"), Qt::Key_Backspace);
+    EXPECT_TRUE(field("PrepaymentPeriod")->isEnabled());
 }
 
 // A loan repaid before its first due date shows that one line, and can be

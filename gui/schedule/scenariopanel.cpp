@@ -481,6 +481,13 @@ ScenarioPanel::PrepaymentRow& ScenarioPanel::addPrepaymentRow()
         watch(edit);
     }
     watch(r.payOff);
+    // A row holds a period or a date: with a date typed, the period is not
+    // read, and greys to say so.
+    connect(r.date, &QLineEdit::textChanged, r.period, [period = r.period](const QString& date) {
+        const bool byDate = !date.trimmed().isEmpty();
+        period->setEnabled(!byDate);
+        period->setToolTip(byDate ? QStringLiteral("已填日期：按日期还款，期数不用") : QString());
+    });
     // Left, a date shows as read, as the 放款日 does.
     connect(r.date, &QLineEdit::editingFinished, r.date, [date = r.date] {
         if (const std::optional<calc::Date> d = calc::readDate(typed(date)))
