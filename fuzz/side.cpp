@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -146,9 +147,18 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
 // zero no balance falls below zero (a payment that repays more
 // than is owed) and the last payment is not negative. Below half a cent, or
 // the rounding a double of the loan's size carries, a residue shows 0.00.
-void checkExactBooks(const calc::Schedule& s, double loan, const char* what)
+void checkExactBooks(const calc::Schedule& s, double loan, double monthly, const char* what)
 {
     if (s.mode() != calc::ScheduleMode::Exact || !s.tabulated())
+        return;
+    // Each period grows a balance's rounding by 1 + its rate: past ten
+    // thousandfold over the term, a double's last bit reaches the cents.
+    for (const calc::RateStep& step : s.rateSteps()) {
+        monthly = std::max(monthly, calc::rateOf(step.rate).monthly);
+        if (step.provident)
+            monthly = std::max(monthly, calc::rateOf(*step.provident).monthly);
+    }
+    if (std::pow(1 + monthly, static_cast<double>(s.periods())) > 1e4)
         return;
     const double residue = std::max(0.005, loan * 1e-12);
     for (std::int64_t i = 0; i < s.lineCount(); ++i) {
@@ -279,10 +289,12 @@ void describeEvaluation(std::string& out, const calc::Evaluation& e, const std::
             describeRows(out, b->schedule, sep);
             if (e.figures.LoanAmount > 0 && e.terms.keptWhole()) {
                 const auto loan = static_cast<double>(e.figures.LoanAmount);
-                checkExactBooks(b->schedule, loan, "方案");
+                const double monthly =
+                    std::max(e.terms.rate.monthly, e.terms.combined ? e.terms.providentRate.monthly : 0.0);
+                checkExactBooks(b->schedule, loan, monthly, "方案");
                 for (const auto* part : {&b->commercial, &b->provident})
                     if (*part)
-                        checkExactBooks((*part)->schedule, loan, "方案 part");
+                        checkExactBooks((*part)->schedule, loan, monthly, "方案 part");
             }
             if (o.mode == calc::ScheduleMode::WholeCents) {  // its loan in cents fits 64 bits
                 checkBooks(b->schedule, e.figures.LoanAmount * 100, "方案", !b->commercial);
