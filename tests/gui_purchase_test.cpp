@@ -124,4 +124,23 @@ TEST_F(PurchaseTest, TheCsvCarriesTheCosts)
     EXPECT_TRUE(csv.contains(QStringLiteral("\r\n购房时需准备的现金,,")));
 }
 
+// Escape on the open 房屋 list closes the list, not the window.
+TEST_F(PurchaseTest, EscapeClosesAnOpenListOnly)
+{
+    type({"30000", "120", "7", "360"});
+    chooseFromMenu();
+    ASSERT_NE(purchase(), nullptr);
+    QApplication::setActiveWindow(purchase());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(purchase()));
+    auto* kind = child<QComboBox>(purchase(), QStringLiteral("KindCombo"));
+    kind->setFocus();
+    QTest::keyClick(kind, Qt::Key_Down, Qt::AltModifier);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list->window()->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_NE(purchase(), nullptr);
+    EXPECT_TRUE(purchase()->isVisible());
+}
+
 }  // namespace

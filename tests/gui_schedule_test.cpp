@@ -667,6 +667,28 @@ TEST_F(SchemeTest, APayoffInsideTheFirstPeriodShowsItsLine)
     EXPECT_TRUE(summary().contains(QStringLiteral("于2027-04-01一次还清"))) << summary().toStdString();
 }
 
+// Escape on an open drop-down list closes the list, not the window.
+TEST_F(SchemeTest, EscapeClosesAnOpenListOnly)
+{
+    type({"10000", "100", "6", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    QApplication::setActiveWindow(window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    for (const char* name : {"RateKindCombo", "FirstPaymentCombo"}) {
+        auto* combo = control<QComboBox>(name);
+        combo->setEnabled(true);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        QWidget* list = QApplication::activePopupWidget();
+        ASSERT_NE(list, nullptr) << name;
+        // Through the window system, as a keyboard's key comes.
+        ASSERT_NE(list->window()->windowHandle(), nullptr);
+        QTest::keyClick(list->window()->windowHandle(), Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << name;
+        EXPECT_TRUE(window() && window()->isVisible()) << name;
+    }
+}
+
 // A 首期天数 typed for one set of dates does not stay for others: a new
 // 放款日 clears it, and the hint says so.
 TEST_F(SchemeTest, NewDatesClearTheFirstDaysTyped)

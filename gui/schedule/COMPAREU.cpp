@@ -16,6 +16,7 @@
 #include "gui/scenarioactions.h"
 #include "gui/schedule/scheduleexport.h"
 #include "gui/shell/dialogs.h"
+#include "gui/shell/habits.h"
 #include "ui_COMPAREU.h"
 
 namespace {
@@ -77,8 +78,7 @@ TcompareF::TcompareF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::make_
     connect(ui->ExportCsvButton, &QPushButton::clicked, this, [this] { ExportCsvButtonClick(); });
     connect(ui->CentsCheck, &QCheckBox::toggled, this, [this] { CentsCheckClick(); });
     connect(ui->CloseButton, &QPushButton::clicked, this, &QWidget::close);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    closeOnEscape(this);
     connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { enableButtons(); });
     // A click on a 方案's title chooses its column.
     connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this,

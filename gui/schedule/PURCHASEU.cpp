@@ -13,6 +13,7 @@
 
 #include "calc/text.h"
 #include "gui/scenariostore.h"
+#include "gui/shell/habits.h"
 #include "ui_PURCHASEU.h"
 
 namespace {
@@ -99,8 +100,7 @@ TpurchaseF::TpurchaseF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::mak
         connect(check, &QCheckBox::toggled, this, [this] { recompute(); });
     connect(ui->ResetButton, &QPushButton::clicked, this, [this] { ResetButtonClick(); });
     connect(ui->CloseButton, &QPushButton::clicked, this, &QWidget::close);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    closeOnEscape(this);
 
     // The fields as last left.
     setTexts(loadPurchaseTexts().value_or(calc::PurchaseTexts{}));

@@ -16,6 +16,7 @@
 #include "gui/schedule/bankfile.h"
 #include "gui/schedule/scheduleexport.h"
 #include "gui/shell/dialogs.h"
+#include "gui/shell/habits.h"
 #include "ui_RECONCILEU.h"
 
 namespace {
@@ -101,7 +102,7 @@ TreconcileF::TreconcileF(QWidget* owner, std::function<void(const ScenarioFile&)
         s->setContext(Qt::WindowShortcut);
         connect(s, &QShortcut::activated, this, handler);
     };
-    shortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    closeOnEscape(this);
     shortcut(QKeySequence(Qt::Key_F8), [this] { moveToDifference(true); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { moveToDifference(false); });
     shortcut(QKeySequence::Paste, [this] { PasteButtonClick(); });

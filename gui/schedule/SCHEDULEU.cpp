@@ -28,6 +28,7 @@
 #include "gui/schedule/scheduleexporter.h"
 #include "gui/schedule/summaryarea.h"
 #include "gui/shell/dialogs.h"
+#include "gui/shell/habits.h"
 #include "ui_SCHEDULEU.h"
 
 namespace {
@@ -75,8 +76,7 @@ TscheduleF::TscheduleF(QWidget* owner, LoanHost& host)
     connect(ui->ExportPdfButton, &QPushButton::clicked, this, [this] { ExportPdfButtonClick(); });
     connect(ui->PrintButton, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
     connect(ui->CloseButton, &QPushButton::clicked, this, &QWidget::close);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    closeOnEscape(this);
     connect(ui->PlanTabs, &QTabWidget::currentChanged, this, [this] { enableExports(); });
     connect(ui->SchemePanel, &ScenarioPanel::applyRequested, this, [this] { ApplyButtonClick(); });
     // The panel scrolls on a short screen rather than make the window taller

@@ -123,3 +123,35 @@ bool installQtTranslations(const QLocale& locale)
     delete translator;
     return false;
 }
+
+namespace {
+
+// Escape that reaches the window itself, every control of it having let the
+// key go by (an open list takes it in its own popup window first).
+class EscapeCloses : public QObject {
+public:
+    explicit EscapeCloses(QWidget* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                window_->close();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* window_;
+};
+
+}  // namespace
+
+void closeOnEscape(QWidget* window)
+{
+    window->installEventFilter(new EscapeCloses(window));
+}

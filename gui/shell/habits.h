@@ -15,7 +15,13 @@ class QAbstractButton;
 class QLineEdit;
 class QLocale;
 
+class QWidget;
+
 void useSystemEditBehaviour(QLineEdit* box);
+// Escape closes window, as a dialog's Cancel does; but an open drop-down
+// list (or another popup) of it closes alone: a window's shortcut would
+// take the key as the list closed, and close the window too.
+void closeOnEscape(QWidget* window);
 void takeFocusOnLeftClickOnly(QAbstractButton* button);
 
 // Loads Qt's own translations for locale (the texts of its standard dialogs
