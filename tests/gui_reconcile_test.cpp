@@ -200,6 +200,8 @@ TEST_F(ReconcileTest, ARepricingARowLateIsNamedAndTheBanksPlanApplied)
         [&] { QTest::mouseClick(child<QPushButton>(r, QStringLiteral("ApplyImpliedButton")), Qt::LeftButton); }));
     EXPECT_EQ(field("AnnualRateEdit")->text(), QStringLiteral("3.2"));
     EXPECT_EQ(edit(form, 4)->text(), QStringLiteral("240"));
+    // Set and applied: nothing is left not applied.
+    EXPECT_FALSE(label("UnappliedMark")->isVisible());
     EXPECT_TRUE(said("Summary").contains(QStringLiteral("共 240 期：240 期一致，0 期不同")))
         << said("Summary").toStdString();
 }

@@ -1082,6 +1082,7 @@ TEST_F(SchemeTest, ManyPrepaymentsFitASmallScreen)
 {
     type({"5000", "100", "7", "240"});
     EXPECT_FALSE(chooseSchedule());
+    QCoreApplication::processEvents();
     const int before = window()->minimumSizeHint().height();
     const int panelWidth = child<QWidget>(window(), QStringLiteral("SchemePanel"))->sizeHint().width();
     for (int i = 1; i <= 20; ++i)

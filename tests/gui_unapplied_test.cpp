@@ -77,6 +77,17 @@ TEST_F(UnappliedTest, TheFiguresSayWhenThePanelDiffers)
     EXPECT_TRUE(unmarked());
 }
 
+// With fresh settings the window opens with nothing to apply: no mark.
+TEST_F(UnappliedTest, AFreshWindowIsNotMarked)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    EXPECT_TRUE(unmarked()) << summary().toStdString();
+    // 恢复默认 changes nothing here, and leaves no mark either.
+    QTest::mouseClick(control("ResetButton"), Qt::LeftButton);
+    EXPECT_TRUE(unmarked()) << summary().toStdString();
+}
+
 // Closing with an edit not applied keeps it, unapplied: the reopened window
 // shows the applied figures, the edit in the panel, marked; the name stays.
 TEST_F(UnappliedTest, AnEditNotAppliedIsNeverAppliedByReopening)

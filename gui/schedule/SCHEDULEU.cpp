@@ -128,6 +128,9 @@ TscheduleF::TscheduleF(QWidget* owner, LoanHost& host)
         ui->NameEdit->setText(current->name);
         applied_ = current->applied;
         ui->SchemePanel->setTexts(current->panel());
+    } else {
+        // The default, as the panel shows it (基点 0): nothing is edited yet.
+        applied_ = ui->SchemePanel->texts();
     }
     ui->PanelToggle->setChecked(panelFolded());
     PanelToggleClick();
@@ -160,8 +163,10 @@ void TscheduleF::showLoan(const calc::Loan& loan, const std::string& decimalSepa
 void TscheduleF::takeScenario(const QString& name, const calc::ScenarioTexts& texts)
 {
     takeName(name);
-    applied_ = texts;
     ui->SchemePanel->setTexts(texts);
+    // As the panel holds them (a 基点 left empty shows as 0): the same 方案,
+    // so no mark says it differs.
+    applied_ = ui->SchemePanel->texts();
 }
 
 void TscheduleF::openScenario(const ScenarioFile& file, const QString& path)
