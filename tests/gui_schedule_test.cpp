@@ -667,6 +667,27 @@ TEST_F(SchemeTest, APayoffInsideTheFirstPeriodShowsItsLine)
     EXPECT_TRUE(summary().contains(QStringLiteral("于2027-04-01一次还清"))) << summary().toStdString();
 }
 
+// Tab goes round the whole window: from 关闭 on to 方案名称 at the top, with
+// rows in both lists, not back into the rows made last.
+TEST_F(SchemeTest, TabFromTheLastButtonGoesToTheTop)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    addPrepayment(QStringLiteral("12"), QStringLiteral("1000"));
+    QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
+    QApplication::setActiveWindow(window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    control("CloseButton")->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), control("CloseButton"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), field("NameEdit"))
+        << QApplication::focusWidget()->accessibleName().toStdString();
+    // And back again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), control("CloseButton"))
+        << QApplication::focusWidget()->accessibleName().toStdString();
+}
+
 // Escape on an open drop-down list closes the list, not the window.
 TEST_F(SchemeTest, EscapeClosesAnOpenListOnly)
 {

@@ -12,6 +12,13 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+namespace {
+
+// Marks a list's body, so that a row's control knows it is one.
+constexpr const char* kBodyProperty = "rowListBody";
+
+}  // namespace
+
 RowList::RowList(QScrollArea* scroll, QVBoxLayout* rows, QWidget* before, QWidget* after, int visible,
                  QList<QLayout*> relayout, QObject* parent)
     : QObject(parent), scroll_(scroll), layout_(rows), before_(before), after_(after), visible_(visible),
@@ -24,6 +31,7 @@ RowList::RowList(QScrollArea* scroll, QVBoxLayout* rows, QWidget* before, QWidge
     QWidget* body = body_;
     scroll_->setFocusPolicy(Qt::NoFocus);
     body->setFocusPolicy(Qt::TabFocus);
+    body->setProperty(kBodyProperty, true);
     body->installEventFilter(this);
     QWidget::setTabOrder(before_, body);
     QWidget::setTabOrder(body, after_);
@@ -57,6 +65,15 @@ bool takesTab(const QWidget* w)
     return w->isEnabled() && w->isVisibleTo(w->window()) && (w->focusPolicy() & Qt::TabFocus);
 }
 
+// Inside a list's body: a row's control.
+bool inAList(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->property(kBodyProperty).toBool())
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool RowList::eventFilter(QObject* watched, QEvent* event)
@@ -67,6 +84,25 @@ bool RowList::eventFilter(QObject* watched, QEvent* event)
         const bool back = static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason;
         moveFocus(back ? count() : -1, 0, !back);
         return false;
+    }
+    // A row's controls join the window's focus chain where they are made:
+    // at its end, after the window's last button. Tab from there lands in
+    // them; it goes on where the chain would without the rows (to the top
+    // of the window), as Shift+Tab does the other way.
+    if (event->type() == QEvent::FocusIn && !moving_ && watched != body_) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            const bool forward = reason == Qt::TabFocusReason;
+            auto* w = static_cast<QWidget*>(watched);
+            for (QWidget* next = forward ? w->nextInFocusChain() : w->previousInFocusChain(); next && next != w;
+                 next = forward ? next->nextInFocusChain() : next->previousInFocusChain())
+                // As Qt's own Tab passes over a widget that hands its focus on.
+                if (next->window() == w->window() && !inAList(next) && !next->focusProxy() && takesTab(next)) {
+                    next->setFocus(reason);
+                    break;
+                }
+            return false;
+        }
     }
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
@@ -110,7 +146,9 @@ void RowList::moveFocus(int row, int at, bool forward)
     while (advance()) {
         QWidget* w = rows_[static_cast<std::size_t>(r)].focus[c];
         if (takesTab(w)) {
+            moving_ = true;
             w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            moving_ = false;
             return;
         }
     }

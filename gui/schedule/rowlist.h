@@ -89,5 +89,7 @@ private:
     QList<QLayout*> relayout_;
     int rowHeight_ = 0;
     std::vector<Row> rows_;
+    // While the list moves the focus itself.
+    bool moving_ = false;
     QPointer<QWidget> revealing_;
 };
