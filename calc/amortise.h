@@ -177,8 +177,10 @@ public:
             // After 缩短年限 the kept payment is not the annuity's: the last
             // period of the term repays what is left, more or less. A payment
             // formed again (a repricing inside a period charges days at the
-            // old rate) can reach the balance early too: it repays it there.
-            if ((shortened || reformed_) && (k == n || covers(row.principal, balance))) {
+            // old rate), or a dated loan's (a short first period paid as the
+            // others repays more), can reach the balance early too: it
+            // repays it there.
+            if ((shortened || reformed_ || p_.firstDays > 0) && (k == n || covers(row.principal, balance))) {
                 row.principal = balance;
                 row.payment = storeDouble(Extended(balance) + Extended(row.interest));
                 balance = 0;
