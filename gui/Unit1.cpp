@@ -6,6 +6,7 @@
 
 #include "gui/ABOUTU.h"
 #include "gui/scenarioactions.h"
+#include "gui/scenariostore.h"
 #include "gui/schedulewindow.h"
 #include "gui/shell/dialogs.h"
 #include "gui/shell/fonts.h"
@@ -82,6 +83,12 @@ TForm1::TForm1(platform::Platform& os, QWidget* parent)
     connect(ui->N8, &QAction::triggered, this, [this] { runGuarded(this, [this] { N8Click(); }); });
 
     readLocale();
+    // The loan the remembered 方案 was applied to, as typed: 还款明细 and
+    // 购房成本 open on it, as they did when the program was left.
+    if (const std::optional<CurrentScenario> current = loadCurrentScenario(); current && current->loan)
+        for (std::size_t i = 0; i < 4; ++i)
+            edits_[i + 1]->setText(QString::fromStdString(*std::array{
+                &current->loan->unitPrice, &current->loan->area, &current->loan->ratio, &current->loan->periods}[i]));
 }
 
 TForm1::~TForm1() = default;
@@ -214,6 +221,9 @@ void TForm1::openScenario(const ScenarioFile& file, const QString& path)
         box->selectAll();
         box->insert(QString::fromStdString(*typed[i]));
     }
+    // The figures of the loan the boxes held go with it.
+    for (std::size_t i = 5; i < edits_.size(); ++i)
+        edits_[i]->clear();
     if (!path.isEmpty())
         scenarioactions::remember(path, scenarioFolder_);
     ScheduleWindow* window = scheduleWindow();

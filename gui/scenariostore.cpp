@@ -74,6 +74,12 @@ void saveCurrentScenario(const CurrentScenario& c)
                   {QStringLiteral("applied"), scenarioObject(c.applied)}};
     if (c.edited)
         o.insert(QStringLiteral("edited"), scenarioObject(*c.edited));
+    if (c.loan)
+        o.insert(QStringLiteral("loan"),
+                 QJsonObject{{QStringLiteral("unitPrice"), QString::fromStdString(c.loan->unitPrice)},
+                             {QStringLiteral("area"), QString::fromStdString(c.loan->area)},
+                             {QStringLiteral("ratio"), QString::fromStdString(c.loan->ratio)},
+                             {QStringLiteral("periods"), QString::fromStdString(c.loan->periods)}});
     QSettings s = settings();
     s.remove(QString::fromLatin1(kFormerGroup));
     s.setValue(QString::fromLatin1(kCurrent), QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
@@ -110,6 +116,13 @@ std::optional<CurrentScenario> loadCurrentScenario()
             if (!c.edited)
                 return std::nullopt;
         }
+        // A loan kept whole, or none (kept before the loan was).
+        const QJsonObject loan = o.value(QStringLiteral("loan")).toObject();
+        const auto text = [&loan](const char* key) { return loan.value(QLatin1String(key)); };
+        if (text("unitPrice").isString() && text("area").isString() && text("ratio").isString() &&
+            text("periods").isString())
+            c.loan = calc::LoanTexts{text("unitPrice").toString().toStdString(), text("area").toString().toStdString(),
+                                     text("ratio").toString().toStdString(), text("periods").toString().toStdString()};
         return c;
     }
     if (!s.childGroups().contains(QString::fromLatin1(kFormerGroup)))

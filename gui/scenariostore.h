@@ -21,6 +21,9 @@ struct CurrentScenario {
     QString name;
     calc::ScenarioTexts applied;
     std::optional<calc::ScenarioTexts> edited;  // none: the panel shows what is applied
+    // The loan it was applied to, as the main window's four boxes held it:
+    // the boxes hold it again at the next start.
+    std::optional<calc::LoanTexts> loan;
     bool operator==(const CurrentScenario&) const = default;
     // What the panel shows.
     const calc::ScenarioTexts& panel() const { return edited ? *edited : applied; }

@@ -466,4 +466,34 @@ TEST_F(ScenarioFileTest, AGivenFileWithARefusedLoanWaits)
     EXPECT_TRUE(window()->scenarioTexts().combined);
 }
 
+// The main window keeps in step with the 方案: a file opened takes the old
+// loan's figures from its boxes with it, and the next start finds the loan
+// the remembered 方案 was applied to, so 还款明细 (Ctrl+M) opens on it.
+TEST_F(ScenarioFileTest, TheMainWindowKeepsInStep)
+{
+    type({"5000", "100", "7", "240"});
+    QTest::mouseClick(child<QPushButton>(form, QStringLiteral("Button1")), Qt::LeftButton);
+    ASSERT_FALSE(edit(form, 5)->text().isEmpty());
+    const QString path = write(QStringLiteral("given.qirelo"),
+                               writeScenarioFile({QStringLiteral("给定"), {"25000", "100", "7", "360"}, bankOffer()}));
+    EXPECT_FALSE(withModal([&] { form.openScenarioFile(path); }));
+    EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("25000"));
+    for (int box = 5; box <= 18; ++box)
+        EXPECT_TRUE(edit(form, box)->text().isEmpty()) << box;
+    window()->close();
+
+    FakePlatform again;
+    TForm1 next{again};
+    next.show();
+    QApplication::setActiveWindow(&next);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&next));
+    EXPECT_EQ(edit(next, 1)->text(), QStringLiteral("25000"));
+    EXPECT_EQ(edit(next, 4)->text(), QStringLiteral("360"));
+    EXPECT_FALSE(withModal([&] { QTest::keyClick(&next, Qt::Key_M, Qt::ControlModifier); }));
+    auto* reopened = next.findChild<TscheduleF*>();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->isVisible());
+    EXPECT_EQ(reopened->windowTitle(), QStringLiteral("还款明细 — 给定"));
+}
+
 }  // namespace

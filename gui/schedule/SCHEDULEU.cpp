@@ -229,7 +229,7 @@ void TscheduleF::apply(const calc::Loan& loan, bool keep)
     calc::Evaluation e = calc::evaluate(loan, ui->SchemePanel->texts(), mode(), separator_);
     if (!e.refusal) {
         applied_ = e.texts;
-        saveCurrentScenario({scenarioName(), e.texts, std::nullopt});
+        saveCurrentScenario({scenarioName(), e.texts, std::nullopt, e.loanTexts});
         show(std::move(e));
         return;
     }
@@ -420,6 +420,8 @@ void TscheduleF::closeEvent(QCloseEvent* event)
     current.name = scenarioName();
     const calc::ScenarioTexts panel = ui->SchemePanel->texts();
     current.edited = panel == current.applied ? std::nullopt : std::optional(panel);
+    if (shown_.loanRead)
+        current.loan = shown_.loanTexts;
     saveCurrentScenario(current);
     QWidget::closeEvent(event);
 }
