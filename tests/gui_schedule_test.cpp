@@ -916,16 +916,20 @@ TEST_F(SchemeTest, TabWalksTheRateChangesInTheirPlace)
     control<QComboBox>("RepricingCombo")->setFocus();
     const QList<QWidget*> expected{
         starts[0], rates[0], removes[0], starts[1], rates[1], removes[1], control("AddRateChangeButton")};
+    // Entering the list, the focus passes its body first, then its row.
+    const auto focusOn = [](QWidget* w) {
+        return QTest::qWaitFor([w] { return QApplication::focusWidget() == w; }, 5000);
+    };
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
+        EXPECT_TRUE(focusOn(next)) << next->accessibleName().toStdString();
     }
     // And back, past the first row to the field before the list.
     QList<QWidget*> back(expected.rbegin() + 1, expected.rend());
     back << control<QComboBox>("RepricingCombo");
     for (QWidget* previous : back) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        EXPECT_EQ(QApplication::focusWidget(), previous) << previous->accessibleName().toStdString();
+        EXPECT_TRUE(focusOn(previous)) << previous->accessibleName().toStdString();
     }
     // A prepayment row made after them is still walked in its own list.
     addPrepayment(QStringLiteral("12"), QStringLiteral("1000"));

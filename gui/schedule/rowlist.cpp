@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -32,6 +33,8 @@ RowList::RowList(QScrollArea* scroll, QVBoxLayout* rows, QWidget* before, QWidge
     scroll_->setFocusPolicy(Qt::NoFocus);
     body->setFocusPolicy(Qt::TabFocus);
     body->setProperty(kBodyProperty, true);
+    // Passed through on the way to a row: named as the list is.
+    body->setAccessibleName(scroll_->accessibleName());
     body->installEventFilter(this);
     QWidget::setTabOrder(before_, body);
     QWidget::setTabOrder(body, after_);
@@ -81,8 +84,13 @@ bool RowList::eventFilter(QObject* watched, QEvent* event)
     if (!body_)
         return QObject::eventFilter(watched, event);
     if (watched == body_ && event->type() == QEvent::FocusIn) {
+        // On to a row once the body's own focus is told: moved from inside
+        // its focus-in, a screen reader heard the body after the row's field.
         const bool back = static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason;
-        moveFocus(back ? count() : -1, 0, !back);
+        QTimer::singleShot(0, this, [this, back] {
+            if (body_ && body_->hasFocus())
+                moveFocus(back ? count() : -1, 0, !back);
+        });
         return false;
     }
     // A row's controls join the window's focus chain where they are made:
