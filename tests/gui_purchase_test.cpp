@@ -4,9 +4,11 @@
 // field said, and its figures in the schedule's CSV.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QSet>
 #include <QTableWidget>
 
 #include "gui/schedule/PURCHASEU.h"
@@ -94,11 +96,16 @@ TEST_F(PurchaseTest, ARefusedFieldIsSaidInPlace)
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->text(), QStringLiteral("月收入必须大于0"));
     EXPECT_EQ(purchaseField("IncomeEdit")->accessibleDescription(), QStringLiteral("月收入必须大于0"));
+    // While the notice shows, a screen reader hears no figure the screen no longer shows.
+    EXPECT_TRUE(child<QLabel>(purchase(), QStringLiteral("Cash"))->accessibleName().isEmpty());
+    EXPECT_TRUE(child<QLabel>(purchase(), QStringLiteral("EqualResult"))->accessibleName().isEmpty());
     // Pasted as a bank's page shows it.
     purchaseField("IncomeEdit")->selectAll();
     purchaseField("IncomeEdit")->insert(QStringLiteral("３００００"));
     EXPECT_FALSE(notice->isVisible());
     EXPECT_TRUE(result("EqualResult").contains(QStringLiteral("月供收入比")));
+    // Mended, the field says again what it is.
+    EXPECT_EQ(purchaseField("IncomeEdit")->accessibleDescription(), QStringLiteral("家庭每月的税后收入，元"));
     // Kept for the next window.
     QTest::mouseClick(child<QPushButton>(purchase(), QStringLiteral("CloseButton")), Qt::LeftButton);
     window()->close();
@@ -141,6 +148,30 @@ TEST_F(PurchaseTest, EscapeClosesAnOpenListOnly)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     ASSERT_NE(purchase(), nullptr);
     EXPECT_TRUE(purchase()->isVisible());
+}
+
+// Every field says what it is to a screen reader, and the results are
+// reached by Tab, as every field is.
+TEST_F(PurchaseTest, FieldsAreDescribedAndResultsReachedByTab)
+{
+    type({"30000", "120", "7", "360"});
+    chooseFromMenu();
+    ASSERT_NE(purchase(), nullptr);
+    for (QLineEdit* edit : purchase()->findChildren<QLineEdit*>())
+        if (!qobject_cast<QComboBox*>(edit->parentWidget()))
+            EXPECT_FALSE(edit->accessibleDescription().isEmpty()) << edit->objectName().toStdString();
+    for (QComboBox* combo : purchase()->findChildren<QComboBox*>())
+        EXPECT_FALSE(combo->accessibleDescription().isEmpty()) << combo->objectName().toStdString();
+    QApplication::setActiveWindow(purchase());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(purchase()));
+    child<QComboBox>(purchase(), QStringLiteral("KindCombo"))->setFocus();
+    QSet<QString> reached;
+    for (int i = 0; i < 80; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->objectName();
+    }
+    for (const char* name : {"Cash", "EqualResult", "DecreasingResult"})
+        EXPECT_TRUE(reached.contains(QString::fromLatin1(name))) << name;
 }
 
 }  // namespace

@@ -727,6 +727,15 @@ TEST_F(SchemeTest, NewDatesClearTheFirstDaysTyped)
     EXPECT_EQ(label("FirstDaysHint")->text(), QStringLiteral("按日期29天"));
 }
 
+// The fields a buyer may not know say what they mean.
+TEST_F(SchemeTest, UnfamiliarFieldsAreDescribed)
+{
+    type({"5000", "100", "7", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    for (const char* name : {"LprEdit", "BasisPointsEdit", "PayDayEdit", "FirstPaymentCombo"})
+        EXPECT_FALSE(control<QWidget>(name)->accessibleDescription().isEmpty()) << name;
+}
+
 TEST_F(SchemeTest, EveryFieldIsNamed)
 {
     type({"5000", "100", "7", "240"});

@@ -33,31 +33,49 @@ struct TextField {
     QLineEdit* Ui::TpurchaseF::*edit;
     std::string calc::PurchaseTexts::*text;
     calc::PurchaseField field;
+    const char* help;  // what a screen reader and the pointer are told of it
 };
 
 const TextField kTextFields[] = {
-    {&Ui::TpurchaseF::ThirdRateEdit, &calc::PurchaseTexts::thirdHomeDeedRate, calc::PurchaseField::ThirdHomeDeedRate},
-    {&Ui::TpurchaseF::VatRateEdit, &calc::PurchaseTexts::vatRate, calc::PurchaseField::VatRate},
-    {&Ui::TpurchaseF::CityRateEdit, &calc::PurchaseTexts::cityTaxRate, calc::PurchaseField::CityTaxRate},
-    {&Ui::TpurchaseF::EducationRateEdit, &calc::PurchaseTexts::educationRate, calc::PurchaseField::EducationRate},
+    {&Ui::TpurchaseF::ThirdRateEdit, &calc::PurchaseTexts::thirdHomeDeedRate, calc::PurchaseField::ThirdHomeDeedRate,
+     "第三套及以上住房的契税税率，百分数，如3"},
+    {&Ui::TpurchaseF::VatRateEdit, &calc::PurchaseTexts::vatRate, calc::PurchaseField::VatRate,
+     "二手房卖方持有不满2年时的增值税征收率，百分数，如3"},
+    {&Ui::TpurchaseF::CityRateEdit, &calc::PurchaseTexts::cityTaxRate, calc::PurchaseField::CityTaxRate,
+     "城市维护建设税，增值税的百分数：市区7、县城5、其他1"},
+    {&Ui::TpurchaseF::EducationRateEdit, &calc::PurchaseTexts::educationRate, calc::PurchaseField::EducationRate,
+     "教育费附加，增值税的百分数，如3"},
     {&Ui::TpurchaseF::LocalEducationRateEdit, &calc::PurchaseTexts::localEducationRate,
-     calc::PurchaseField::LocalEducationRate},
-    {&Ui::TpurchaseF::SellerPriceEdit, &calc::PurchaseTexts::sellerPrice, calc::PurchaseField::SellerPrice},
-    {&Ui::TpurchaseF::IncomeTaxRateEdit, &calc::PurchaseTexts::incomeTaxRate, calc::PurchaseField::IncomeTaxRate},
+     calc::PurchaseField::LocalEducationRate, "地方教育附加，增值税的百分数，如2"},
+    {&Ui::TpurchaseF::SellerPriceEdit, &calc::PurchaseTexts::sellerPrice, calc::PurchaseField::SellerPrice,
+     "卖方当初的购房价，元；计算个人所得税的所得时用"},
+    {&Ui::TpurchaseF::IncomeTaxRateEdit, &calc::PurchaseTexts::incomeTaxRate, calc::PurchaseField::IncomeTaxRate,
+     "个人所得税核定征收的税率，成交价的百分数，如1"},
     {&Ui::TpurchaseF::MaintenanceEdit, &calc::PurchaseTexts::maintenancePerSquareMetre,
-     calc::PurchaseField::Maintenance},
-    {&Ui::TpurchaseF::AgencyRateEdit, &calc::PurchaseTexts::agencyRate, calc::PurchaseField::AgencyRate},
-    {&Ui::TpurchaseF::AppraisalEdit, &calc::PurchaseTexts::appraisalFee, calc::PurchaseField::AppraisalFee},
-    {&Ui::TpurchaseF::OtherFeesEdit, &calc::PurchaseTexts::otherFees, calc::PurchaseField::OtherFees},
-    {&Ui::TpurchaseF::IncomeEdit, &calc::PurchaseTexts::income, calc::PurchaseField::Income},
-    {&Ui::TpurchaseF::DebtsEdit, &calc::PurchaseTexts::otherDebts, calc::PurchaseField::OtherDebts},
-    {&Ui::TpurchaseF::LimitEdit, &calc::PurchaseTexts::limit, calc::PurchaseField::Limit},
-    {&Ui::TpurchaseF::LenderFeeEdit, &calc::PurchaseTexts::lenderFee, calc::PurchaseField::LenderFee},
-    {&Ui::TpurchaseF::YearlyFeeEdit, &calc::PurchaseTexts::yearlyLenderFee, calc::PurchaseField::YearlyLenderFee},
-    {&Ui::TpurchaseF::QuotedEdit, &calc::PurchaseTexts::quotedPayment, calc::PurchaseField::QuotedPayment},
-    {&Ui::TpurchaseF::ReturnEdit, &calc::PurchaseTexts::investReturn, calc::PurchaseField::InvestReturn},
-    {&Ui::TpurchaseF::PenaltyRateEdit, &calc::PurchaseTexts::penaltyRate, calc::PurchaseField::PenaltyRate},
-    {&Ui::TpurchaseF::PenaltyYearsEdit, &calc::PurchaseTexts::penaltyYears, calc::PurchaseField::PenaltyYears},
+     calc::PurchaseField::Maintenance, "专项维修资金，每平方米的元数"},
+    {&Ui::TpurchaseF::AgencyRateEdit, &calc::PurchaseTexts::agencyRate, calc::PurchaseField::AgencyRate,
+     "中介费，成交价的百分数"},
+    {&Ui::TpurchaseF::AppraisalEdit, &calc::PurchaseTexts::appraisalFee, calc::PurchaseField::AppraisalFee,
+     "评估费，元"},
+    {&Ui::TpurchaseF::OtherFeesEdit, &calc::PurchaseTexts::otherFees, calc::PurchaseField::OtherFees,
+     "其他费用，元，如登记费、交易手续费"},
+    {&Ui::TpurchaseF::IncomeEdit, &calc::PurchaseTexts::income, calc::PurchaseField::Income, "家庭每月的税后收入，元"},
+    {&Ui::TpurchaseF::DebtsEdit, &calc::PurchaseTexts::otherDebts, calc::PurchaseField::OtherDebts,
+     "每月还其他贷款的金额，元"},
+    {&Ui::TpurchaseF::LimitEdit, &calc::PurchaseTexts::limit, calc::PurchaseField::Limit,
+     "月供（加其他月还款）不超过月收入的百分数，如50"},
+    {&Ui::TpurchaseF::LenderFeeEdit, &calc::PurchaseTexts::lenderFee, calc::PurchaseField::LenderFee,
+     "放款时付给银行的费用，元；计入实际年化利率"},
+    {&Ui::TpurchaseF::YearlyFeeEdit, &calc::PurchaseTexts::yearlyLenderFee, calc::PurchaseField::YearlyLenderFee,
+     "每年付给银行的费用，元；计入实际年化利率"},
+    {&Ui::TpurchaseF::QuotedEdit, &calc::PurchaseTexts::quotedPayment, calc::PurchaseField::QuotedPayment,
+     "银行报给你的月供，元；由它反推年利率"},
+    {&Ui::TpurchaseF::ReturnEdit, &calc::PurchaseTexts::investReturn, calc::PurchaseField::InvestReturn,
+     "不提前还款而去理财的年化收益率，百分数"},
+    {&Ui::TpurchaseF::PenaltyRateEdit, &calc::PurchaseTexts::penaltyRate, calc::PurchaseField::PenaltyRate,
+     "提前还款违约金，提前还款金额的百分数"},
+    {&Ui::TpurchaseF::PenaltyYearsEdit, &calc::PurchaseTexts::penaltyYears, calc::PurchaseField::PenaltyYears,
+     "放款后多少年内提前还款收违约金，年"},
 };
 
 }  // namespace
@@ -89,8 +107,19 @@ TpurchaseF::TpurchaseF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::mak
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setWordWrap(false);
 
-    for (const TextField& f : kTextFields)
+    for (const TextField& f : kTextFields) {
         connect(ui.get()->*f.edit, &QLineEdit::textChanged, this, [this] { recompute(); });
+        (ui.get()->*f.edit)->setAccessibleDescription(QString::fromUtf8(f.help));
+        (ui.get()->*f.edit)->setToolTip(QString::fromUtf8(f.help));
+    }
+    // The results are read by Tab too, as a keyboard user reaches them.
+    for (QLabel* label : {ui->Cash, ui->EqualResult, ui->DecreasingResult, ui->Loan}) {
+        label->setFocusPolicy(Qt::TabFocus);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+    ui->KindCombo->setAccessibleDescription(QStringLiteral("新房或二手房：税费不同"));
+    ui->CountCombo->setAccessibleDescription(QStringLiteral("买方家庭的第几套住房：契税税率不同"));
+    ui->HoldingCombo->setAccessibleDescription(QStringLiteral("卖方持有这套房的年限：增值税、个人所得税不同"));
     for (QComboBox* combo : {ui->KindCombo, ui->CountCombo, ui->HoldingCombo})
         connect(combo, &QComboBox::currentIndexChanged, this, [this] {
             updateFields();
@@ -202,7 +231,7 @@ void TpurchaseF::show(const calc::PurchaseCost& cost)
         QLineEdit* edit = ui.get()->*f.edit;
         const bool refused = cost.notice && cost.field == f.field;
         edit->setStyleSheet(refused ? QStringLiteral("QLineEdit { border: 1px solid #b3261e; }") : QString());
-        edit->setAccessibleDescription(refused ? qs(*cost.notice) : QString());
+        edit->setAccessibleDescription(refused ? qs(*cost.notice) : QString::fromUtf8(f.help));
     }
     ui->Notice->setVisible(cost.notice.has_value());
     ui->Notice->setText(cost.notice ? qs(*cost.notice) : QString());
@@ -216,6 +245,9 @@ void TpurchaseF::show(const calc::PurchaseCost& cost)
         ui->EqualResult->clear();
         ui->DecreasingResult->clear();
         ui->Loan->clear();
+        // What a screen reader is told goes with what the screen shows.
+        for (QLabel* label : {ui->Cash, ui->EqualResult, ui->DecreasingResult})
+            label->setAccessibleName(label->text());
         return;
     }
     const auto add = [table](const QString& name, const QString& rule, const QString& amount) {

@@ -82,6 +82,17 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
                                      {ui->FirstDueEdit, F::FirstDue},
                                      {ui->FirstDaysEdit, F::FirstDays}})
         edit->setAccessibleName(text(calc::fieldName(none, {kind, 0})));
+    // What the fields a buyer may not know mean.
+    for (const auto& [w, help] :
+         {std::pair<QWidget*, const char*>{ui->LprEdit,
+                                           "贷款市场报价利率（年利率），百分数；5年期以上的贷款用5年期LPR"},
+          {ui->BasisPointsEdit, "在LPR上加减的基点，1基点为0.01%；减点写负数，如-30"},
+          {ui->PayDayEdit, "每月的还款日，1到31；没有这一天的月份在月末还款"},
+          {ui->FirstPaymentCombo,
+           "按实际天数：首期本金同其他期、利息按首期天数；与其他期相同：首期月供与其他期一样"}}) {
+        w->setAccessibleDescription(QString::fromUtf8(help));
+        w->setToolTip(QString::fromUtf8(help));
+    }
     ui->LoanDateCheck->setAccessibleName(ui->LoanDateCheck->text());
     ui->FirstDueCheck->setAccessibleName(ui->FirstDueCheck->text());
 
