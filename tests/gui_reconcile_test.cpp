@@ -127,6 +127,8 @@ TEST_F(ReconcileTest, APastedCopyWithACentOffIsFoundAndWalked)
     key(r, Qt::Key_F8);
     EXPECT_EQ(table->currentIndex().row(), 99);
     EXPECT_TRUE(said("Current").startsWith(QStringLiteral("第100期：月供 银行 "))) << said("Current").toStdString();
+    // The focus is on the cell that says it all, as the line does.
+    EXPECT_EQ(table->currentIndex().data(Qt::AccessibleTextRole).toString(), said("Current"));
     // Each differing cell says both figures and the difference to a screen reader.
     EXPECT_TRUE(
         table->model()->index(99, 4).data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("利息 银行 ")))
@@ -204,6 +206,18 @@ TEST_F(ReconcileTest, ARepricingARowLateIsNamedAndTheBanksPlanApplied)
     EXPECT_FALSE(label("UnappliedMark")->isVisible());
     EXPECT_TRUE(said("Summary").contains(QStringLiteral("共 240 期：240 期一致，0 期不同")))
         << said("Summary").toStdString();
+}
+
+// A paste of a file's bytes is said to be no text, not shown as boxes.
+TEST_F(ReconcileTest, APastedBinaryIsSaidToBeNoText)
+{
+    openDated();
+    TreconcileF* r = openReconcile();
+    const QString pasted = QString::fromUtf8(QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x02", 13));
+    const auto seen = withModal([&] { r->readText(pasted, QStringLiteral("粘贴")); });
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->text.contains(QStringLiteral("不是文字"))) << seen->text.toStdString();
+    EXPECT_FALSE(seen->text.contains(QChar::ReplacementCharacter)) << seen->text.toStdString();
 }
 
 TEST_F(ReconcileTest, TheComparisonExportsAsCsv)

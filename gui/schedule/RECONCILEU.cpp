@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/schedule/RECONCILEU.h"
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -130,13 +132,29 @@ void TreconcileF::setScenario(const calc::Evaluation& shown, const std::string& 
     compare();
 }
 
+namespace {
+
+// A line as it stood, or what it is where it is no text to show (a paste of
+// a file's bytes decodes to replacement characters and controls).
+QString lineShown(const std::string& line)
+{
+    const QString text = q(line);
+    const bool binary = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == QChar::ReplacementCharacter || (c.category() == QChar::Other_Control && c != u'\t');
+    });
+    return binary ? QStringLiteral("（不是文字，像是文件的二进制内容）") : text;
+}
+
+}  // namespace
+
 void TreconcileF::readText(const QString& text, const QString& where, const QString& partial)
 {
     const calc::BankSchedule bank = calc::readBankText(text.toStdString());
     if (!bank.read()) {
         QString notice = q(bank.notice);
         if (!bank.unread.empty())
-            notice += QStringLiteral("\n第 %1 行：%2").arg(bank.unread.front().line).arg(q(bank.unread.front().text));
+            notice +=
+                QStringLiteral("\n第 %1 行：%2").arg(bank.unread.front().line).arg(lineShown(bank.unread.front().text));
         showWindowNotice(this, notice);
         return;
     }
@@ -214,7 +232,7 @@ void TreconcileF::showResult()
         ui->UnreadList->addItem(
             QStringLiteral("第 %1 行：%2（%3）")
                 .arg(u.line)
-                .arg(q(u.reason), q(u.text).replace(QLatin1Char('\t'), QLatin1Char(' ')).simplified()));
+                .arg(q(u.reason), lineShown(u.text).replace(QLatin1Char('\t'), QLatin1Char(' ')).simplified()));
     ui->InfoTabs->setTabText(1, QStringLiteral("数据问题（%1）").arg(faults_.size()));
     ui->InfoTabs->setTabText(2, QStringLiteral("未读取（%1）").arg(bank_.unread.size()));
 
@@ -307,9 +325,11 @@ void TreconcileF::moveToDifference(bool forward)
     const int from = ui->Table->currentIndex().isValid() ? ui->Table->currentIndex().row() : (forward ? -1 : rows);
     for (int r = from + (forward ? 1 : -1); r >= 0 && r < rows; r += forward ? 1 : -1)
         if (result_.rows[static_cast<std::size_t>(r)].differs()) {
-            const QModelIndex index = model_->index(r, PeriodColumn);
-            ui->Table->setCurrentIndex(index);
-            ui->Table->scrollTo(index);
+            // The focus on the cell that says the whole difference, which a
+            // screen reader reads; the table's left edge stays in view.
+            const QModelIndex note = model_->index(r, NoteColumn);
+            ui->Table->setCurrentIndex(note);
+            ui->Table->scrollTo(model_->index(r, PeriodColumn));
             ui->Table->setFocus(Qt::ShortcutFocusReason);
             return;
         }
