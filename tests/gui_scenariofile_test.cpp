@@ -494,6 +494,8 @@ TEST_F(ScenarioFileTest, TheMainWindowKeepsInStep)
     ASSERT_NE(reopened, nullptr);
     EXPECT_TRUE(reopened->isVisible());
     EXPECT_EQ(reopened->windowTitle(), QStringLiteral("还款明细 — 给定"));
+    // The file's 方案 was applied when it opened: it is again, not an edit.
+    EXPECT_FALSE(child<QLabel>(reopened, QStringLiteral("UnappliedMark"))->isVisible());
 }
 
 }  // namespace

@@ -418,6 +418,9 @@ void TscheduleF::closeEvent(QCloseEvent* event)
     // stays as it was applied.
     CurrentScenario current = loadCurrentScenario().value_or(CurrentScenario{});
     current.name = scenarioName();
+    // A 方案 file opened is applied without an 应用: what is applied is the
+    // window's, not only what 应用 last kept.
+    current.applied = applied_;
     const calc::ScenarioTexts panel = ui->SchemePanel->texts();
     current.edited = panel == current.applied ? std::nullopt : std::optional(panel);
     if (shown_.loanRead)
