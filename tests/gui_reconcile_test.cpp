@@ -208,6 +208,27 @@ TEST_F(ReconcileTest, ARepricingARowLateIsNamedAndTheBanksPlanApplied)
         << said("Summary").toStdString();
 }
 
+// On a 1366-pixel screen the 说明 of a row that differs in three figures
+// shows whole: the 方案's figure stands under the bank's in its cell.
+TEST_F(ReconcileTest, TheNoteShowsWhole)
+{
+    openDated();
+    TreconcileF* r = openReconcile();
+    r->resize(1366, 728);
+    std::vector<BankLine> lines = bankOf(datedLpr());
+    lines[99].interest += 1;
+    lines[99].principal -= 2;
+    lines[99].payment -= 1;
+    r->readText(QString::fromStdString(bankText(lines, BankForm::Csv)), QStringLiteral("粘贴"));
+    QCoreApplication::processEvents();
+    auto* table = child<QTableView>(r, QStringLiteral("Table"));
+    const QString note = table->model()->index(99, 6).data().toString();
+    ASSERT_TRUE(note.contains(QStringLiteral("利息"))) << note.toStdString();
+    EXPECT_GE(table->columnWidth(6), table->fontMetrics().horizontalAdvance(note)) << note.toStdString();
+    // A row where both agree takes one line, not two.
+    EXPECT_LT(table->rowHeight(0), table->rowHeight(99));
+}
+
 // A paste of a file's bytes is said to be no text, not shown as boxes.
 TEST_F(ReconcileTest, APastedBinaryIsSaidToBeNoText)
 {

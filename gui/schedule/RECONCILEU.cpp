@@ -87,6 +87,8 @@ TreconcileF::TreconcileF(QWidget* owner, std::function<void(const ScenarioFile&)
     ui->Table->setSelectionMode(QAbstractItemView::SingleSelection);
     ui->Table->verticalHeader()->hide();
     ui->Table->setWordWrap(false);
+    // A row as tall as its lines: one where the bank and the 方案 agree.
+    ui->Table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->Table->horizontalHeader()->setStretchLastSection(true);
     ui->Splitter->setStretchFactor(0, 0);
     ui->Splitter->setStretchFactor(1, 1);
@@ -256,8 +258,10 @@ void TreconcileF::showResult()
         QList<QStandardItem*> items;
         items << new QStandardItem(QString::number(row.period));
         QString date = dateOf(b.date);
+        // The 方案's figure under the bank's: the columns stay narrow, and the
+        // 说明 keeps room for its text.
         if (row.dateDiffers)
-            date += QStringLiteral("（方案 %1）").arg(dateOf(row.ourDate));
+            date += QStringLiteral("\n（方案 %1）").arg(dateOf(row.ourDate));
         items << new QStandardItem(date);
         for (calc::BankFigure f : kFigures) {
             if (f == calc::BankFigure::Balance && !b.balance) {
@@ -267,7 +271,7 @@ void TreconcileF::showResult()
             QString text = q(calc::bankCents(bankValue(b, f)));
             QString spoken = QStringLiteral("%1 %2 元").arg(q(calc::bankFigureName(f)), text);
             if (const calc::FigureDifference* d = differenceOf(row, f)) {
-                text += QStringLiteral("（方案 %1）").arg(q(calc::bankCents(d->ours)));
+                text += QStringLiteral("\n（方案 %1）").arg(q(calc::bankCents(d->ours)));
                 spoken = QStringLiteral("%1 银行 %2 元，方案 %3 元，相差 %4 元")
                              .arg(q(calc::bankFigureName(f)), q(calc::bankCents(d->bank)), q(calc::bankCents(d->ours)),
                                   q(calc::bankCents(d->difference())));
@@ -299,6 +303,7 @@ void TreconcileF::showResult()
     }
     for (int c = PeriodColumn; c < NoteColumn; ++c)
         ui->Table->resizeColumnToContents(c);
+    ui->Table->resizeRowsToContents();
 }
 
 void TreconcileF::showCurrent(int row)
