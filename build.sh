@@ -22,6 +22,8 @@ jobs=$(nproc)
 configure_and_build() {
   local dir=$1
   shift
+  # Every build this script makes stops on a warning of the project's own.
+  set -- "$@" -DQIRELO_WARNINGS_AS_ERRORS=ON
   local wanted
   wanted=$(printf '%s\n' "$@")
   if [ ! -f "$dir/CMakeCache.txt" ] || [ "$(cat "$dir/.build-options" 2>/dev/null)" != "$wanted" ]; then

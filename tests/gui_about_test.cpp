@@ -223,15 +223,19 @@ TEST_P(AboutCloseTest, ModalResult)
     withModal([&] { result = about->ShowModal(); },
               [&](QWidget*) {
                   GetParam().act(about);
-                  // Enter presses the button with a short animation: the
-                  // dialog's own loop goes on until it closes, or until it is
-                  // clear that it stays (a loaded machine under the
-                  // sanitizers took over a second to close it; withModal
-                  // gives up at two).
-                  ifStillOpenAfter(about, 1500, [&] {
+                  // A way that closes it is waited for, however long a loaded
+                  // machine takes (Enter presses the button with a short
+                  // animation); one that does not leaves it open once its key
+                  // is handled, which is at once.
+                  if (GetParam().closes) {
+                      ifStillOpenAfter(about, kModalLimitMs / 2, [&] {
+                          stillOpen = true;
+                          child<QPushButton>(about, "BitBtn1")->click();
+                      });
+                  } else if (about && about->isVisible()) {
                       stillOpen = true;
                       child<QPushButton>(about, "BitBtn1")->click();
-                  });
+                  }
               });
     EXPECT_EQ(stillOpen, !GetParam().closes) << GetParam().how;
     EXPECT_EQ(result, TaboutF::kModalResult) << GetParam().how;

@@ -150,6 +150,10 @@ inline void pressEnter(QWidget* dialog)
     QTest::keyClick(target, Qt::Key_Return);
 }
 
+// How long a dialog may take to close once answered before a test closes it
+// itself, so that a response that never closes it does not hang the run.
+inline constexpr qint64 kModalLimitMs = 30000;
+
 // Runs action, which is expected to open a modal dialog; the first one that
 // appears is read, then answered by respond (Enter by default). Returns what
 // was seen, or nothing when no dialog opened. A progress window is not such a
@@ -161,7 +165,10 @@ inline std::optional<SeenDialog> withModal(const std::function<void()>& action,
     std::optional<SeenDialog> seen;
     QTimer poll;
     poll.setInterval(5);
-    int ticks = 0;
+    // A generous limit, in time rather than in ticks (a loaded machine's
+    // timers fire late): only a response that never closes the dialog
+    // reaches it.
+    QElapsedTimer answered;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || qobject_cast<QProgressDialog*>(modal)) {
@@ -179,8 +186,9 @@ inline std::optional<SeenDialog> withModal(const std::function<void()>& action,
                 d.firstIsDefault = !box->buttons().isEmpty() && box->buttons().front()->isDefault();
             }
             seen = d;
+            answered.start();
             respond(modal);
-        } else if (++ticks > 400) {
+        } else if (answered.elapsed() > kModalLimitMs) {
             modal->close();  // the response did not close it: do not hang
         }
     });
