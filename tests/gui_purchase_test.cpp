@@ -157,9 +157,11 @@ TEST_F(PurchaseTest, FieldsAreDescribedAndResultsReachedByTab)
     type({"30000", "120", "7", "360"});
     chooseFromMenu();
     ASSERT_NE(purchase(), nullptr);
-    for (QLineEdit* edit : purchase()->findChildren<QLineEdit*>())
-        if (!qobject_cast<QComboBox*>(edit->parentWidget()))
+    for (QLineEdit* edit : purchase()->findChildren<QLineEdit*>()) {
+        if (!qobject_cast<QComboBox*>(edit->parentWidget())) {
             EXPECT_FALSE(edit->accessibleDescription().isEmpty()) << edit->objectName().toStdString();
+        }
+    }
     for (QComboBox* combo : purchase()->findChildren<QComboBox*>())
         EXPECT_FALSE(combo->accessibleDescription().isEmpty()) << combo->objectName().toStdString();
     QApplication::setActiveWindow(purchase());
