@@ -15,6 +15,16 @@
 #include "product.h"
 #include "ui_Unit1.h"
 
+namespace {
+
+// The loan's texts in the order of the boxes Edit1 to Edit4.
+std::array<const std::string*, 4> boxTexts(const calc::LoanTexts& loan)
+{
+    return {&loan.unitPrice, &loan.area, &loan.ratio, &loan.periods};
+}
+
+}  // namespace
+
 TForm1::TForm1(platform::Platform& os, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
@@ -85,10 +95,11 @@ TForm1::TForm1(platform::Platform& os, QWidget* parent)
     readLocale();
     // The loan the remembered 方案 was applied to, as typed: 还款明细 and
     // 购房成本 open on it, as they did when the program was left.
-    if (const std::optional<CurrentScenario> current = loadCurrentScenario(); current && current->loan)
-        for (std::size_t i = 0; i < 4; ++i)
-            edits_[i + 1]->setText(QString::fromStdString(*std::array{
-                &current->loan->unitPrice, &current->loan->area, &current->loan->ratio, &current->loan->periods}[i]));
+    if (const std::optional<CurrentScenario> current = loadCurrentScenario(); current && current->loan) {
+        const std::array<const std::string*, 4> typed = boxTexts(*current->loan);
+        for (std::size_t i = 0; i < typed.size(); ++i)
+            edits_[i + 1]->setText(QString::fromStdString(*typed[i]));
+    }
 }
 
 TForm1::~TForm1() = default;
@@ -213,8 +224,7 @@ void TForm1::showSchedule(const calc::Loan& loan)
 
 void TForm1::openScenario(const ScenarioFile& file, const QString& path)
 {
-    const std::array<const std::string*, 4> typed{&file.loan.unitPrice, &file.loan.area, &file.loan.ratio,
-                                                  &file.loan.periods};
+    const std::array<const std::string*, 4> typed = boxTexts(file.loan);
     for (std::size_t i = 0; i < typed.size(); ++i) {
         QLineEdit* box = edits_[i + 1];
         // As a paste: the whole text replaced in one step that Ctrl+Z undoes.

@@ -75,11 +75,7 @@ void saveCurrentScenario(const CurrentScenario& c)
     if (c.edited)
         o.insert(QStringLiteral("edited"), scenarioObject(*c.edited));
     if (c.loan)
-        o.insert(QStringLiteral("loan"),
-                 QJsonObject{{QStringLiteral("unitPrice"), QString::fromStdString(c.loan->unitPrice)},
-                             {QStringLiteral("area"), QString::fromStdString(c.loan->area)},
-                             {QStringLiteral("ratio"), QString::fromStdString(c.loan->ratio)},
-                             {QStringLiteral("periods"), QString::fromStdString(c.loan->periods)}});
+        o.insert(QStringLiteral("loan"), loanObject(*c.loan));
     QSettings s = settings();
     s.remove(QString::fromLatin1(kFormerGroup));
     s.setValue(QString::fromLatin1(kCurrent), QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
@@ -117,12 +113,8 @@ std::optional<CurrentScenario> loadCurrentScenario()
                 return std::nullopt;
         }
         // A loan kept whole, or none (kept before the loan was).
-        const QJsonObject loan = o.value(QStringLiteral("loan")).toObject();
-        const auto text = [&loan](const char* key) { return loan.value(QLatin1String(key)); };
-        if (text("unitPrice").isString() && text("area").isString() && text("ratio").isString() &&
-            text("periods").isString())
-            c.loan = calc::LoanTexts{text("unitPrice").toString().toStdString(), text("area").toString().toStdString(),
-                                     text("ratio").toString().toStdString(), text("periods").toString().toStdString()};
+        if (o.value(QStringLiteral("loan")).isObject())
+            c.loan = readLoanObject(o.value(QStringLiteral("loan")).toObject(), QStringLiteral("loan"), notice);
         return c;
     }
     if (!s.childGroups().contains(QString::fromLatin1(kFormerGroup)))

@@ -258,14 +258,27 @@ std::optional<calc::ScenarioTexts> readScenarioObject(const QJsonObject& object,
     return r.ok() ? std::optional<calc::ScenarioTexts>(std::move(texts)) : std::nullopt;
 }
 
+QJsonObject loanObject(const calc::LoanTexts& loan)
+{
+    JsonWriter w;
+    visitLoan(w, loan);
+    return w.object;
+}
+
+std::optional<calc::LoanTexts> readLoanObject(const QJsonObject& object, const QString& where, QString& notice)
+{
+    JsonReader r(object, where, notice);
+    calc::LoanTexts loan;
+    visitLoan(r, loan);
+    return r.ok() ? std::optional<calc::LoanTexts>(std::move(loan)) : std::nullopt;
+}
+
 QByteArray writeScenarioFile(const ScenarioFile& f)
 {
-    JsonWriter loan;
-    visitLoan(loan, f.loan);
     const QJsonObject root{{QStringLiteral("format"), QString::fromLatin1(kScenarioFileFormat)},
                            {QStringLiteral("version"), kScenarioFileVersion},
                            {QStringLiteral("name"), f.name},
-                           {QStringLiteral("loan"), loan.object},
+                           {QStringLiteral("loan"), loanObject(f.loan)},
                            {QStringLiteral("scenario"), scenarioObject(f.scenario)}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

@@ -51,6 +51,11 @@ QJsonObject scenarioObject(const calc::ScenarioTexts& texts);
 std::optional<calc::ScenarioTexts> readScenarioObject(const QJsonObject& object, const QString& where, QString& notice,
                                                       int version = kScenarioFileVersion);
 
+// The loan's four texts as the JSON object a file's "loan" holds, and back;
+// the settings keep the loan a 方案 was applied to the same way.
+QJsonObject loanObject(const calc::LoanTexts& loan);
+std::optional<calc::LoanTexts> readLoanObject(const QJsonObject& object, const QString& where, QString& notice);
+
 // The file's bytes.
 QByteArray writeScenarioFile(const ScenarioFile& file);
 
