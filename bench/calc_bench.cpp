@@ -3,12 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/scenarios.h"
-#include "calc/compare.h"
-#include "calc/evaluation.h"
-#include "calc/loan.h"
-#include "calc/scenario.h"
-#include "calc/schedule.h"
-#include "calc/text.h"
+#include "calc/core/loan.h"
+#include "calc/scenario/compare.h"
+#include "calc/scenario/evaluation.h"
+#include "calc/scenario/scenario.h"
+#include "calc/schedule/schedule.h"
+#include "calc/schedule/text.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "calc/loan.h"
-#include "calc/scenario.h"
+#include "calc/core/loan.h"
+#include "calc/scenario/scenario.h"
 
 // LPR 3.5 % − 30 基点 with 30 rate changes (a new LPR each year from period 7
 // on, within 360 months) and a prepayment repeated 10 times.

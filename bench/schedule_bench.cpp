@@ -17,8 +17,8 @@
 #include <QTemporaryDir>
 
 #include "bench/scenarios.h"
-#include "calc/bankschedule.h"
-#include "calc/evaluation.h"
+#include "calc/bank/bankschedule.h"
+#include "calc/scenario/evaluation.h"
 #include "gui/Unit1.h"
 #include "gui/schedule/COMPAREU.h"
 #include "gui/schedule/bankfile.h"

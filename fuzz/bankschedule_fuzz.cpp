@@ -8,8 +8,8 @@
 #include <set>
 #include <string_view>
 
-#include "calc/bankschedule.h"
-#include "calc/evaluation.h"
+#include "calc/bank/bankschedule.h"
+#include "calc/scenario/evaluation.h"
 
 namespace {
 

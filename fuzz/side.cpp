@@ -8,15 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "calc/compare.h"
-#include "calc/evaluation.h"
-#include "calc/format.h"
-#include "calc/loan.h"
-#include "calc/purchase.h"
-#include "calc/scenario.h"
-#include "calc/schedule.h"
-#include "calc/summary.h"
-#include "calc/text.h"
+#include "calc/core/format.h"
+#include "calc/core/loan.h"
+#include "calc/purchase/purchase.h"
+#include "calc/scenario/compare.h"
+#include "calc/scenario/evaluation.h"
+#include "calc/scenario/scenario.h"
+#include "calc/scenario/summary.h"
+#include "calc/schedule/schedule.h"
+#include "calc/schedule/text.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "calc/loan.h"
-#include "calc/scenario.h"
+#include "calc/core/loan.h"
+#include "calc/scenario/scenario.h"
 #include "gui/schedulewindow.h"
 #include "gui/shell/keyfilter.h"
 

@@ -14,8 +14,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "calc/purchase.h"
-#include "calc/scenario.h"
+#include "calc/purchase/purchase.h"
+#include "calc/scenario/scenario.h"
 
 struct CurrentScenario {
     QString name;

@@ -10,8 +10,8 @@
 #include <QString>
 #include <QtPlugin>
 
-#include "calc/loan.h"
-#include "calc/scenario.h"
+#include "calc/core/loan.h"
+#include "calc/scenario/scenario.h"
 #include "scenariofile/scenariofile.h"
 
 class QWidget;

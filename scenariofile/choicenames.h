@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 #include <QString>
 
-#include "calc/calendar.h"
+#include "calc/schedule/calendar.h"
 
 namespace choicenames {
 

@@ -16,8 +16,8 @@
 
 #include <type_traits>
 
-#include "calc/loan.h"
-#include "calc/scenario.h"
+#include "calc/core/loan.h"
+#include "calc/scenario/scenario.h"
 #include "scenariofile/choicenames.h"
 
 template <typename Visitor, typename Texts>

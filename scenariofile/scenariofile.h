@@ -24,8 +24,8 @@
 #include <QJsonObject>
 #include <QString>
 
-#include "calc/loan.h"
-#include "calc/scenario.h"
+#include "calc/core/loan.h"
+#include "calc/scenario/scenario.h"
 #include "product.h"
 
 inline constexpr char kScenarioFileFormat[] = "qirelo-scenario";

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/bankschedule.h"
-#include "calc/calendar.h"
-#include "calc/evaluation.h"
+#include "calc/bank/bankschedule.h"
+#include "calc/scenario/evaluation.h"
+#include "calc/schedule/calendar.h"
 #include "calc_support.h"
 
 // The loan both 对账 test files hold banks' copies of: 600,000 yuan over 240

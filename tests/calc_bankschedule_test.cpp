@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "bank_support.h"
-#include "calc/bankschedule.h"
-#include "calc/evaluation.h"
+#include "calc/bank/bankschedule.h"
+#include "calc/scenario/evaluation.h"
 #include "calc_support.h"
 
 namespace {

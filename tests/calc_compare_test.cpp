@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/compare.h"
+#include "calc/scenario/compare.h"
 #include "calc_support.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-#include "calc/calendar.h"
-#include "calc/cents.h"
-#include "calc/evaluation.h"
-#include "calc/text.h"
+#include "calc/scenario/evaluation.h"
+#include "calc/schedule/calendar.h"
+#include "calc/schedule/cents.h"
+#include "calc/schedule/text.h"
 #include "calc_support.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // what it shows is what its parts compute.
 #include <gtest/gtest.h>
 
-#include "calc/evaluation.h"
-#include "calc/fields.h"
+#include "calc/scenario/evaluation.h"
+#include "calc/scenario/fields.h"
 #include "calc_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/format.h"
+#include "calc/core/format.h"
 
 namespace {
 

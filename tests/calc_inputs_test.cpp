@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "calc/errors.h"
-#include "calc/loan.h"
+#include "calc/core/errors.h"
+#include "calc/core/loan.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/money.h"
-#include "calc/schedule.h"
-#include "calc/text.h"
+#include "calc/core/money.h"
+#include "calc/schedule/schedule.h"
+#include "calc/schedule/text.h"
 #include "calc_support.h"
 
 namespace {

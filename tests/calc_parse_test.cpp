@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/errors.h"
-#include "calc/parse.h"
+#include "calc/core/errors.h"
+#include "calc/core/parse.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/errors.h"
-#include "calc/loan.h"
+#include "calc/core/errors.h"
+#include "calc/core/loan.h"
 
 namespace {
 

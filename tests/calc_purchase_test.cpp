@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
-#include "calc/format.h"
-#include "calc/plans.h"
-#include "calc/purchase.h"
+#include "calc/core/format.h"
+#include "calc/core/plans.h"
+#include "calc/purchase/purchase.h"
 #include "calc_support.h"
 
 namespace {

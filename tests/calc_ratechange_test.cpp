@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/loan.h"
-#include "calc/scenario.h"
-#include "calc/schedule.h"
-#include "calc/summary.h"
+#include "calc/core/loan.h"
+#include "calc/scenario/scenario.h"
+#include "calc/scenario/summary.h"
+#include "calc/schedule/schedule.h"
 #include "calc_support.h"
 
 namespace {

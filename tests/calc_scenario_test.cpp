@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/fields.h"
-#include "calc/loan.h"
-#include "calc/parse.h"
-#include "calc/scenario.h"
-#include "calc/schedule.h"
+#include "calc/core/loan.h"
+#include "calc/core/parse.h"
+#include "calc/scenario/fields.h"
+#include "calc/scenario/scenario.h"
+#include "calc/schedule/schedule.h"
 #include "calc_support.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/errors.h"
-#include "calc/loan.h"
-#include "calc/schedule.h"
+#include "calc/core/errors.h"
+#include "calc/core/loan.h"
+#include "calc/schedule/schedule.h"
 #include "calc_support.h"
 
 namespace {

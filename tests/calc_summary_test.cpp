@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/scenario.h"
-#include "calc/summary.h"
+#include "calc/scenario/scenario.h"
+#include "calc/scenario/summary.h"
 #include "calc_support.h"
 
 namespace {

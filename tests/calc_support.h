@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "calc/loan.h"
-#include "calc/scenario.h"
-#include "calc/text.h"
+#include "calc/core/loan.h"
+#include "calc/scenario/scenario.h"
+#include "calc/schedule/text.h"
 
 struct Loan {
     calc::TLoanInputs inputs;

@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "calc/wide.h"
+#include "calc/core/wide.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "calc/loan.h"
-#include "calc/schedule.h"
-#include "calc/text.h"
+#include "calc/core/loan.h"
+#include "calc/schedule/schedule.h"
+#include "calc/schedule/text.h"
 #include "full_disk.h"
 #include "gui/Unit1.h"
 #include "gui/scenariostore.h"

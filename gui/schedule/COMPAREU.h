@@ -14,7 +14,7 @@
 
 #include <QWidget>
 
-#include "calc/compare.h"
+#include "calc/scenario/compare.h"
 #include "scenariofile/scenariofile.h"
 
 namespace Ui {

@@ -11,7 +11,7 @@
 #include <QShortcut>
 #include <QTableWidget>
 
-#include "calc/text.h"
+#include "calc/schedule/text.h"
 #include "gui/scenariostore.h"
 #include "gui/shell/habits.h"
 #include "ui_PURCHASEU.h"

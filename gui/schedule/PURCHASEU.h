@@ -13,7 +13,7 @@
 
 #include <QWidget>
 
-#include "calc/purchase.h"
+#include "calc/purchase/purchase.h"
 
 namespace Ui {
 class TpurchaseF;

@@ -13,8 +13,8 @@
 
 #include <QWidget>
 
-#include "calc/bankschedule.h"
-#include "calc/evaluation.h"
+#include "calc/bank/bankschedule.h"
+#include "calc/scenario/evaluation.h"
 #include "scenariofile/scenariofile.h"
 
 namespace Ui {

@@ -16,7 +16,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "calc/summary.h"
+#include "calc/scenario/summary.h"
 #include "gui/scenarioactions.h"
 #include "gui/scenariostore.h"
 #include "gui/schedule/COMPAREU.h"

@@ -17,7 +17,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "calc/evaluation.h"
+#include "calc/scenario/evaluation.h"
 #include "gui/schedulewindow.h"
 
 class PlanTab;

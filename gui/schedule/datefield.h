@@ -9,7 +9,7 @@
 
 #include <QLineEdit>
 
-#include "calc/calendar.h"
+#include "calc/schedule/calendar.h"
 
 class DateField : public QLineEdit {
     Q_OBJECT

@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QTableView>
 
-#include "calc/summary.h"
+#include "calc/scenario/summary.h"
 
 PlanTab::PlanTab(calc::Plan plan, QTableView* table, QLabel* message, QLabel* totals, QObject* parent)
     : QObject(parent), plan_(plan), table_(table), message_(message), totals_(totals), model_(new ScheduleModel(this))

@@ -11,8 +11,8 @@
 #include <QObject>
 #include <QString>
 
-#include "calc/calendar.h"
-#include "calc/scenario.h"
+#include "calc/scenario/scenario.h"
+#include "calc/schedule/calendar.h"
 #include "gui/schedule/schedulemodel.h"
 
 class QLabel;

@@ -23,7 +23,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "calc/fields.h"
+#include "calc/scenario/fields.h"
 #include "gui/schedule/datefield.h"
 #include "gui/schedule/rowlist.h"
 #include "gui/shell/dialogs.h"

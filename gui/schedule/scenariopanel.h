@@ -17,8 +17,8 @@
 #include <QGroupBox>
 #include <QHash>
 
-#include "calc/evaluation.h"
-#include "calc/scenario.h"
+#include "calc/scenario/evaluation.h"
+#include "calc/scenario/scenario.h"
 
 class QCheckBox;
 class QLabel;

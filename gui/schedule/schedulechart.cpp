@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-#include "calc/schedule.h"
-#include "calc/text.h"
+#include "calc/schedule/schedule.h"
+#include "calc/schedule/text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <QWidget>
 
-#include "calc/schedule.h"
+#include "calc/schedule/schedule.h"
 
 class QChart;
 class QChartView;

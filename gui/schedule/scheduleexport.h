@@ -11,8 +11,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "calc/schedule.h"
-#include "calc/text.h"
+#include "calc/schedule/schedule.h"
+#include "calc/schedule/text.h"
 
 class QPagedPaintDevice;
 class QPainter;

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "calc/scenario.h"
+#include "calc/scenario/scenario.h"
 #include "gui/schedule/scheduleexport.h"
 
 class QWidget;

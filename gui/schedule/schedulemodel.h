@@ -11,8 +11,8 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
-#include "calc/schedule.h"
-#include "calc/text.h"
+#include "calc/schedule/schedule.h"
+#include "calc/schedule/text.h"
 
 // The titles of the columns, and line i's cells (a period's row, or a dated
 // prepayment's line), as the table, the file and the pages show them.

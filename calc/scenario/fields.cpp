@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc/scenario/fields.h"
+
+#include "calc/core/errors.h"
+#include "calc/core/parse.h"
+
+namespace calc {
+inline namespace CALC_ABI {
+
+std::string prepaymentRowName(std::size_t row)
+{
+    return "第" + std::to_string(row + 1) + "笔提前还款";
+}
+
+std::string rateChangeRowName(std::size_t row)
+{
+    return "第" + std::to_string(row + 1) + "次利率调整";
+}
+
+namespace {
+
+bool providentRow(const ScenarioTexts& texts, std::size_t row)
+{
+    return texts.combined && row < texts.rateChanges.size() && texts.rateChanges[row].provident;
+}
+
+}  // namespace
+
+std::string rateChangeRateName(const ScenarioTexts& texts, std::size_t row)
+{
+    if (providentRow(texts, row))
+        return "公积金贷款年利率";
+    return texts.rateKind == RateKind::Lpr ? "LPR" : "年利率";
+}
+
+std::string rateChangeLabel(const ScenarioTexts& texts, std::size_t row)
+{
+    return texts.rateKind == RateKind::Lpr && !providentRow(texts, row) ? "LPR" : "年利率";
+}
+
+std::optional<std::string> rateKindNotice(const ScenarioTexts& before, const ScenarioTexts& after)
+{
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < after.rateChanges.size() && i < before.rateChanges.size(); ++i)
+        if (!after.rateChanges[i].rate.empty() && rateChangeLabel(before, i) != rateChangeLabel(after, i))
+            changed.push_back(i);
+    if (changed.empty())
+        return std::nullopt;
+    const std::size_t first = changed.front();
+    std::string text = rateChangeRowName(first) + "的“" + after.rateChanges[first].rate + "”";
+    if (changed.size() > 1)
+        text += "等" + std::to_string(changed.size()) + "个利率";
+    return text + "原是" + rateChangeLabel(before, first) + "，现在是" + rateChangeLabel(after, first) + "，请检查";
+}
+
+std::string fieldName(const ScenarioTexts& texts, const ScenarioField& field)
+{
+    using F = ScenarioField;
+    switch (field.kind) {
+    case F::AnnualRate: return "年利率";
+    case F::Lpr: return "LPR";
+    case F::BasisPoints: return "基点";
+    case F::ProvidentAmount: return "公积金贷款金额";
+    case F::ProvidentRate: return "公积金贷款年利率";
+    case F::PrepaymentPeriod: return prepaymentRowName(field.row) + "的期数";
+    case F::PrepaymentAmount: return prepaymentRowName(field.row) + "的金额";
+    case F::PrepaymentEvery: return prepaymentRowName(field.row) + "的间隔期数";
+    case F::PrepaymentTimes: return prepaymentRowName(field.row) + "的次数";
+    case F::RateChangeStart:
+        return rateChangeRowName(field.row) + (texts.repricing == RepricingBasis::ByPeriod ? "的期数" : "的年份");
+    case F::RateChangeRate: return rateChangeRowName(field.row) + "的" + rateChangeRateName(texts, field.row);
+    case F::LoanDate: return "放款日";
+    case F::PayDay: return "每月还款日";
+    case F::FirstDue: return "首次还款日";
+    case F::FirstDays: return "首期天数";
+    case F::PrepaymentDate: return prepaymentRowName(field.row) + "的日期";
+    case F::None: break;
+    }
+    return {};
+}
+
+std::optional<Date> firstDueOf(const ScenarioTexts& texts)
+{
+    if (!texts.loanDate)
+        return std::nullopt;
+    if (texts.firstDue)
+        return texts.firstDue;
+    std::int32_t day = 0;
+    try {
+        day = parseInteger(texts.payDay);
+    } catch (const CalcError&) {
+        return std::nullopt;
+    }
+    if (day < 1 || day > 31)
+        return std::nullopt;
+    return addMonths(*texts.loanDate, 1, day);
+}
+
+std::string repricingLabel(const ScenarioTexts& texts, std::size_t row, std::int32_t periods)
+{
+    const RepricingBasis basis = texts.repricing;
+    if (basis == RepricingBasis::ByPeriod || row >= texts.rateChanges.size() || texts.rateChanges[row].start.empty())
+        return {};
+    std::int32_t year = 0;
+    try {
+        year = parseInteger(texts.rateChanges[row].start);
+    } catch (const CalcError&) {
+        return {};
+    }
+    if (texts.loanDate) {
+        const std::optional<Date> first = firstDueOf(texts);
+        std::int32_t day = 0;
+        try {
+            day = parseInteger(texts.payDay);
+        } catch (const CalcError&) {
+            return {};
+        }
+        if (!first || year < 1 || year > 9999)
+            return first ? "不在还款期内" : "";
+        const LoanDates dates{*texts.loanDate, day, *first};
+        const Date on = basis == RepricingBasis::EveryJanuary ? Date{year, 1, 1} : anniversary(*texts.loanDate, year);
+        const std::int64_t k = dates.periodOf(on);
+        if (k < 1 || k > periods || (k == 1 && on == dates.loanDate))
+            return "不在还款期内";
+        return "第" + std::to_string(k) + "期起（" + dateText(on) + "）";
+    }
+    if (!texts.firstMonth)
+        return {};
+    const std::optional<std::int32_t> k = repricingPeriod(basis, *texts.firstMonth, year, periods);
+    return k ? "第" + std::to_string(*k) + "期起" : "不在还款期内";
+}
+
+std::string dateNotice(const std::string& name, const std::string& typed)
+{
+    return typed.empty() ? "没有输入" + name : name + "“" + typed + "”不是有效的日期（如2027-03-10）";
+}
+
+std::string firstDaysLabel(const ScenarioTexts& texts)
+{
+    const std::optional<Date> first = firstDueOf(texts);
+    return first ? "按日期" + std::to_string(daysBetween(*texts.loanDate, *first)) + "天" : std::string();
+}
+
+std::string anniversaryLabel(const ScenarioTexts& texts)
+{
+    std::string label = "每满一年重定价";
+    if (texts.loanDate)
+        label += "（" + std::to_string(texts.loanDate->month) + "月" + std::to_string(texts.loanDate->day) + "日）";
+    return label;
+}
+
+}  // namespace CALC_ABI
+}  // namespace calc
