@@ -104,7 +104,7 @@ TEST(RepricingLabel, NamesThePeriodOrSaysItIsOutside)
         t.repricing = basis;
         t.firstMonth = first;
         t.rateChanges = {{year, "3.3"}};
-        return calc::repricingLabel(t, 0, periods);
+        return calc::repricingLabel(t, 0, periods, ".");
     };
     const calc::YearMonth first{2027, 1};
     EXPECT_EQ(label(B::EveryJanuary, "2028", first), "第13期起");
@@ -121,11 +121,52 @@ TEST(RepricingLabel, NamesThePeriodOrSaysItIsOutside)
     dated.payDay = "20";
     dated.repricing = B::EveryJanuary;
     dated.rateChanges = {{"2028", "3.3"}};
-    EXPECT_EQ(calc::repricingLabel(dated, 0, 240), "第10期起（2028-01-01）");
+    EXPECT_EQ(calc::repricingLabel(dated, 0, 240, "."), "第10期起（2028-01-01）");
     dated.repricing = B::EveryAnniversary;
-    EXPECT_EQ(calc::repricingLabel(dated, 0, 240), "第12期起（2028-03-10）");
+    EXPECT_EQ(calc::repricingLabel(dated, 0, 240, "."), "第12期起（2028-03-10）");
     dated.rateChanges[0].start = "2048";
-    EXPECT_EQ(calc::repricingLabel(dated, 0, 240), "不在还款期内");
+    EXPECT_EQ(calc::repricingLabel(dated, 0, 240, "."), "不在还款期内");
+}
+
+// The labels beside the dates say what the 方案 will make of them: a
+// 还款日 the reader takes gives the hint and the repricing period, one it
+// refuses gives neither.
+TEST(DateLabels, FollowTheReader)
+{
+    struct Case {
+        const char* payDay;
+        const char* firstDays;  // the hint; empty where the reader refuses
+        const char* repricing;
+    };
+    const Case cases[] = {
+        {"20", "按日期41天", "第10期起（2028-01-01）"},
+        {"２０", "按日期41天", "第10期起（2028-01-01）"},
+        {" 20 ", "按日期41天", "第10期起（2028-01-01）"},
+        {"５", "按日期26天", "第10期起（2028-01-01）"},
+        {"32", "", ""},
+        {"2x", "", ""},
+        {"", "", ""},
+    };
+    const Loan l = loan(kUsual);
+    for (const Case& c : cases) {
+        calc::ScenarioTexts t;
+        t.loanDate = calc::Date{2027, 3, 10};
+        t.payDay = c.payDay;
+        t.repricing = calc::RepricingBasis::EveryJanuary;
+        t.rateChanges = {{"２０２８", "3.3"}};
+        calc::ScenarioTerms read;
+        std::string notice;
+        const bool reads = calc::readScenarioTerms(t, l.inputs, l.figures, ".", read, notice);
+        EXPECT_EQ(reads, *c.firstDays != 0) << c.payDay << ": " << notice;
+        EXPECT_EQ(calc::firstDaysLabel(t, "."), c.firstDays) << c.payDay;
+        EXPECT_EQ(calc::repricingLabel(t, 0, 240, "."), c.repricing) << c.payDay;
+        const std::optional<calc::Date> first = calc::firstDueOf(t, ".");
+        ASSERT_EQ(first.has_value(), reads) << c.payDay;
+        if (reads) {
+            EXPECT_EQ(*first, read.dates->firstDue) << c.payDay;
+            EXPECT_EQ(read.rateChanges.at(0).fromPeriod, 10) << c.payDay;
+        }
+    }
 }
 
 // The names the notices give are the names screen readers read: one table.

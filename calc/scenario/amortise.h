@@ -78,19 +78,22 @@ struct PeriodDays {
 };
 
 // One prepayment as it reaches a part, in the rule's units; a dated one
-// falls days into the period after after.
+// falls days into the period after after, on date.
 template <typename Amount>
 struct PartPayment {
     std::int32_t after = 0;
     Amount amount = 0;
     bool payOff = false;  // the whole balance, whatever it is
     std::int32_t days = 0;
+    std::optional<Date> date;  // with days > 0 only
 };
 
 // What a dated prepayment paid of a part, and over which days its interest
 // accrued (at the old rate, and at the rate in force).
 template <typename Amount>
 struct PartLine {
+    std::optional<Date> date;  // the payment's, as typed; none for one on a due date
+    std::int32_t after = 0;
     Amount principal = 0;
     Amount interest = 0;  // accrued since the period began
     Amount balance = 0;  // after it
@@ -410,6 +413,10 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
     result.taken.assign(pays.size(), 0);
     result.accrued.assign(pays.size(), 0);
     result.lines.assign(pays.size(), {});
+    for (std::size_t i = 0; i < pays.size(); ++i) {
+        result.lines[i].date = pays[i].date;
+        result.lines[i].after = pays[i].after;
+    }
     Rule rule(p);
     Amount balance = Rule::loanOf(p);
     bool ended = false;

@@ -79,50 +79,34 @@ std::string fieldName(const ScenarioTexts& texts, const ScenarioField& field)
     return {};
 }
 
-std::optional<Date> firstDueOf(const ScenarioTexts& texts)
+std::optional<Date> firstDueOf(const ScenarioTexts& texts, const std::string& sep)
 {
-    if (!texts.loanDate)
-        return std::nullopt;
-    if (texts.firstDue)
-        return texts.firstDue;
-    std::int32_t day = 0;
-    try {
-        day = parseInteger(texts.payDay);
-    } catch (const CalcError&) {
-        return std::nullopt;
-    }
-    if (day < 1 || day > 31)
-        return std::nullopt;
-    return addMonths(*texts.loanDate, 1, day);
+    const std::optional<LoanDates> dates = loanDates(texts, sep).dates;
+    return dates ? std::optional(dates->firstDue) : std::nullopt;
 }
 
-std::string repricingLabel(const ScenarioTexts& texts, std::size_t row, std::int32_t periods)
+std::string repricingLabel(const ScenarioTexts& texts, std::size_t row, std::int32_t periods, const std::string& sep)
 {
     const RepricingBasis basis = texts.repricing;
-    if (basis == RepricingBasis::ByPeriod || row >= texts.rateChanges.size() || texts.rateChanges[row].start.empty())
+    if (basis == RepricingBasis::ByPeriod || row >= texts.rateChanges.size())
+        return {};
+    const std::string typed = readAsNumber(texts.rateChanges[row].start, sep);
+    if (typed.empty())
         return {};
     std::int32_t year = 0;
     try {
-        year = parseInteger(texts.rateChanges[row].start);
+        year = parseInteger(typed);
     } catch (const CalcError&) {
         return {};
     }
     if (texts.loanDate) {
-        const std::optional<Date> first = firstDueOf(texts);
-        std::int32_t day = 0;
-        try {
-            day = parseInteger(texts.payDay);
-        } catch (const CalcError&) {
+        const std::optional<LoanDates> dates = loanDates(texts, sep).dates;
+        if (!dates)
             return {};
-        }
-        if (!first || year < 1 || year > 9999)
-            return first ? "不在还款期内" : "";
-        const LoanDates dates{*texts.loanDate, day, *first};
-        const Date on = basis == RepricingBasis::EveryJanuary ? Date{year, 1, 1} : anniversary(*texts.loanDate, year);
-        const std::int64_t k = dates.periodOf(on);
-        if (k < 1 || k > periods || (k == 1 && on == dates.loanDate))
+        const std::optional<RepricingDate> on = repricingDate(basis, *dates, year);
+        if (!on || !on->within(periods))
             return "不在还款期内";
-        return "第" + std::to_string(k) + "期起（" + dateText(on) + "）";
+        return "第" + std::to_string(on->period) + "期起（" + dateText(on->on) + "）";
     }
     if (!texts.firstMonth)
         return {};
@@ -135,9 +119,9 @@ std::string dateNotice(const std::string& name, const std::string& typed)
     return typed.empty() ? "没有输入" + name : name + "“" + typed + "”不是有效的日期（如2027-03-10）";
 }
 
-std::string firstDaysLabel(const ScenarioTexts& texts)
+std::string firstDaysLabel(const ScenarioTexts& texts, const std::string& sep)
 {
-    const std::optional<Date> first = firstDueOf(texts);
+    const std::optional<Date> first = firstDueOf(texts, sep);
     return first ? "按日期" + std::to_string(daysBetween(*texts.loanDate, *first)) + "天" : std::string();
 }
 

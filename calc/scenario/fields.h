@@ -39,19 +39,21 @@ std::string fieldName(const ScenarioTexts& texts, const ScenarioField& field);
 // What rate change row says of the period its year gives when repricing by
 // date, for a loan of periods: "第13期起", "第10期起（2028-01-01）" for a
 // dated loan, or "不在还款期内" for a year outside the loan; empty by period,
-// without a first month or a 放款日, or while the year is not a whole number.
-std::string repricingLabel(const ScenarioTexts& texts, std::size_t row, std::int32_t periods);
+// without a first month or dates that read, or while the year is not a
+// whole number. Numbers are read as the 方案 reads them (loanDates).
+std::string repricingLabel(const ScenarioTexts& texts, std::size_t row, std::int32_t periods,
+                           const std::string& decimalSeparator);
 
 // A date field's text that reads as no date: "放款日“2026-02-30”不是有效的日期（如2027-03-10）".
 std::string dateNotice(const std::string& name, const std::string& typed);
 
-// The first due date the panel's dates give (the 还款日 of the month after
-// the 放款日, or the 首次还款日 set); none until they are read.
-std::optional<Date> firstDueOf(const ScenarioTexts& texts);
+// The first due date the panel's dates give (loanDates); none until they
+// are read.
+std::optional<Date> firstDueOf(const ScenarioTexts& texts, const std::string& decimalSeparator);
 
 // Beside 首期天数: the days the dates give the first period ("按日期41天"),
 // empty until the 放款日 and the 还款日 are read.
-std::string firstDaysLabel(const ScenarioTexts& texts);
+std::string firstDaysLabel(const ScenarioTexts& texts, const std::string& decimalSeparator);
 
 // The 每满一年 repricing's choice, naming its date where the loan is dated:
 // "每满一年重定价（3月10日）".

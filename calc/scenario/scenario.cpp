@@ -209,19 +209,17 @@ std::vector<std::optional<DayCharge>> chargesOf(const amortise::PartResult<Amoun
 // schedule (dropEmpty) not those that paid it nothing.
 template <typename Rule>
 std::vector<DatedLine<typename Rule::Amount>>
-linesOf(const std::vector<Prepayment>& prepayments, const std::vector<std::size_t>& order,
-        const std::vector<const amortise::PartResult<typename Rule::Amount>*>& parts, bool dropEmpty)
+linesOf(const std::vector<const amortise::PartResult<typename Rule::Amount>*>& parts, bool dropEmpty)
 {
     using Amount = typename Rule::Amount;
     std::vector<DatedLine<Amount>> lines;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const Prepayment& p = prepayments[order[i]];
-        if (!p.date || p.days == 0)
-            continue;
+    for (std::size_t i = 0; i < parts.front()->lines.size(); ++i) {
         const amortise::PartLine<Amount>& shape = parts.front()->lines[i];
+        if (!shape.date)
+            continue;
         DatedLine<Amount> line;
-        line.after = p.afterPeriod;
-        line.date = *p.date;
+        line.after = shape.after;
+        line.date = *shape.date;
         line.charge = {shape.oldDays, shape.oldRate ? std::optional(annualPercent(*shape.oldRate)) : std::nullopt,
                        shape.days, annualPercent(shape.rate)};
         bool paid = false;
@@ -246,9 +244,11 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
     using Row = typename Rule::Row;
     const std::vector<std::size_t> order = payingOrder(prepayments);
     std::vector<amortise::PartPayment<Amount>> pays;
-    for (std::size_t i : order)
-        pays.push_back({prepayments[i].afterPeriod, Rule::fromCents(prepayments[i].amount), prepayments[i].payOff,
-                        prepayments[i].days});
+    for (std::size_t i : order) {
+        const Prepayment& p = prepayments[i];
+        pays.push_back(
+            {p.afterPeriod, Rule::fromCents(p.amount), p.payOff, p.days, p.days > 0 ? p.date : std::nullopt});
+    }
 
     const double loan = static_cast<double>(f.LoanAmount);
     const std::int64_t loanCents = toCents(loan);
@@ -277,8 +277,7 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
     if (!t.combined) {
         std::vector<Row> rows;
         const amortise::PartResult<Amount> paid = amortise::runPart<Rule>(commercial, pays, rows);
-        b.schedule =
-            Rule::schedule(plan, wholeLoan, t.rate, std::move(rows), linesOf<Rule>(prepayments, order, {&paid}, false));
+        b.schedule = Rule::schedule(plan, wholeLoan, t.rate, std::move(rows), linesOf<Rule>({&paid}, false));
         if (!t.rateChanges.empty())
             b.schedule.setRateSteps(stepsOf(paid.rates));
         dated(b.schedule, paid);
@@ -316,15 +315,15 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i] = Rule::add(i < commercialRows.size() ? commercialRows[i] : Row{},
                             i < providentRows.size() ? providentRows[i] : Row{});
-    b.schedule = Rule::schedule(plan, wholeLoan, t.rate, std::move(rows),
-                                linesOf<Rule>(prepayments, order, {&toCommercial, &toProvident}, false));
+    b.schedule =
+        Rule::schedule(plan, wholeLoan, t.rate, std::move(rows), linesOf<Rule>({&toCommercial, &toProvident}, false));
     const Amount commercialLoan = Rule::loanOf(commercial);
     const Amount providentAmount = Rule::loanOf(provident);
-    b.commercial = ScenarioPart{Rule::schedule(plan, commercialLoan, t.rate, std::move(commercialRows),
-                                               linesOf<Rule>(prepayments, order, {&toCommercial}, true)),
-                                Rule::money(commercialLoan)};
+    b.commercial = ScenarioPart{
+        Rule::schedule(plan, commercialLoan, t.rate, std::move(commercialRows), linesOf<Rule>({&toCommercial}, true)),
+        Rule::money(commercialLoan)};
     b.provident = ScenarioPart{Rule::schedule(plan, providentAmount, t.providentRate, std::move(providentRows),
-                                              linesOf<Rule>(prepayments, order, {&toProvident}, true)),
+                                              linesOf<Rule>({&toProvident}, true)),
                                Rule::money(providentAmount)};
     if (!t.rateChanges.empty()) {
         b.schedule.setRateSteps(combinedSteps(toCommercial.rates, toProvident.rates));
@@ -466,27 +465,13 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         t.providentRateText = "公积金年利率 " + readAsNumber(texts.providentRate, sep) + "%";
     }
     if (texts.loanDate) {
-        // A dated loan: due dates from the 放款日 and the 还款日.
-        const std::string loanName = read.field(F::LoanDate);
-        const Date loanDate = *texts.loanDate;
-        if (loanDate.year < kEarliestYear || loanDate.year > kLatestYear)
-            return read.fail(loanName + "必须在" + std::to_string(kEarliestYear) + "年到" +
-                             std::to_string(kLatestYear) + "年之间") ||
-                   failed();
-        const std::string dayName = read.field(F::PayDay);
-        std::int32_t payDay = 0;
-        if (!read.integer(dayName, texts.payDay, payDay))
-            return failed();
-        if (payDay < 1 || payDay > 31)
-            return read.fail(dayName + "必须在1到31之间") || failed();
-        LoanDates dates{loanDate, payDay, addMonths(loanDate, 1, payDay)};
-        if (texts.firstDue) {
-            const std::string name = read.field(F::FirstDue);
-            const Date latest = addMonths(loanDate, 2, loanDate.day);
-            if (!(loanDate < *texts.firstDue) || latest < *texts.firstDue)
-                return read.fail(name + "必须在" + loanName + "之后，且不晚于" + dateText(latest)) || failed();
-            dates.firstDue = *texts.firstDue;
+        const DatesReading reading = loanDates(texts, sep);
+        if (!reading.dates) {
+            read.at = reading.field;
+            return read.fail(reading.notice) || failed();
         }
+        const LoanDates dates = *reading.dates;
+        const Date loanDate = dates.loanDate;
         t.firstDays = static_cast<std::int32_t>(daysBetween(loanDate, dates.firstDue));
         if (!texts.firstDays.empty()) {
             const std::string name = read.field(F::FirstDays);
@@ -598,24 +583,23 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
             std::int32_t year = 0;
             if (!read.integer(start, typed.start, year))
                 return failed();
-            const Date on = texts.repricing == RepricingBasis::EveryJanuary ? Date{year, 1, 1}
-                                                                            : anniversary(t.dates->loanDate, year);
-            const std::int64_t k = t.dates->periodOf(on);
-            const std::int64_t oldDays = k >= 1 ? daysBetween(t.dates->due(k - 1), on) : 0;
+            const std::optional<RepricingDate> on = repricingDate(texts.repricing, *t.dates, year);
             const Date last = t.dates->due(inputs.Periods);
             // The year is the loan's last, but its repricing date falls after the last due date.
-            if (year == last.year && last < on)
-                return read.fail(start + readAsNumber(typed.start, sep) + "的重定价日" + dateText(on) + "在最后一期" +
-                                 dateText(last) + "之后") ||
+            if (on && year == last.year && last < on->on)
+                return read.fail(start + readAsNumber(typed.start, sep) + "的重定价日" + dateText(on->on) +
+                                 "在最后一期" + dateText(last) + "之后") ||
                        failed();
-            if (year < 1 || year > 9999 || k < 1 || k > inputs.Periods || (k == 1 && oldDays == 0))
+            if (!on || !on->within(inputs.Periods))
                 return read.fail(start + readAsNumber(typed.start, sep) + "不在" +
                                  std::to_string(t.dates->loanDate.year) + "年到" +
                                  std::to_string(t.dates->due(inputs.Periods).year) + "年的还款期内") ||
                        failed();
+            const std::int64_t k = on->period;
+            const std::int64_t oldDays = on->oldDays;
             c.fromPeriod = static_cast<std::int32_t>(k);
             c.oldDays = static_cast<std::int32_t>(std::min<std::int64_t>(oldDays, k == 1 ? t.firstDays : 30));
-            c.date = on;
+            c.date = on->on;
         } else {
             if (!texts.firstMonth)
                 return read.fail("按日期重定价需要先选定首次还款年月") || failed();
@@ -666,6 +650,58 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
     t.order = texts.order;
     terms = std::move(t);
     return true;
+}
+
+DatesReading loanDates(const ScenarioTexts& texts, const std::string& sep)
+{
+    DatesReading out;
+    if (!texts.loanDate)
+        return out;
+    FieldReader read{texts, sep, out.notice, {}};
+    // The field that failed, its notice already in out.
+    const auto failed = [&] {
+        out.field = read.at;
+        return out;
+    };
+    using F = ScenarioField;
+    const std::string loanName = read.field(F::LoanDate);
+    const Date loanDate = *texts.loanDate;
+    if (loanDate.year < kEarliestYear || loanDate.year > kLatestYear) {
+        read.fail(loanName + "必须在" + std::to_string(kEarliestYear) + "年到" + std::to_string(kLatestYear) +
+                  "年之间");
+        return failed();
+    }
+    const std::string dayName = read.field(F::PayDay);
+    std::int32_t payDay = 0;
+    if (!read.integer(dayName, texts.payDay, payDay))
+        return failed();
+    if (payDay < 1 || payDay > 31) {
+        read.fail(dayName + "必须在1到31之间");
+        return failed();
+    }
+    LoanDates dates{loanDate, payDay, addMonths(loanDate, 1, payDay)};
+    if (texts.firstDue) {
+        const std::string name = read.field(F::FirstDue);
+        const Date latest = addMonths(loanDate, 2, loanDate.day);
+        if (!(loanDate < *texts.firstDue) || latest < *texts.firstDue) {
+            read.fail(name + "必须在" + loanName + "之后，且不晚于" + dateText(latest));
+            return failed();
+        }
+        dates.firstDue = *texts.firstDue;
+    }
+    out.dates = dates;
+    return out;
+}
+
+std::optional<RepricingDate> repricingDate(RepricingBasis basis, const LoanDates& dates, std::int32_t year)
+{
+    if (year < 1 || year > 9999)
+        return std::nullopt;
+    RepricingDate r;
+    r.on = basis == RepricingBasis::EveryJanuary ? Date{year, 1, 1} : anniversary(dates.loanDate, year);
+    r.period = dates.periodOf(r.on);
+    r.oldDays = r.period >= 1 ? daysBetween(dates.due(r.period - 1), r.on) : 0;
+    return r;
 }
 
 std::string prepaymentName(const Prepayment& p)

@@ -309,6 +309,31 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
                        const std::string& decimalSeparator, ScenarioTerms& terms, std::string& notice,
                        ScenarioField* where = nullptr);
 
+// A dated 方案's calendar, the one rule the reader, the panel's labels and
+// the schedules follow: the 放款日 and the 每月还款日 (read as every number
+// of the panel is), first due on the 首次还款日 set or on the 还款日 of the
+// month after the 放款日. Undated: no dates and no notice; else on the first
+// field that fails, its notice and the field.
+struct DatesReading {
+    std::optional<LoanDates> dates;
+    std::string notice;
+    ScenarioField field;
+};
+DatesReading loanDates(const ScenarioTexts& texts, const std::string& decimalSeparator);
+
+// Where year's repricing falls in a dated loan: on 1 January or on the
+// 放款日's anniversary, in period, after oldDays of it at the old rate.
+struct RepricingDate {
+    Date on;
+    std::int64_t period = 0;
+    std::int64_t oldDays = 0;
+
+    // A period of a loan of periods that the new rate reaches (not the 放款日 itself).
+    bool within(std::int32_t periods) const { return period >= 1 && period <= periods && (period > 1 || oldDays > 0); }
+};
+// None for a year no date has (before 1 or after 9999).
+std::optional<RepricingDate> repricingDate(RepricingBasis basis, const LoanDates& dates, std::int32_t year);
+
 // Above this annual rate, in per cent, a rate is asked to be confirmed: no
 // Chinese housing loan has one, a slip of the finger ("35" for "3.5") does.
 inline constexpr int kConfirmedAnnualPercent = 20;

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -217,6 +218,11 @@ calc::ScenarioTexts ScenarioPanel::texts() const
     return t;
 }
 
+std::string ScenarioPanel::decimalSeparator() const
+{
+    return locale().decimalPoint().toStdString();
+}
+
 void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
 {
     // The rows are numbered and named once, at the end, not at every field.
@@ -409,11 +415,11 @@ void ScenarioPanel::updateFields()
         const calc::ScenarioTexts t = texts();
         // Until another is set, the 首次还款日 shows the one the dates give.
         if (!ui->FirstDueCheck->isChecked())
-            if (const std::optional<calc::Date> first = calc::firstDueOf(t)) {
+            if (const std::optional<calc::Date> first = calc::firstDueOf(t, decimalSeparator())) {
                 const QSignalBlocker quiet(ui->FirstDueEdit);
                 ui->FirstDueEdit->setDate(*first);
             }
-        QString hint = text(calc::firstDaysLabel(t));
+        QString hint = text(calc::firstDaysLabel(t, decimalSeparator()));
         if (!clearedDays_.isEmpty())
             hint += QStringLiteral("（输入的%1天已清除）").arg(clearedDays_);
         ui->FirstDaysHint->setText(hint);
@@ -668,7 +674,7 @@ void ScenarioPanel::nameRows()
         r.start->setAccessibleName(name(F::RateChangeStart, i));
         r.rate->setAccessibleName(name(F::RateChangeRate, i));
         // By date, the period the year gives, so the user sees where it falls.
-        const QString period = text(calc::repricingLabel(t, i, term_));
+        const QString period = text(calc::repricingLabel(t, i, term_, decimalSeparator()));
         r.period->setText(period);
         r.period->setAccessibleName(period);
         r.period->setVisible(byDate);

@@ -60,6 +60,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // As the main window reads numbers: the locale's.
+    std::string decimalSeparator() const;
     struct PrepaymentRow {
         QWidget* row;
         QLabel* number;
