@@ -115,12 +115,17 @@ TEST_F(PurchaseTest, ARefusedFieldIsSaidInPlace)
     EXPECT_EQ(purchaseField("IncomeEdit")->text(), QStringLiteral("３００００"));
 }
 
-// Its figures go with the schedule into the CSV.
-TEST_F(PurchaseTest, TheCsvCarriesTheCosts)
+// Its figures go with the schedule into the CSV and the PDF, whether its
+// window was opened in this run or only its fields were kept from the last.
+class PurchaseExportTest : public PurchaseTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PurchaseExportTest, TheCsvCarriesTheCosts)
 {
     type({"30000", "120", "7", "360"});
     EXPECT_FALSE(chooseSchedule());
-    QTest::mouseClick(child<QPushButton>(window(), QStringLiteral("PurchaseButton")), Qt::LeftButton);
+    if (GetParam())
+        QTest::mouseClick(child<QPushButton>(window(), QStringLiteral("PurchaseButton")), Qt::LeftButton);
+    EXPECT_EQ(purchase() != nullptr, GetParam());
     const QString path = dir.filePath(QStringLiteral("s.csv"));
     exportTo("ExportCsvButton", path);
     QFile file(path);
@@ -129,7 +134,11 @@ TEST_F(PurchaseTest, TheCsvCarriesTheCosts)
     EXPECT_TRUE(csv.contains(QStringLiteral("\r\n\r\n购房成本,依据,金额（元）\r\n"))) << csv.right(400).toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral("\r\n契税,")));
     EXPECT_TRUE(csv.contains(QStringLiteral("\r\n购房时需准备的现金,,")));
+    // The plans' lines as the window words them.
+    EXPECT_TRUE(csv.contains(QStringLiteral("房屋总成本（房价、税费、利息）"))) << csv.right(400).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowOpened, PurchaseExportTest, ::testing::Bool());
 
 // Escape on the open 房屋 list closes the list, not the window.
 TEST_F(PurchaseTest, EscapeClosesAnOpenListOnly)

@@ -196,7 +196,9 @@ TEST_F(ScheduleExportTest, CsvReadsBackByteForByte)
             "," + calc::formatMoney(r.interest, ".") + "," + calc::formatMoney(r.balance, ".") + "\r\n");
     }
     expected += QStringLiteral("合计,556220.64,350000.00,206220.64,\r\n").toUtf8();
-    EXPECT_EQ(bytes, expected);
+    // Then, after a blank line, 购房成本.
+    expected += QStringLiteral("\r\n购房成本,依据,金额（元）\r\n").toUtf8();
+    EXPECT_EQ(bytes.left(expected.size()), expected);
     // Two rows worked by hand: 350000 × 4.2‰ = 1470.00 interest in the first.
     EXPECT_TRUE(bytes.contains("\r\n1,2317.59,847.59,1470.00,349152.41\r\n"));
     EXPECT_TRUE(bytes.contains("\r\n240,2317.59,2307.89,9.69,0.00\r\n"));
@@ -225,9 +227,8 @@ TEST_F(ScheduleExportTest, CsvHasTheDateAndPrepaymentColumns)
     // The totals under their columns: the regular principal and the
     // prepayment add up to the loan, the payments to principal and interest.
     const QRegularExpressionMatch totals =
-        QRegularExpression(
-            QStringLiteral(
-                "\r\n合计,,([0-9]+)\\.([0-9]{2}),([0-9]+\\.[0-9]{2}),([0-9]+)\\.([0-9]{2}),30000\\.00,\r\n$"))
+        QRegularExpression(QStringLiteral("\r\n合计,,([0-9]+)\\.([0-9]{2}),([0-9]+\\.[0-9]{2}),([0-9]+)\\.([0-9]{2}),"
+                                          "30000\\.00,\r\n\r\n购房成本,"))
             .match(text);
     ASSERT_TRUE(totals.hasMatch()) << text.right(80).toStdString();
     EXPECT_EQ(totals.captured(3), QStringLiteral("90000.00"));

@@ -557,35 +557,62 @@ PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std
         }
     }
 
-    // The window as text, for the exports.
+    // Every line in the words the window shows it, and the exports write it.
+    for (CostLine& line : out.lines)
+        line.sellerBears = line.seller && !t.buyerPaysSellerTaxes;
+    out.cashLine = "购房时需准备的现金：" + yuanText(out.cash, sep) + "（首付 " + yuanText(out.downPayment, sep) +
+                   " + 税费 " + yuanText(out.taxesAndFees, sep) + "）";
+    if (!built)
+        out.loanNote = "方案未应用：只算税费和现金，不算各种还款方式。";
     std::string text = "购房成本：房价 " + yuanText(out.price, sep) + "，首付 " + yuanText(out.downPayment, sep);
     for (const CostLine& line : out.lines)
-        text += "；" + line.name + " " + yuanText(line.cents, sep) +
-                (line.seller && !t.buyerPaysSellerTaxes ? "（卖方承担）" : "");
-    text += "；税费合计 " + yuanText(out.taxesAndFees, sep) + "；购房时需准备的现金 " + yuanText(out.cash, sep) + "。";
+        text += "；" + line.name + " " + yuanText(line.cents, sep) + (line.sellerBears ? "（卖方承担）" : "");
+    text += "；税费合计 " + yuanText(out.taxesAndFees, sep) + "。" + out.cashLine + "。";
     for (std::size_t p = 0; p < 2; ++p) {
-        const PlanCost& c = out.plans[p];
-        const std::string name = planFullName(p == 0 ? Plan::EqualInstalment : Plan::Decreasing);
+        PlanCost& c = out.plans[p];
         std::vector<std::string> parts;
         if (c.wholeCost)
-            parts.push_back("总成本 " + yuanText(*c.wholeCost, sep));
+            parts.push_back("房屋总成本（房价、税费、利息）" + yuanText(*c.wholeCost, sep));
         if (!c.affordability.empty())
             parts.push_back(c.affordability);
         if (!c.nominalRate.empty())
-            parts.push_back("实际年化利率 " + c.nominalRate + "（复利 " + c.compoundRate + "）");
+            parts.push_back("实际年化利率 " + c.nominalRate + "（按复利 " + c.compoundRate + "）");
+        else if (!c.rateNote.empty())
+            parts.push_back(c.rateNote);
         if (!c.impliedRate.empty())
-            parts.push_back("报价月供对应年利率 " + c.impliedRate);
+            parts.push_back("银行报的月供对应年利率 " + c.impliedRate);
+        if (c.penalties && *c.penalties > 0)
+            parts.push_back("违约金 " + yuanText(*c.penalties, sep) + "，扣除后节省利息 " +
+                            yuanText(*c.netSaving, sep));
         if (!c.prepaying.empty())
             parts.push_back(c.prepaying);
         if (parts.empty())
             continue;
-        text += name + "：";
+        c.line = planFullName(p == 0 ? Plan::EqualInstalment : Plan::Decreasing) + "：";
         for (std::size_t k = 0; k < parts.size(); ++k)
-            text += (k ? "；" : "") + parts[k];
-        text += "。";
+            c.line += (k ? "；" : "") + parts[k];
+        c.line += "。";
+        text += c.line;
     }
     out.text = text;
     return out;
+}
+
+std::vector<std::vector<std::string>> purchaseRows(const PurchaseCost& cost, const std::string& sep)
+{
+    if (cost.text.empty())
+        return {};
+    std::vector<std::vector<std::string>> rows{{"购房成本", "依据", "金额（元）"}};
+    rows.push_back({"房价", "", formatCents(cost.price, sep)});
+    rows.push_back({"首付", "", formatCents(cost.downPayment, sep)});
+    for (const CostLine& line : cost.lines)
+        rows.push_back({line.name, line.shownRule(), formatCents(line.cents, sep)});
+    rows.push_back({"税费合计", "", formatCents(cost.taxesAndFees, sep)});
+    rows.push_back({"购房时需准备的现金", "", formatCents(cost.cash, sep)});
+    for (const PlanCost& plan : cost.plans)
+        if (!plan.line.empty())
+            rows.push_back({plan.line});
+    return rows;
 }
 
 }  // namespace CALC_ABI

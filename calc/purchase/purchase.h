@@ -110,6 +110,10 @@ struct CostLine {
     std::string rule;  // "首套，140 ㎡及以下 1%", …
     std::int64_t cents = 0;
     bool seller = false;  // the seller's tax, borne by the buyer when chosen
+    bool sellerBears = false;  // the seller's, and the buyer does not bear it
+
+    // The rule as shown: "…（卖方承担）" where the seller bears it.
+    std::string shownRule() const { return sellerBears ? rule + "（卖方承担）" : rule; }
 };
 
 struct PlanCost {
@@ -135,6 +139,9 @@ struct PlanCost {
     std::optional<std::int64_t> netSaving;
     std::string breakEven;  // "3.62%", or empty
     std::optional<double> breakEvenReturn;  // the same a year, unrounded
+    // All of it in one sentence, as the window shows it: "等额法（…）：房屋总成本…。";
+    // empty where there is nothing to say.
+    std::string line;
 };
 
 struct PurchaseCost {
@@ -148,13 +155,21 @@ struct PurchaseCost {
     std::int64_t taxesAndFees = 0;  // what the buyer bears
     std::int64_t cash = 0;  // down payment + taxes and fees
     std::array<PlanCost, 2> plans;
-    // The whole window as lines of text, for the exports.
+    // "购房时需准备的现金：… 元（首付 … 元 + 税费 … 元）"
+    std::string cashLine;
+    // A loan read but no 方案 applied: why there are no plans' lines.
+    std::string loanNote;
+    // The whole window as lines of text, for the exports; empty with a notice.
     std::string text;
 };
 
 // Everything for the 方案 as evaluated (built, or the loan at least read).
 PurchaseCost purchaseCost(const Evaluation& evaluation, const PurchaseTexts& texts,
                           const std::string& decimalSeparator);
+
+// The same as the rows of a table, for the exports: each tax and fee with
+// its rule, the cash, each plan's line; none with a notice.
+std::vector<std::vector<std::string>> purchaseRows(const PurchaseCost& cost, const std::string& decimalSeparator);
 
 // The monthly internal rate of return of cash flows at times (in months
 // from the first), or none where the flows do not change sign or no rate

@@ -170,24 +170,6 @@ void TpurchaseF::setTexts(const calc::PurchaseTexts& t)
     recompute();
 }
 
-QList<QStringList> TpurchaseF::csvRows() const
-{
-    if (text().empty())
-        return {};
-    const std::string& sep = separator_;
-    QList<QStringList> rows{{QStringLiteral("购房成本"), QStringLiteral("依据"), QStringLiteral("金额（元）")}};
-    rows << QStringList{QStringLiteral("房价"), QString(), qs(calc::formatCents(cost_.price, sep))};
-    rows << QStringList{QStringLiteral("首付"), QString(), qs(calc::formatCents(cost_.downPayment, sep))};
-    for (const calc::CostLine& line : cost_.lines)
-        rows << QStringList{qs(line.name), qs(line.rule), qs(calc::formatCents(line.cents, sep))};
-    rows << QStringList{QStringLiteral("税费合计"), QString(), qs(calc::formatCents(cost_.taxesAndFees, sep))};
-    rows << QStringList{QStringLiteral("购房时需准备的现金"), QString(), qs(calc::formatCents(cost_.cash, sep))};
-    for (const QLabel* label : {ui->EqualResult, ui->DecreasingResult})
-        if (!label->text().isEmpty())
-            rows << QStringList{label->text()};
-    return rows;
-}
-
 void TpurchaseF::ResetButtonClick()
 {
     setTexts({});
@@ -261,44 +243,16 @@ void TpurchaseF::show(const calc::PurchaseCost& cost)
     };
     add(QStringLiteral("房价"), QStringLiteral("单价 × 面积"), qs(calc::formatCents(cost.price, sep)));
     add(QStringLiteral("首付"), QStringLiteral("房价 − 贷款"), qs(calc::formatCents(cost.downPayment, sep)));
-    const bool buyerPays = ui->BuyerPaysCheck->isChecked();
     for (const calc::CostLine& line : cost.lines)
-        add(qs(line.name), qs(line.rule) + (line.seller && !buyerPays ? QStringLiteral("（卖方承担）") : QString()),
-            qs(calc::formatCents(line.cents, sep)));
+        add(qs(line.name), qs(line.shownRule()), qs(calc::formatCents(line.cents, sep)));
     add(QStringLiteral("税费合计"), QStringLiteral("买方承担的部分"), qs(calc::formatCents(cost.taxesAndFees, sep)));
 
-    const QString cash = QStringLiteral("购房时需准备的现金：%1 元（首付 %2 元 + 税费 %3 元）")
-                             .arg(qs(calc::formatCents(cost.cash, sep)), qs(calc::formatCents(cost.downPayment, sep)),
-                                  qs(calc::formatCents(cost.taxesAndFees, sep)));
-    ui->Cash->setText(cash);
-    ui->Cash->setAccessibleName(cash);
-    const auto planText = [&](std::size_t p) {
-        const calc::PlanCost& c = cost.plans[p];
-        QStringList parts;
-        if (c.wholeCost)
-            parts
-                << QStringLiteral("房屋总成本（房价、税费、利息）%1 元").arg(qs(calc::formatCents(*c.wholeCost, sep)));
-        if (!c.affordability.empty())
-            parts << qs(c.affordability);
-        if (!c.nominalRate.empty())
-            parts << QStringLiteral("实际年化利率 %1（按复利 %2）").arg(qs(c.nominalRate), qs(c.compoundRate));
-        else if (!c.rateNote.empty())
-            parts << qs(c.rateNote);
-        if (!c.impliedRate.empty())
-            parts << QStringLiteral("银行报的月供对应年利率 %1").arg(qs(c.impliedRate));
-        if (c.penalties && *c.penalties > 0)
-            parts << QStringLiteral("违约金 %1 元，扣除后节省利息 %2 元")
-                         .arg(qs(calc::formatCents(*c.penalties, sep)), qs(calc::formatCents(*c.netSaving, sep)));
-        if (!c.prepaying.empty())
-            parts << qs(c.prepaying);
-        const QString name = qs(calc::planFullName(p == 0 ? calc::Plan::EqualInstalment : calc::Plan::Decreasing));
-        return parts.isEmpty() ? QString() : name + QStringLiteral("：") + parts.join(QStringLiteral("；")) + u'。';
-    };
+    ui->Cash->setText(qs(cost.cashLine));
+    ui->Cash->setAccessibleName(ui->Cash->text());
     for (auto [label, p] :
          {std::pair{ui->EqualResult, std::size_t{0}}, std::pair{ui->DecreasingResult, std::size_t{1}}}) {
-        label->setText(planText(p));
+        label->setText(qs(cost.plans[p].line));
         label->setAccessibleName(label->text());
     }
-    ui->Loan->setText(evaluation_.built() ? QString()
-                                          : QStringLiteral("方案未应用：只算税费和现金，不算各种还款方式。"));
+    ui->Loan->setText(qs(cost.loanNote));
 }

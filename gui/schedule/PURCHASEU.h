@@ -29,10 +29,8 @@ public:
     void setEvaluation(const calc::Evaluation& evaluation, const std::string& decimalSeparator);
     calc::PurchaseTexts texts() const;
     void setTexts(const calc::PurchaseTexts& texts);
-    // What it shows, as the exports write it; empty before a loan is read.
-    std::string text() const { return cost_.notice || !evaluation_.loanRead ? std::string() : cost_.text; }
-    // The same as rows of a CSV file: each tax and fee, the cash, each plan.
-    QList<QStringList> csvRows() const;
+    // What it shows.
+    const calc::PurchaseCost& cost() const { return cost_; }
 
     void ResetButtonClick();
 

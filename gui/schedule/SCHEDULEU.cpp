@@ -347,10 +347,14 @@ const PlanTab* TscheduleF::visiblePlan() const
 
 ScheduleDocument TscheduleF::document(const PlanTab& tab) const
 {
-    // 购房成本 goes with the schedule once it has been opened.
+    // 购房成本 goes with the schedule: as its window shows it, or, never
+    // opened, as its fields were last left.
+    const calc::PurchaseCost cost =
+        purchaseF_ ? purchaseF_->cost()
+                   : calc::purchaseCost(shown_, loadPurchaseTexts().value_or(calc::PurchaseTexts{}), separator_);
     QString summary = summary_->text();
-    if (purchaseF_ && !purchaseF_->text().empty())
-        summary += u'\n' + QString::fromStdString(purchaseF_->text());
+    if (!cost.text.empty())
+        summary += u'\n' + QString::fromStdString(cost.text);
     ScheduleDocument doc{documentTitle({scenarioName(), tab.name(), share(), tab.fullName()}),
                          summary,
                          tab.schedule(),
@@ -359,8 +363,12 @@ ScheduleDocument TscheduleF::document(const PlanTab& tab) const
                          {},
                          {}};
     doc.drawCharts = [chart = chart_](QPainter& painter, const QRectF& band) { chart->render(painter, band); };
-    if (purchaseF_)
-        doc.appendix = purchaseF_->csvRows();
+    for (const std::vector<std::string>& row : calc::purchaseRows(cost, separator_)) {
+        QStringList cells;
+        for (const std::string& cell : row)
+            cells << QString::fromStdString(cell);
+        doc.appendix << cells;
+    }
     return doc;
 }
 
