@@ -20,8 +20,8 @@
 #include "calc/bank/bankschedule.h"
 #include "calc/scenario/evaluation.h"
 #include "gui/Unit1.h"
-#include "gui/schedule/COMPAREU.h"
 #include "gui/schedule/bankfile.h"
+#include "gui/schedule/comparewindow.h"
 #include "gui/schedule/scheduleexport.h"
 #include "gui/schedulewindow.h"
 #include "gui/shell/application.h"
@@ -192,7 +192,7 @@ void openScenarioFile(benchmark::State& state)
 void compareFour(benchmark::State& state)
 {
     TForm1 form(platform::systemPlatform());
-    TcompareF compare(&form);
+    CompareWindow compare(&form);
     for (const auto& [loan, texts] : fourOffers())
         compare.addScenario({QStringLiteral("方案"), loan, texts});
     compare.show();

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QTableWidget>
 
-#include "gui/schedule/COMPAREU.h"
+#include "gui/schedule/comparewindow.h"
 #include "gui_schedule_fixtures.h"
 #include "gui_support.h"
 #include "scenariofile/scenariofile.h"
@@ -50,7 +50,7 @@ ScenarioFile gonghang()
 
 class CompareTest : public SchemeTest {
 protected:
-    TcompareF* comparison() const { return window()->findChild<TcompareF*>(); }
+    CompareWindow* comparison() const { return window()->findChild<CompareWindow*>(); }
     QTableWidget* compareTable() const { return child<QTableWidget>(comparison(), QStringLiteral("CompareTable")); }
     // The row titled label, or -1.
     int row(const QString& label) const

@@ -11,7 +11,7 @@
 #include <QSet>
 #include <QTableWidget>
 
-#include "gui/schedule/PURCHASEU.h"
+#include "gui/schedule/purchasewindow.h"
 #include "gui_schedule_fixtures.h"
 #include "gui_support.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 class PurchaseTest : public ScheduleExportTest {
 protected:
-    TpurchaseF* purchase() const { return window() ? window()->findChild<TpurchaseF*>() : nullptr; }
+    PurchaseWindow* purchase() const { return window() ? window()->findChild<PurchaseWindow*>() : nullptr; }
     QLineEdit* purchaseField(const char* name) const { return child<QLineEdit>(purchase(), QString::fromLatin1(name)); }
     QString result(const char* name) const { return child<QLabel>(purchase(), QString::fromLatin1(name))->text(); }
     QString cost(const QString& item) const

@@ -16,8 +16,8 @@
 
 #include "bank_support.h"
 #include "calc_support.h"
-#include "gui/schedule/RECONCILEU.h"
 #include "gui/schedule/bankfile.h"
+#include "gui/schedule/reconcilewindow.h"
 #include "gui/schedule/scheduleexport.h"
 #include "gui_schedule_fixtures.h"
 #include "gui_support.h"
@@ -82,9 +82,9 @@ protected:
         window()->setScenarioTexts(datedLpr());
         ASSERT_FALSE(apply());
     }
-    TreconcileF* reconcile() const { return window()->findChild<TreconcileF*>(); }
+    ReconcileWindow* reconcile() const { return window()->findChild<ReconcileWindow*>(); }
     // 对账 from the schedule window's keyboard.
-    TreconcileF* openReconcile()
+    ReconcileWindow* openReconcile()
     {
         key(window(), Qt::Key_B, Qt::ControlModifier);
         return reconcile();
@@ -110,7 +110,7 @@ protected:
 TEST_F(ReconcileTest, APastedCopyWithACentOffIsFoundAndWalked)
 {
     openDated();
-    TreconcileF* r = openReconcile();
+    ReconcileWindow* r = openReconcile();
     ASSERT_NE(r, nullptr);
     EXPECT_TRUE(r->isVisible());
     std::vector<BankLine> lines = bankOf(datedLpr());
@@ -154,7 +154,7 @@ TEST_F(ReconcileTest, APastedCopyWithACentOffIsFoundAndWalked)
 TEST_F(ReconcileTest, EveryFileFormReadsBack)
 {
     openDated();
-    TreconcileF* r = openReconcile();
+    ReconcileWindow* r = openReconcile();
     const std::vector<BankLine> lines = bankOf(datedLpr());
     const std::string tsv = bankText(lines, BankForm::Tabs);
     write(QStringLiteral("网银导出.tsv"), QByteArray::fromStdString(tsv));
@@ -181,7 +181,7 @@ TEST_F(ReconcileTest, EveryFileFormReadsBack)
 TEST_F(ReconcileTest, ARepricingARowLateIsNamedAndTheBanksPlanApplied)
 {
     openDated();
-    TreconcileF* r = openReconcile();
+    ReconcileWindow* r = openReconcile();
     calc::ScenarioTexts late = datedLpr();
     late.repricing = calc::RepricingBasis::ByPeriod;
     late.rateChanges = {{"13", "3.3"}};
@@ -213,7 +213,7 @@ TEST_F(ReconcileTest, ARepricingARowLateIsNamedAndTheBanksPlanApplied)
 TEST_F(ReconcileTest, TheNoteShowsWhole)
 {
     openDated();
-    TreconcileF* r = openReconcile();
+    ReconcileWindow* r = openReconcile();
     r->resize(1366, 728);
     std::vector<BankLine> lines = bankOf(datedLpr());
     lines[99].interest += 1;
@@ -233,7 +233,7 @@ TEST_F(ReconcileTest, TheNoteShowsWhole)
 TEST_F(ReconcileTest, APastedBinaryIsSaidToBeNoText)
 {
     openDated();
-    TreconcileF* r = openReconcile();
+    ReconcileWindow* r = openReconcile();
     const QString pasted = QString::fromUtf8(QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x02", 13));
     const auto seen = withModal([&] { r->readText(pasted, QStringLiteral("粘贴")); });
     ASSERT_TRUE(seen);
@@ -244,7 +244,7 @@ TEST_F(ReconcileTest, APastedBinaryIsSaidToBeNoText)
 TEST_F(ReconcileTest, TheComparisonExportsAsCsv)
 {
     openDated();
-    TreconcileF* r = openReconcile();
+    ReconcileWindow* r = openReconcile();
     std::vector<BankLine> lines = bankOf(datedLpr());
     lines[0].interest -= 5;
     lines[0].payment -= 5;
@@ -265,7 +265,7 @@ TEST_F(ReconcileTest, TheComparisonExportsAsCsv)
 TEST_F(ReconcileTest, TheBanksFaultsAreSaidWithoutAScenario)
 {
     openDated();
-    TreconcileF* r = openReconcile();
+    ReconcileWindow* r = openReconcile();
     r->setScenario(calc::Evaluation{}, ".");
     std::vector<BankLine> lines = bankOf(datedLpr());
     lines[4].interest += 3;
@@ -283,7 +283,7 @@ TEST_F(ReconcileTest, TheBanksFaultsAreSaidWithoutAScenario)
 TEST_F(ReconcileTest, ABadFileIsSaidInANotice)
 {
     openDated();
-    TreconcileF* r = openReconcile();
+    ReconcileWindow* r = openReconcile();
     write(QStringLiteral("照片.pdf"), bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"));
     write(QStringLiteral("坏.pdf"), bytes("%PDF-1.7\nnot really a pdf\n"));
     write(QStringLiteral("表.xlsx"), bytes("PK\x03\x04 zipped"));

@@ -12,7 +12,7 @@
 #include <QValueAxis>
 
 #include "gui/scenariostore.h"
-#include "gui/schedule/COMPAREU.h"
+#include "gui/schedule/comparewindow.h"
 #include "gui/schedule/rowlist.h"
 #include "gui_schedule_fixtures.h"
 #include "gui_support.h"
@@ -44,7 +44,7 @@ protected:
                     QTest::mouseClick(b, Qt::LeftButton);
         };
     }
-    TcompareF* comparison() const { return window()->findChild<TcompareF*>(); }
+    CompareWindow* comparison() const { return window()->findChild<CompareWindow*>(); }
     QString comparedName(int column) const
     {
         return child<QTableWidget>(comparison(), QStringLiteral("CompareTable"))->horizontalHeaderItem(column)->text();

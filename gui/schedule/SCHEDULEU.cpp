@@ -19,10 +19,10 @@
 #include "calc/scenario/summary.h"
 #include "gui/scenarioactions.h"
 #include "gui/scenariostore.h"
-#include "gui/schedule/COMPAREU.h"
-#include "gui/schedule/PURCHASEU.h"
-#include "gui/schedule/RECONCILEU.h"
+#include "gui/schedule/comparewindow.h"
 #include "gui/schedule/plantab.h"
+#include "gui/schedule/purchasewindow.h"
+#include "gui/schedule/reconcilewindow.h"
 #include "gui/schedule/scenariopanel.h"
 #include "gui/schedule/schedulechart.h"
 #include "gui/schedule/scheduleexporter.h"
@@ -456,10 +456,10 @@ void TscheduleF::SaveScenarioButtonClick()
     scenarioactions::save(this, {scenarioName(), shown_.loanTexts, ui->SchemePanel->texts()}, scenarioFolder_);
 }
 
-TcompareF* TscheduleF::comparison()
+CompareWindow* TscheduleF::comparison()
 {
     if (!compareF_) {
-        compareF_ = new TcompareF(this);
+        compareF_ = new CompareWindow(this);
         compareF_->setMode(mode());
         compareF_->onOpen = [this](const ScenarioFile& file, const QString& path) { host_.openScenario(file, path); };
     }
@@ -493,7 +493,7 @@ void TscheduleF::AddToComparisonButtonClick()
 void TscheduleF::showPurchase()
 {
     if (!purchaseF_) {
-        purchaseF_ = new TpurchaseF(this);
+        purchaseF_ = new PurchaseWindow(this);
         purchaseF_->setEvaluation(shown_, separator_);
     }
     toFront(purchaseF_);
@@ -502,7 +502,7 @@ void TscheduleF::showPurchase()
 void TscheduleF::showReconcile()
 {
     if (!reconcileF_) {
-        reconcileF_ = new TreconcileF(this, [this](const ScenarioFile& file) { host_.openScenario(file, {}); });
+        reconcileF_ = new ReconcileWindow(this, [this](const ScenarioFile& file) { host_.openScenario(file, {}); });
         reconcileF_->setScenario(shown_, separator_);
     }
     toFront(reconcileF_);

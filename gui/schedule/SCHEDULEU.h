@@ -8,7 +8,7 @@
 // evaluates the 方案 for the loan (calc/evaluation.h) and the window shows
 // that one value: the plans' tabs (PlanTab), the summary, the charts. A 方案,
 // named, is saved to a file and opened again, and added to the 方案对比
-// (TcompareF); 购房成本 (TpurchaseF) follows the 方案 shown.
+// (CompareWindow); 购房成本 (PurchaseWindow) follows the 方案 shown.
 
 #include <array>
 #include <memory>
@@ -25,9 +25,9 @@ class QMenu;
 class ScheduleChart;
 class ScheduleExporter;
 class SummaryArea;
-class TcompareF;
-class TpurchaseF;
-class TreconcileF;
+class CompareWindow;
+class PurchaseWindow;
+class ReconcileWindow;
 struct ScheduleDocument;
 namespace Ui {
 class TscheduleF;
@@ -93,7 +93,7 @@ private:
     void showTitle();
     void openScenarioFile(const QString& path);
     // The comparison window, made (hidden) unless there is one.
-    TcompareF* comparison();
+    CompareWindow* comparison();
 
     LoanHost& host_;
     std::unique_ptr<Ui::TscheduleF> ui;
@@ -108,7 +108,7 @@ private:
     bool edited_ = false;
     QString scenarioFolder_;
     QMenu* recentMenu_ = nullptr;
-    QPointer<TcompareF> compareF_;
-    QPointer<TpurchaseF> purchaseF_;
-    QPointer<TreconcileF> reconcileF_;
+    QPointer<CompareWindow> compareF_;
+    QPointer<PurchaseWindow> purchaseF_;
+    QPointer<ReconcileWindow> reconcileF_;
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/schedule/COMPAREU.h"
+#include "gui/schedule/comparewindow.h"
 
 #include <algorithm>
 
@@ -15,33 +15,29 @@
 #include "gui/filedialogs.h"
 #include "gui/scenarioactions.h"
 #include "gui/schedule/scheduleexport.h"
+#include "gui/shell/calctext.h"
 #include "gui/shell/dialogs.h"
 #include "gui/shell/habits.h"
-#include "ui_COMPAREU.h"
+#include "ui_comparewindow.h"
 
 namespace {
-
-QString text(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 // What a cell shows: the figure, its difference to the first column, and a
 // star where it is the row's best.
 QString cellText(const calc::ComparedCell& cell)
 {
-    QString shown = text(cell.text);
+    QString shown = fromCalc(cell.text);
     if (!cell.difference.empty())
-        shown += QStringLiteral("（%1）").arg(text(cell.difference));
+        shown += QStringLiteral("（%1）").arg(fromCalc(cell.difference));
     return cell.best ? QStringLiteral("★ ") + shown : shown;
 }
 
 // The same in words, for a screen reader.
 QString cellSpoken(const calc::ComparedCell& cell)
 {
-    QString spoken = text(cell.text);
+    QString spoken = fromCalc(cell.text);
     if (!cell.difference.empty())
-        spoken += QStringLiteral("，与第一列相差 %1").arg(text(cell.difference));
+        spoken += QStringLiteral("，与第一列相差 %1").arg(fromCalc(cell.difference));
     if (cell.best)
         spoken += QStringLiteral("，本行最优");
     return spoken;
@@ -49,7 +45,7 @@ QString cellSpoken(const calc::ComparedCell& cell)
 
 }  // namespace
 
-TcompareF::TcompareF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TcompareF>())
+CompareWindow::CompareWindow(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::CompareWindow>())
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
@@ -86,19 +82,19 @@ TcompareF::TcompareF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::make_
     fill();
 }
 
-TcompareF::~TcompareF() = default;
+CompareWindow::~CompareWindow() = default;
 
-calc::ScheduleMode TcompareF::mode() const
+calc::ScheduleMode CompareWindow::mode() const
 {
     return ui->CentsCheck->isChecked() ? calc::ScheduleMode::WholeCents : calc::ScheduleMode::Exact;
 }
 
-void TcompareF::setMode(calc::ScheduleMode mode)
+void CompareWindow::setMode(calc::ScheduleMode mode)
 {
     ui->CentsCheck->setChecked(mode == calc::ScheduleMode::WholeCents);
 }
 
-void TcompareF::setDecimalSeparator(const std::string& separator)
+void CompareWindow::setDecimalSeparator(const std::string& separator)
 {
     if (separator == separator_)
         return;
@@ -106,7 +102,7 @@ void TcompareF::setDecimalSeparator(const std::string& separator)
     recompute();
 }
 
-bool TcompareF::addScenario(const ScenarioFile& file, const QString& path)
+bool CompareWindow::addScenario(const ScenarioFile& file, const QString& path)
 {
     if (count() >= kMaxColumns) {
         showWindowNotice(this, QStringLiteral("最多对比%1个方案，请先移除一个").arg(kMaxColumns));
@@ -129,12 +125,12 @@ bool TcompareF::addScenario(const ScenarioFile& file, const QString& path)
     return true;
 }
 
-void TcompareF::CentsCheckClick()
+void CompareWindow::CentsCheckClick()
 {
     recompute();
 }
 
-void TcompareF::recompute()
+void CompareWindow::recompute()
 {
     std::vector<calc::Evaluation> evaluations;
     for (const Column& c : columns_)
@@ -143,13 +139,13 @@ void TcompareF::recompute()
     fill();
 }
 
-QString TcompareF::columnName(int column) const
+QString CompareWindow::columnName(int column) const
 {
     const QString& name = columns_[static_cast<std::size_t>(column)].file.name;
     return name.trimmed().isEmpty() ? QStringLiteral("方案%1").arg(column + 1) : name;
 }
 
-void TcompareF::fill()
+void CompareWindow::fill()
 {
     QTableWidget* table = ui->CompareTable;
     const int selected = selectedColumn();
@@ -170,7 +166,7 @@ void TcompareF::fill()
         bold.setBold(true);
         for (int r = 0; r < static_cast<int>(comparison_.rows.size()); ++r) {
             const calc::ComparedRow& row = comparison_.rows[static_cast<std::size_t>(r)];
-            table->setVerticalHeaderItem(r, new QTableWidgetItem(text(row.label)));
+            table->setVerticalHeaderItem(r, new QTableWidgetItem(fromCalc(row.label)));
             for (int c = 0; c < count(); ++c) {
                 const calc::ComparedCell& cell = row.cells[static_cast<std::size_t>(c)];
                 auto* item = new QTableWidgetItem(cellText(cell));
@@ -188,7 +184,7 @@ void TcompareF::fill()
             const int r = rows - 1;
             table->setVerticalHeaderItem(r, new QTableWidgetItem(QStringLiteral("说明")));
             for (int c = 0; c < count(); ++c) {
-                auto* item = new QTableWidgetItem(text(comparison_.notes[static_cast<std::size_t>(c)]));
+                auto* item = new QTableWidgetItem(fromCalc(comparison_.notes[static_cast<std::size_t>(c)]));
                 item->setToolTip(item->text());
                 table->setItem(r, c, item);
             }
@@ -197,7 +193,7 @@ void TcompareF::fill()
     std::vector<std::string> names;
     for (int c = 0; c < count(); ++c)
         names.push_back(columnName(c).toStdString());
-    const QString verdict = text(calc::comparisonVerdict(comparison_, names, separator_));
+    const QString verdict = fromCalc(calc::comparisonVerdict(comparison_, names, separator_));
     ui->Verdict->setText(verdict);
     ui->Verdict->setAccessibleName(verdict);
     ui->Verdict->setVisible(!verdict.isEmpty());
@@ -208,14 +204,14 @@ void TcompareF::fill()
     enableButtons();
 }
 
-int TcompareF::selectedColumn() const
+int CompareWindow::selectedColumn() const
 {
     // The column of the current cell: the arrows and a click choose it.
     const QModelIndex current = ui->CompareTable->currentIndex();
     return current.isValid() ? current.column() : -1;
 }
 
-void TcompareF::enableButtons()
+void CompareWindow::enableButtons()
 {
     const bool selected = selectedColumn() >= 0;
     ui->OpenButton->setEnabled(selected && onOpen != nullptr);
@@ -225,14 +221,14 @@ void TcompareF::enableButtons()
     ui->UndoButton->setEnabled(!removed_.empty() && count() < kMaxColumns);
 }
 
-void TcompareF::AddFileButtonClick()
+void CompareWindow::AddFileButtonClick()
 {
     if (std::optional<scenarioactions::Opened> opened =
             scenarioactions::choose(this, QStringLiteral("加入文件"), lastFolder_))
         addScenario(opened->file, opened->path);
 }
 
-void TcompareF::OpenButtonClick()
+void CompareWindow::OpenButtonClick()
 {
     const int c = selectedColumn();
     if (c < 0 || !onOpen)
@@ -242,7 +238,7 @@ void TcompareF::OpenButtonClick()
     onOpen(column.file, column.path);
 }
 
-void TcompareF::RemoveButtonClick()
+void CompareWindow::RemoveButtonClick()
 {
     const int c = selectedColumn();
     if (c < 0)
@@ -254,7 +250,7 @@ void TcompareF::RemoveButtonClick()
         ui->CompareTable->setCurrentCell(0, std::min(c, count() - 1));
 }
 
-void TcompareF::UndoButtonClick()
+void CompareWindow::UndoButtonClick()
 {
     if (removed_.empty() || count() >= kMaxColumns)
         return;
@@ -266,7 +262,7 @@ void TcompareF::UndoButtonClick()
     ui->CompareTable->setCurrentCell(0, at);
 }
 
-void TcompareF::showEvent(QShowEvent* event)
+void CompareWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Shown again, it starts where the figures are.
@@ -274,7 +270,7 @@ void TcompareF::showEvent(QShowEvent* event)
         ui->CompareTable->setFocus(Qt::OtherFocusReason);
 }
 
-QList<QStringList> TcompareF::csvRows() const
+QList<QStringList> CompareWindow::csvRows() const
 {
     QStringList header{mode() == calc::ScheduleMode::WholeCents ? QStringLiteral("项目（逐期取整到分）")
                                                                 : QStringLiteral("项目")};
@@ -286,13 +282,13 @@ QList<QStringList> TcompareF::csvRows() const
     header << QStringLiteral("最优");
     QList<QStringList> rows{header};
     for (const calc::ComparedRow& row : comparison_.rows) {
-        QStringList line{text(row.label)};
+        QStringList line{fromCalc(row.label)};
         QStringList best;
         for (int c = 0; c < count(); ++c) {
             const calc::ComparedCell& cell = row.cells[static_cast<std::size_t>(c)];
-            line << text(cell.text);
+            line << fromCalc(cell.text);
             if (c > 0)
-                line << text(cell.difference);
+                line << fromCalc(cell.difference);
             if (cell.best)
                 best << columnName(c);
         }
@@ -303,7 +299,7 @@ QList<QStringList> TcompareF::csvRows() const
                     [](const std::string& n) { return !n.empty(); })) {
         QStringList notes{QStringLiteral("说明")};
         for (int c = 0; c < count(); ++c) {
-            notes << text(comparison_.notes[static_cast<std::size_t>(c)]);
+            notes << fromCalc(comparison_.notes[static_cast<std::size_t>(c)]);
             if (c > 0)
                 notes << QString();
         }
@@ -314,7 +310,7 @@ QList<QStringList> TcompareF::csvRows() const
     return rows;
 }
 
-void TcompareF::ExportCsvButtonClick()
+void CompareWindow::ExportCsvButtonClick()
 {
     if (count() == 0)
         return;

@@ -18,16 +18,16 @@
 #include "scenariofile/scenariofile.h"
 
 namespace Ui {
-class TcompareF;
+class CompareWindow;
 }
 
-class TcompareF : public QWidget {
+class CompareWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMaxColumns = 4;
 
-    explicit TcompareF(QWidget* owner);
-    ~TcompareF() override;
+    explicit CompareWindow(QWidget* owner);
+    ~CompareWindow() override;
 
     // Adds a column (path: the file it came from, or empty); when four are
     // there, or the same loan and 方案 is, says so and adds nothing.
@@ -64,7 +64,7 @@ private:
     // The table as CSV rows: each 方案, then its difference to the first.
     QList<QStringList> csvRows() const;
 
-    std::unique_ptr<Ui::TcompareF> ui;
+    std::unique_ptr<Ui::CompareWindow> ui;
     std::vector<Column> columns_;
     // The columns removed, the last on top, with the place each had.
     std::vector<std::pair<int, Column>> removed_;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/schedule/PURCHASEU.h"
+#include "gui/schedule/purchasewindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,15 +13,11 @@
 
 #include "calc/schedule/text.h"
 #include "gui/scenariostore.h"
+#include "gui/shell/calctext.h"
 #include "gui/shell/habits.h"
-#include "ui_PURCHASEU.h"
+#include "ui_purchasewindow.h"
 
 namespace {
-
-QString qs(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 std::string typed(const QLineEdit* edit)
 {
@@ -30,57 +26,58 @@ std::string typed(const QLineEdit* edit)
 
 // The fields as the texts hold them, in one list for reading and filling.
 struct TextField {
-    QLineEdit* Ui::TpurchaseF::*edit;
+    QLineEdit* Ui::PurchaseWindow::*edit;
     std::string calc::PurchaseTexts::*text;
     calc::PurchaseField field;
     const char* help;  // what a screen reader and the pointer are told of it
 };
 
 const TextField kTextFields[] = {
-    {&Ui::TpurchaseF::ThirdRateEdit, &calc::PurchaseTexts::thirdHomeDeedRate, calc::PurchaseField::ThirdHomeDeedRate,
-     "第三套及以上住房的契税税率，百分数，如3"},
-    {&Ui::TpurchaseF::VatRateEdit, &calc::PurchaseTexts::vatRate, calc::PurchaseField::VatRate,
+    {&Ui::PurchaseWindow::ThirdRateEdit, &calc::PurchaseTexts::thirdHomeDeedRate,
+     calc::PurchaseField::ThirdHomeDeedRate, "第三套及以上住房的契税税率，百分数，如3"},
+    {&Ui::PurchaseWindow::VatRateEdit, &calc::PurchaseTexts::vatRate, calc::PurchaseField::VatRate,
      "二手房卖方持有不满2年时的增值税征收率，百分数，如3"},
-    {&Ui::TpurchaseF::CityRateEdit, &calc::PurchaseTexts::cityTaxRate, calc::PurchaseField::CityTaxRate,
+    {&Ui::PurchaseWindow::CityRateEdit, &calc::PurchaseTexts::cityTaxRate, calc::PurchaseField::CityTaxRate,
      "城市维护建设税，增值税的百分数：市区7、县城5、其他1"},
-    {&Ui::TpurchaseF::EducationRateEdit, &calc::PurchaseTexts::educationRate, calc::PurchaseField::EducationRate,
+    {&Ui::PurchaseWindow::EducationRateEdit, &calc::PurchaseTexts::educationRate, calc::PurchaseField::EducationRate,
      "教育费附加，增值税的百分数，如3"},
-    {&Ui::TpurchaseF::LocalEducationRateEdit, &calc::PurchaseTexts::localEducationRate,
+    {&Ui::PurchaseWindow::LocalEducationRateEdit, &calc::PurchaseTexts::localEducationRate,
      calc::PurchaseField::LocalEducationRate, "地方教育附加，增值税的百分数，如2"},
-    {&Ui::TpurchaseF::SellerPriceEdit, &calc::PurchaseTexts::sellerPrice, calc::PurchaseField::SellerPrice,
+    {&Ui::PurchaseWindow::SellerPriceEdit, &calc::PurchaseTexts::sellerPrice, calc::PurchaseField::SellerPrice,
      "卖方当初的购房价，元；计算个人所得税的所得时用"},
-    {&Ui::TpurchaseF::IncomeTaxRateEdit, &calc::PurchaseTexts::incomeTaxRate, calc::PurchaseField::IncomeTaxRate,
+    {&Ui::PurchaseWindow::IncomeTaxRateEdit, &calc::PurchaseTexts::incomeTaxRate, calc::PurchaseField::IncomeTaxRate,
      "个人所得税核定征收的税率，成交价的百分数，如1"},
-    {&Ui::TpurchaseF::MaintenanceEdit, &calc::PurchaseTexts::maintenancePerSquareMetre,
+    {&Ui::PurchaseWindow::MaintenanceEdit, &calc::PurchaseTexts::maintenancePerSquareMetre,
      calc::PurchaseField::Maintenance, "专项维修资金，每平方米的元数"},
-    {&Ui::TpurchaseF::AgencyRateEdit, &calc::PurchaseTexts::agencyRate, calc::PurchaseField::AgencyRate,
+    {&Ui::PurchaseWindow::AgencyRateEdit, &calc::PurchaseTexts::agencyRate, calc::PurchaseField::AgencyRate,
      "中介费，成交价的百分数"},
-    {&Ui::TpurchaseF::AppraisalEdit, &calc::PurchaseTexts::appraisalFee, calc::PurchaseField::AppraisalFee,
+    {&Ui::PurchaseWindow::AppraisalEdit, &calc::PurchaseTexts::appraisalFee, calc::PurchaseField::AppraisalFee,
      "评估费，元"},
-    {&Ui::TpurchaseF::OtherFeesEdit, &calc::PurchaseTexts::otherFees, calc::PurchaseField::OtherFees,
+    {&Ui::PurchaseWindow::OtherFeesEdit, &calc::PurchaseTexts::otherFees, calc::PurchaseField::OtherFees,
      "其他费用，元，如登记费、交易手续费"},
-    {&Ui::TpurchaseF::IncomeEdit, &calc::PurchaseTexts::income, calc::PurchaseField::Income, "家庭每月的税后收入，元"},
-    {&Ui::TpurchaseF::DebtsEdit, &calc::PurchaseTexts::otherDebts, calc::PurchaseField::OtherDebts,
+    {&Ui::PurchaseWindow::IncomeEdit, &calc::PurchaseTexts::income, calc::PurchaseField::Income,
+     "家庭每月的税后收入，元"},
+    {&Ui::PurchaseWindow::DebtsEdit, &calc::PurchaseTexts::otherDebts, calc::PurchaseField::OtherDebts,
      "每月还其他贷款的金额，元"},
-    {&Ui::TpurchaseF::LimitEdit, &calc::PurchaseTexts::limit, calc::PurchaseField::Limit,
+    {&Ui::PurchaseWindow::LimitEdit, &calc::PurchaseTexts::limit, calc::PurchaseField::Limit,
      "月供（加其他月还款）不超过月收入的百分数，如50"},
-    {&Ui::TpurchaseF::LenderFeeEdit, &calc::PurchaseTexts::lenderFee, calc::PurchaseField::LenderFee,
+    {&Ui::PurchaseWindow::LenderFeeEdit, &calc::PurchaseTexts::lenderFee, calc::PurchaseField::LenderFee,
      "放款时付给银行的费用，元；计入实际年化利率"},
-    {&Ui::TpurchaseF::YearlyFeeEdit, &calc::PurchaseTexts::yearlyLenderFee, calc::PurchaseField::YearlyLenderFee,
+    {&Ui::PurchaseWindow::YearlyFeeEdit, &calc::PurchaseTexts::yearlyLenderFee, calc::PurchaseField::YearlyLenderFee,
      "每年付给银行的费用，元；计入实际年化利率"},
-    {&Ui::TpurchaseF::QuotedEdit, &calc::PurchaseTexts::quotedPayment, calc::PurchaseField::QuotedPayment,
+    {&Ui::PurchaseWindow::QuotedEdit, &calc::PurchaseTexts::quotedPayment, calc::PurchaseField::QuotedPayment,
      "银行报给你的月供，元；由它反推年利率"},
-    {&Ui::TpurchaseF::ReturnEdit, &calc::PurchaseTexts::investReturn, calc::PurchaseField::InvestReturn,
+    {&Ui::PurchaseWindow::ReturnEdit, &calc::PurchaseTexts::investReturn, calc::PurchaseField::InvestReturn,
      "不提前还款而去理财的年化收益率，百分数"},
-    {&Ui::TpurchaseF::PenaltyRateEdit, &calc::PurchaseTexts::penaltyRate, calc::PurchaseField::PenaltyRate,
+    {&Ui::PurchaseWindow::PenaltyRateEdit, &calc::PurchaseTexts::penaltyRate, calc::PurchaseField::PenaltyRate,
      "提前还款违约金，提前还款金额的百分数"},
-    {&Ui::TpurchaseF::PenaltyYearsEdit, &calc::PurchaseTexts::penaltyYears, calc::PurchaseField::PenaltyYears,
+    {&Ui::PurchaseWindow::PenaltyYearsEdit, &calc::PurchaseTexts::penaltyYears, calc::PurchaseField::PenaltyYears,
      "放款后多少年内提前还款收违约金，年"},
 };
 
 }  // namespace
 
-TpurchaseF::TpurchaseF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TpurchaseF>())
+PurchaseWindow::PurchaseWindow(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::PurchaseWindow>())
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
@@ -136,9 +133,9 @@ TpurchaseF::TpurchaseF(QWidget* owner) : QWidget(owner, Qt::Window), ui(std::mak
     ui->FieldScroll->setMinimumWidth(ui->Fields->sizeHint().width() + 20);
 }
 
-TpurchaseF::~TpurchaseF() = default;
+PurchaseWindow::~PurchaseWindow() = default;
 
-calc::PurchaseTexts TpurchaseF::texts() const
+calc::PurchaseTexts PurchaseWindow::texts() const
 {
     calc::PurchaseTexts t;
     for (const TextField& f : kTextFields)
@@ -151,11 +148,11 @@ calc::PurchaseTexts TpurchaseF::texts() const
     return t;
 }
 
-void TpurchaseF::setTexts(const calc::PurchaseTexts& t)
+void PurchaseWindow::setTexts(const calc::PurchaseTexts& t)
 {
     filling_ = true;
     for (const TextField& f : kTextFields)
-        (ui.get()->*f.edit)->setText(qs(t.*f.text));
+        (ui.get()->*f.edit)->setText(fromCalc(t.*f.text));
     const auto select = [](QComboBox* combo, int data) {
         const int i = combo->findData(data);
         combo->setCurrentIndex(i < 0 ? 0 : i);
@@ -170,19 +167,19 @@ void TpurchaseF::setTexts(const calc::PurchaseTexts& t)
     recompute();
 }
 
-void TpurchaseF::ResetButtonClick()
+void PurchaseWindow::ResetButtonClick()
 {
     setTexts({});
 }
 
-void TpurchaseF::setEvaluation(const calc::Evaluation& evaluation, const std::string& separator)
+void PurchaseWindow::setEvaluation(const calc::Evaluation& evaluation, const std::string& separator)
 {
     evaluation_ = evaluation;
     separator_ = separator;
     recompute();
 }
 
-void TpurchaseF::updateFields()
+void PurchaseWindow::updateFields()
 {
     const bool resale = ui->KindCombo->currentData().toInt() == int(calc::HomeKind::Resale);
     const bool third = ui->CountCombo->currentData().toInt() == int(calc::HomeCount::ThirdOrMore);
@@ -196,7 +193,7 @@ void TpurchaseF::updateFields()
     ui->MaintenanceEdit->setEnabled(!resale);
 }
 
-void TpurchaseF::recompute()
+void PurchaseWindow::recompute()
 {
     if (filling_)
         return;
@@ -205,7 +202,7 @@ void TpurchaseF::recompute()
     show(calc::purchaseCost(evaluation_, t, separator_));
 }
 
-void TpurchaseF::show(const calc::PurchaseCost& cost)
+void PurchaseWindow::show(const calc::PurchaseCost& cost)
 {
     cost_ = cost;
     // A field refused: said where the figures are, the field marked.
@@ -213,10 +210,10 @@ void TpurchaseF::show(const calc::PurchaseCost& cost)
         QLineEdit* edit = ui.get()->*f.edit;
         const bool refused = cost.notice && cost.field == f.field;
         edit->setStyleSheet(refused ? QStringLiteral("QLineEdit { border: 1px solid #b3261e; }") : QString());
-        edit->setAccessibleDescription(refused ? qs(*cost.notice) : QString::fromUtf8(f.help));
+        edit->setAccessibleDescription(refused ? fromCalc(*cost.notice) : QString::fromUtf8(f.help));
     }
     ui->Notice->setVisible(cost.notice.has_value());
-    ui->Notice->setText(cost.notice ? qs(*cost.notice) : QString());
+    ui->Notice->setText(cost.notice ? fromCalc(*cost.notice) : QString());
     ui->Notice->setAccessibleName(ui->Notice->text());
 
     const std::string& sep = separator_;
@@ -241,18 +238,19 @@ void TpurchaseF::show(const calc::PurchaseCost& cost)
         figure->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         table->setItem(r, 2, figure);
     };
-    add(QStringLiteral("房价"), QStringLiteral("单价 × 面积"), qs(calc::formatCents(cost.price, sep)));
-    add(QStringLiteral("首付"), QStringLiteral("房价 − 贷款"), qs(calc::formatCents(cost.downPayment, sep)));
+    add(QStringLiteral("房价"), QStringLiteral("单价 × 面积"), fromCalc(calc::formatCents(cost.price, sep)));
+    add(QStringLiteral("首付"), QStringLiteral("房价 − 贷款"), fromCalc(calc::formatCents(cost.downPayment, sep)));
     for (const calc::CostLine& line : cost.lines)
-        add(qs(line.name), qs(line.shownRule()), qs(calc::formatCents(line.cents, sep)));
-    add(QStringLiteral("税费合计"), QStringLiteral("买方承担的部分"), qs(calc::formatCents(cost.taxesAndFees, sep)));
+        add(fromCalc(line.name), fromCalc(line.shownRule()), fromCalc(calc::formatCents(line.cents, sep)));
+    add(QStringLiteral("税费合计"), QStringLiteral("买方承担的部分"),
+        fromCalc(calc::formatCents(cost.taxesAndFees, sep)));
 
-    ui->Cash->setText(qs(cost.cashLine));
+    ui->Cash->setText(fromCalc(cost.cashLine));
     ui->Cash->setAccessibleName(ui->Cash->text());
     for (auto [label, p] :
          {std::pair{ui->EqualResult, std::size_t{0}}, std::pair{ui->DecreasingResult, std::size_t{1}}}) {
-        label->setText(qs(cost.plans[p].line));
+        label->setText(fromCalc(cost.plans[p].line));
         label->setAccessibleName(label->text());
     }
-    ui->Loan->setText(qs(cost.loanNote));
+    ui->Loan->setText(fromCalc(cost.loanNote));
 }

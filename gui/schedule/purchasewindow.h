@@ -16,14 +16,14 @@
 #include "calc/purchase/purchase.h"
 
 namespace Ui {
-class TpurchaseF;
+class PurchaseWindow;
 }
 
-class TpurchaseF : public QWidget {
+class PurchaseWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TpurchaseF(QWidget* owner);
-    ~TpurchaseF() override;
+    explicit PurchaseWindow(QWidget* owner);
+    ~PurchaseWindow() override;
 
     // The 方案 the schedule window shows, and its decimal separator.
     void setEvaluation(const calc::Evaluation& evaluation, const std::string& decimalSeparator);
@@ -39,7 +39,7 @@ private:
     void recompute();
     void show(const calc::PurchaseCost& cost);
 
-    std::unique_ptr<Ui::TpurchaseF> ui;
+    std::unique_ptr<Ui::PurchaseWindow> ui;
     calc::Evaluation evaluation_;
     std::string separator_ = ".";
     calc::PurchaseCost cost_;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/schedule/RECONCILEU.h"
+#include "gui/schedule/reconcilewindow.h"
 
 #include <algorithm>
 
@@ -17,16 +17,12 @@
 #include "gui/filedialogs.h"
 #include "gui/schedule/bankfile.h"
 #include "gui/schedule/scheduleexport.h"
+#include "gui/shell/calctext.h"
 #include "gui/shell/dialogs.h"
 #include "gui/shell/habits.h"
-#include "ui_RECONCILEU.h"
+#include "ui_reconcilewindow.h"
 
 namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 enum Column { PeriodColumn, DateColumn, PaymentColumn, PrincipalColumn, InterestColumn, BalanceColumn, NoteColumn };
 static_assert(NoteColumn == 6, "the header names seven columns");
@@ -67,13 +63,13 @@ std::optional<std::int64_t> ourValue(const calc::RowComparison& row, calc::BankF
 
 QString dateOf(const std::optional<calc::Date>& d)
 {
-    return d ? q(calc::dateText(*d)) : QString();
+    return d ? fromCalc(calc::dateText(*d)) : QString();
 }
 
 }  // namespace
 
-TreconcileF::TreconcileF(QWidget* owner, std::function<void(const ScenarioFile&)> applyImplied)
-    : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::TreconcileF>()), applyImplied_(std::move(applyImplied))
+ReconcileWindow::ReconcileWindow(QWidget* owner, std::function<void(const ScenarioFile&)> applyImplied)
+    : QWidget(owner, Qt::Window), ui(std::make_unique<Ui::ReconcileWindow>()), applyImplied_(std::move(applyImplied))
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
@@ -117,9 +113,9 @@ TreconcileF::TreconcileF(QWidget* owner, std::function<void(const ScenarioFile&)
     ui->ApplyImpliedButton->setEnabled(false);
 }
 
-TreconcileF::~TreconcileF() = default;
+ReconcileWindow::~ReconcileWindow() = default;
 
-void TreconcileF::setScenario(const calc::Evaluation& shown, const std::string& decimalSeparator)
+void ReconcileWindow::setScenario(const calc::Evaluation& shown, const std::string& decimalSeparator)
 {
     separator_ = decimalSeparator;
     ours_.reset();
@@ -140,7 +136,7 @@ namespace {
 // a file's bytes decodes to replacement characters and controls).
 QString lineShown(const std::string& line)
 {
-    const QString text = q(line);
+    const QString text = fromCalc(line);
     const bool binary = std::any_of(text.begin(), text.end(), [](QChar c) {
         return c == QChar::ReplacementCharacter || (c.category() == QChar::Other_Control && c != u'\t');
     });
@@ -149,11 +145,11 @@ QString lineShown(const std::string& line)
 
 }  // namespace
 
-void TreconcileF::readText(const QString& text, const QString& where, const QString& partial)
+void ReconcileWindow::readText(const QString& text, const QString& where, const QString& partial)
 {
     const calc::BankSchedule bank = calc::readBankText(text.toStdString());
     if (!bank.read()) {
-        QString notice = q(bank.notice);
+        QString notice = fromCalc(bank.notice);
         if (!bank.unread.empty())
             notice +=
                 QStringLiteral("\n第 %1 行：%2").arg(bank.unread.front().line).arg(lineShown(bank.unread.front().text));
@@ -168,7 +164,7 @@ void TreconcileF::readText(const QString& text, const QString& where, const QStr
     compare();
 }
 
-void TreconcileF::readFile(const QString& path)
+void ReconcileWindow::readFile(const QString& path)
 {
     std::unique_ptr<QProgressDialog> progress;
     const BankFile file = readBankFile(path, [this, &progress](int done, int total) {
@@ -195,7 +191,7 @@ void TreconcileF::readFile(const QString& path)
     readText(file.text, QFileInfo(path).fileName(), file.partial);
 }
 
-void TreconcileF::compare()
+void ReconcileWindow::compare()
 {
     result_ = {};
     if (bank_.read() && ours_ && ours_->built()) {
@@ -206,7 +202,7 @@ void TreconcileF::compare()
     showResult();
 }
 
-void TreconcileF::showResult()
+void ReconcileWindow::showResult()
 {
     model_->removeRows(0, model_->rowCount());
     ui->ImpliedList->clear();
@@ -227,14 +223,14 @@ void TreconcileF::showResult()
     ui->Source->setText(source);
 
     for (const std::string& line : implied_.lines)
-        ui->ImpliedList->addItem(q(line));
+        ui->ImpliedList->addItem(fromCalc(line));
     for (const std::string& f : faults_)
-        ui->FaultList->addItem(q(f));
+        ui->FaultList->addItem(fromCalc(f));
     for (const calc::UnreadLine& u : bank_.unread)
         ui->UnreadList->addItem(
             QStringLiteral("第 %1 行：%2（%3）")
                 .arg(u.line)
-                .arg(q(u.reason), lineShown(u.text).replace(QLatin1Char('\t'), QLatin1Char(' ')).simplified()));
+                .arg(fromCalc(u.reason), lineShown(u.text).replace(QLatin1Char('\t'), QLatin1Char(' ')).simplified()));
     ui->InfoTabs->setTabText(1, QStringLiteral("数据问题（%1）").arg(faults_.size()));
     ui->InfoTabs->setTabText(2, QStringLiteral("未读取（%1）").arg(bank_.unread.size()));
 
@@ -242,10 +238,10 @@ void TreconcileF::showResult()
     if (result_.rows.empty()) {
         summary = QStringLiteral("还款明细里还没有可比较的方案：请先计算贷款，再对账。");
     } else {
-        summary = QStringLiteral("与本方案的%1逐期比较（按整分）。").arg(q(calc::planFullName(implied_.plan))) +
-                  q(result_.summary) + QStringLiteral("。");
+        summary = QStringLiteral("与本方案的%1逐期比较（按整分）。").arg(fromCalc(calc::planFullName(implied_.plan))) +
+                  fromCalc(result_.summary) + QStringLiteral("。");
         if (!result_.firstDifference.empty())
-            summary += q(result_.firstDifference) + QStringLiteral("。");
+            summary += fromCalc(result_.firstDifference) + QStringLiteral("。");
     }
     if (!faults_.empty())
         summary += QStringLiteral("银行数据本身有 %1 处问题，见“数据问题”。").arg(faults_.size());
@@ -268,13 +264,13 @@ void TreconcileF::showResult()
                 items << new QStandardItem();
                 continue;
             }
-            QString text = q(calc::bankCents(bankValue(b, f)));
-            QString spoken = QStringLiteral("%1 %2 元").arg(q(calc::bankFigureName(f)), text);
+            QString text = fromCalc(calc::bankCents(bankValue(b, f)));
+            QString spoken = QStringLiteral("%1 %2 元").arg(fromCalc(calc::bankFigureName(f)), text);
             if (const calc::FigureDifference* d = differenceOf(row, f)) {
-                text += QStringLiteral("\n（方案 %1）").arg(q(calc::bankCents(d->ours)));
+                text += QStringLiteral("\n（方案 %1）").arg(fromCalc(calc::bankCents(d->ours)));
                 spoken = QStringLiteral("%1 银行 %2 元，方案 %3 元，相差 %4 元")
-                             .arg(q(calc::bankFigureName(f)), q(calc::bankCents(d->bank)), q(calc::bankCents(d->ours)),
-                                  q(calc::bankCents(d->difference())));
+                             .arg(fromCalc(calc::bankFigureName(f)), fromCalc(calc::bankCents(d->bank)),
+                                  fromCalc(calc::bankCents(d->ours)), fromCalc(calc::bankCents(d->difference())));
             }
             auto* item = new QStandardItem(text);
             item->setData(spoken, Qt::AccessibleTextRole);
@@ -289,10 +285,11 @@ void TreconcileF::showResult()
         if (row.dateDiffers)
             note << QStringLiteral("日期不同");
         for (const calc::FigureDifference& d : row.differences)
-            note << QStringLiteral("%1 %2").arg(q(calc::bankFigureName(d.figure)), q(calc::bankCents(d.difference())));
+            note << QStringLiteral("%1 %2").arg(fromCalc(calc::bankFigureName(d.figure)),
+                                                fromCalc(calc::bankCents(d.difference())));
         auto* noteItem = new QStandardItem(row.differs() ? note.join(QStringLiteral("；")) : QStringLiteral("一致"));
         const QString sentence =
-            row.differs() ? q(calc::differenceText(row)) : QStringLiteral("第%1期一致").arg(row.period);
+            row.differs() ? fromCalc(calc::differenceText(row)) : QStringLiteral("第%1期一致").arg(row.period);
         noteItem->setData(sentence, Qt::AccessibleTextRole);
         noteItem->setToolTip(sentence);
         items << noteItem;
@@ -306,15 +303,15 @@ void TreconcileF::showResult()
     ui->Table->resizeRowsToContents();
 }
 
-void TreconcileF::showCurrent(int row)
+void ReconcileWindow::showCurrent(int row)
 {
     if (row < 0 || row >= static_cast<int>(result_.rows.size()))
         return;
     const calc::RowComparison& r = result_.rows[static_cast<std::size_t>(row)];
-    sayCurrent(r.differs() ? q(calc::differenceText(r)) : QStringLiteral("第%1期：一致").arg(r.period));
+    sayCurrent(r.differs() ? fromCalc(calc::differenceText(r)) : QStringLiteral("第%1期：一致").arg(r.period));
 }
 
-void TreconcileF::sayCurrent(const QString& text)
+void ReconcileWindow::sayCurrent(const QString& text)
 {
     ui->Current->setText(text);
     ui->Current->setAccessibleDescription(text);
@@ -322,7 +319,7 @@ void TreconcileF::sayCurrent(const QString& text)
     QAccessible::updateAccessibility(&event);
 }
 
-void TreconcileF::moveToDifference(bool forward)
+void ReconcileWindow::moveToDifference(bool forward)
 {
     const int rows = static_cast<int>(result_.rows.size());
     if (rows == 0)
@@ -344,12 +341,12 @@ void TreconcileF::moveToDifference(bool forward)
                                       : QStringLiteral("前面没有不同的期了"));
 }
 
-QList<QStringList> TreconcileF::csvRows() const
+QList<QStringList> ReconcileWindow::csvRows() const
 {
     QList<QStringList> rows;
     QStringList header{QStringLiteral("期数"), QStringLiteral("银行还款日期"), QStringLiteral("方案还款日期")};
     for (calc::BankFigure f : kFigures) {
-        const QString name = q(calc::bankFigureName(f));
+        const QString name = fromCalc(calc::bankFigureName(f));
         header << QStringLiteral("银行") + name << QStringLiteral("方案") + name << name + QStringLiteral("差额");
     }
     header << QStringLiteral("说明");
@@ -360,22 +357,22 @@ QList<QStringList> TreconcileF::csvRows() const
         for (calc::BankFigure f : kFigures) {
             const bool has = f != calc::BankFigure::Balance || b.balance;
             const std::optional<std::int64_t> ours = ourValue(r, f);
-            cells << (has ? q(calc::bankCents(bankValue(b, f))) : QString())
-                  << (ours ? q(calc::bankCents(*ours)) : QString())
-                  << (has && ours ? q(calc::bankCents(bankValue(b, f) - *ours)) : QString());
+            cells << (has ? fromCalc(calc::bankCents(bankValue(b, f))) : QString())
+                  << (ours ? fromCalc(calc::bankCents(*ours)) : QString())
+                  << (has && ours ? fromCalc(calc::bankCents(bankValue(b, f) - *ours)) : QString());
         }
-        cells << (r.differs() ? q(calc::differenceText(r)) : QStringLiteral("一致"));
+        cells << (r.differs() ? fromCalc(calc::differenceText(r)) : QStringLiteral("一致"));
         rows << cells;
     }
-    rows << QStringList() << QStringList{q(result_.summary)};
+    rows << QStringList() << QStringList{fromCalc(result_.summary)};
     if (!result_.firstDifference.empty())
-        rows << QStringList{q(result_.firstDifference)};
+        rows << QStringList{fromCalc(result_.firstDifference)};
     for (const std::string& f : faults_)
-        rows << QStringList{QStringLiteral("银行数据的问题：") + q(f)};
+        rows << QStringList{QStringLiteral("银行数据的问题：") + fromCalc(f)};
     return rows;
 }
 
-void TreconcileF::PasteButtonClick()
+void ReconcileWindow::PasteButtonClick()
 {
     const QString text = QGuiApplication::clipboard()->text();
     if (text.trimmed().isEmpty()) {
@@ -385,7 +382,7 @@ void TreconcileF::PasteButtonClick()
     readText(text, QStringLiteral("粘贴"));
 }
 
-void TreconcileF::OpenButtonClick()
+void ReconcileWindow::OpenButtonClick()
 {
     const QString path =
         chooseOpenFile(this, QStringLiteral("打开银行的还款计划"), folder_,
@@ -396,7 +393,7 @@ void TreconcileF::OpenButtonClick()
     readFile(path);
 }
 
-void TreconcileF::ExportButtonClick()
+void ReconcileWindow::ExportButtonClick()
 {
     const QString title = QStringLiteral("导出CSV");
     const QString path = chooseSaveFile(this, title, folder_, QStringLiteral("对账.csv"),
@@ -408,7 +405,7 @@ void TreconcileF::ExportButtonClick()
         showFileError(this, title, path, error);
 }
 
-void TreconcileF::ApplyImpliedButtonClick()
+void ReconcileWindow::ApplyImpliedButtonClick()
 {
     if (!bank_.read())
         return;
@@ -418,6 +415,6 @@ void TreconcileF::ApplyImpliedButtonClick()
     file.loan = calc::impliedLoanTexts(implied_, note);
     file.scenario = calc::impliedScenarioTexts(implied_);
     if (!note.empty())
-        showWindowNotice(this, q(note), DialogIcon::Information);
+        showWindowNotice(this, fromCalc(note), DialogIcon::Information);
     applyImplied_(file);
 }

@@ -18,16 +18,16 @@
 #include "scenariofile/scenariofile.h"
 
 namespace Ui {
-class TreconcileF;
+class ReconcileWindow;
 }
 class QStandardItemModel;
 
-class TreconcileF : public QWidget {
+class ReconcileWindow : public QWidget {
     Q_OBJECT
 public:
     // applyImplied: sets the 方案 (its loan too) and applies it.
-    TreconcileF(QWidget* owner, std::function<void(const ScenarioFile&)> applyImplied);
-    ~TreconcileF() override;
+    ReconcileWindow(QWidget* owner, std::function<void(const ScenarioFile&)> applyImplied);
+    ~ReconcileWindow() override;
 
     // The loan and 方案 the schedule window shows.
     void setScenario(const calc::Evaluation& shown, const std::string& decimalSeparator);
@@ -57,7 +57,7 @@ private:
     // The line under the table, told to screen readers as it changes.
     void sayCurrent(const QString& text);
 
-    std::unique_ptr<Ui::TreconcileF> ui;
+    std::unique_ptr<Ui::ReconcileWindow> ui;
     std::function<void(const ScenarioFile&)> applyImplied_;
     QStandardItemModel* model_ = nullptr;
     std::optional<calc::Evaluation> ours_;  // whole cents

@@ -27,6 +27,7 @@
 #include "calc/scenario/fields.h"
 #include "gui/schedule/datefield.h"
 #include "gui/schedule/rowlist.h"
+#include "gui/shell/calctext.h"
 #include "gui/shell/dialogs.h"
 #include "ui_scenariopanel.h"
 
@@ -41,18 +42,13 @@ std::string typed(const QLineEdit* edit)
 
 namespace {
 
-QString text(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
 }  // namespace
 
 ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_unique<Ui::ScenarioPanel>())
 {
     ui->setupUi(this);
     // Each entry carries its kind, so the order of the entries is free.
-    ui->RateKindCombo->addItem(text(calc::defaultRateLabel()), QVariant::fromValue(int(calc::RateKind::Default)));
+    ui->RateKindCombo->addItem(fromCalc(calc::defaultRateLabel()), QVariant::fromValue(int(calc::RateKind::Default)));
     ui->RateKindCombo->addItem(QStringLiteral("年利率"), QVariant::fromValue(int(calc::RateKind::Annual)));
     ui->RateKindCombo->addItem(QStringLiteral("LPR"), QVariant::fromValue(int(calc::RateKind::Lpr)));
 
@@ -82,7 +78,7 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
                                      {ui->PayDayEdit, F::PayDay},
                                      {ui->FirstDueEdit, F::FirstDue},
                                      {ui->FirstDaysEdit, F::FirstDays}})
-        edit->setAccessibleName(text(calc::fieldName(none, {kind, 0})));
+        edit->setAccessibleName(fromCalc(calc::fieldName(none, {kind, 0})));
     // What the fields a buyer may not know mean.
     for (const auto& [w, help] :
          {std::pair<QWidget*, const char*>{ui->LprEdit,
@@ -117,7 +113,7 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
         updateFields();
         if (!filling_)
             if (const std::optional<std::string> notice = calc::rateKindNotice(before, texts()))
-                showWindowNotice(this, text(*notice), DialogIcon::Information);
+                showWindowNotice(this, fromCalc(*notice), DialogIcon::Information);
     });
     connect(ui->CombinedCheck, &QCheckBox::toggled, this, [this] { updateFields(); });
     connect(ui->FirstMonthCheck, &QCheckBox::toggled, this, [this] { updateFields(); });
@@ -234,12 +230,12 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
     };
     select(ui->RateKindCombo, int(t.rateKind));
     kindShown_ = t.rateKind;
-    ui->AnnualRateEdit->setText(text(t.annualRate));
-    ui->LprEdit->setText(text(t.lpr));
-    ui->BasisPointsEdit->setText(t.basisPoints.empty() ? QStringLiteral("0") : text(t.basisPoints));
+    ui->AnnualRateEdit->setText(fromCalc(t.annualRate));
+    ui->LprEdit->setText(fromCalc(t.lpr));
+    ui->BasisPointsEdit->setText(t.basisPoints.empty() ? QStringLiteral("0") : fromCalc(t.basisPoints));
     ui->CombinedCheck->setChecked(t.combined);
-    ui->ProvidentAmountEdit->setText(text(t.providentAmount));
-    ui->ProvidentRateEdit->setText(text(t.providentRate));
+    ui->ProvidentAmountEdit->setText(fromCalc(t.providentAmount));
+    ui->ProvidentRateEdit->setText(fromCalc(t.providentRate));
     // The rows there are are kept and refilled; only those the texts have
     // more or fewer of are made or deleted, so opening a 方案 file does not
     // build its lists again.
@@ -250,12 +246,12 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
     for (std::size_t i = 0; i < t.prepayments.size(); ++i) {
         const calc::PrepaymentTexts& p = t.prepayments[i];
         const PrepaymentRow& row = prepaymentRows_[i];
-        row.period->setText(text(p.afterPeriod));
-        row.amount->setText(text(p.amount));
+        row.period->setText(fromCalc(p.afterPeriod));
+        row.amount->setText(fromCalc(p.amount));
         row.payOff->setChecked(p.payOff);
-        row.every->setText(text(p.every));
-        row.times->setText(text(p.times));
-        row.date->setText(text(p.date));
+        row.every->setText(fromCalc(p.every));
+        row.times->setText(fromCalc(p.times));
+        row.date->setText(fromCalc(p.date));
     }
     rateChangeList_->truncate(static_cast<int>(std::min(rateChangeRows_.size(), t.rateChanges.size())));
     rateChangeRows_.resize(static_cast<std::size_t>(rateChangeList_->count()));
@@ -264,8 +260,8 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
     for (std::size_t i = 0; i < t.rateChanges.size(); ++i) {
         const calc::RateChangeTexts& c = t.rateChanges[i];
         const RateChangeRow& row = rateChangeRows_[i];
-        row.start->setText(text(c.start));
-        row.rate->setText(text(c.rate));
+        row.start->setText(fromCalc(c.start));
+        row.rate->setText(fromCalc(c.rate));
         row.provident->setChecked(c.provident);
     }
     select(ui->RepricingCombo, int(t.repricing));
@@ -277,11 +273,11 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
     ui->LoanDateCheck->setChecked(t.loanDate.has_value());
     if (t.loanDate)
         ui->LoanDateEdit->setDate(*t.loanDate);
-    ui->PayDayEdit->setText(text(t.payDay));
+    ui->PayDayEdit->setText(fromCalc(t.payDay));
     ui->FirstDueCheck->setChecked(t.firstDue.has_value());
     if (t.firstDue)
         ui->FirstDueEdit->setDate(*t.firstDue);
-    ui->FirstDaysEdit->setText(text(t.firstDays));
+    ui->FirstDaysEdit->setText(fromCalc(t.firstDays));
     select(ui->FirstPaymentCombo, int(t.firstPayment));
     filling_ = false;
     prepaymentList_->fit();
@@ -419,12 +415,12 @@ void ScenarioPanel::updateFields()
                 const QSignalBlocker quiet(ui->FirstDueEdit);
                 ui->FirstDueEdit->setDate(*first);
             }
-        QString hint = text(calc::firstDaysLabel(t, decimalSeparator()));
+        QString hint = fromCalc(calc::firstDaysLabel(t, decimalSeparator()));
         if (!clearedDays_.isEmpty())
             hint += QStringLiteral("（输入的%1天已清除）").arg(clearedDays_);
         ui->FirstDaysHint->setText(hint);
         ui->FirstDaysEdit->setAccessibleDescription(hint);
-        ui->RepricingCombo->setItemText(2, text(calc::anniversaryLabel(t)));
+        ui->RepricingCombo->setItemText(2, fromCalc(calc::anniversaryLabel(t)));
     }
     nameRows();
 }
@@ -508,7 +504,7 @@ ScenarioPanel::PrepaymentRow& ScenarioPanel::addPrepaymentRow()
     // Left, a date shows as read, as the 放款日 does.
     connect(r.date, &QLineEdit::editingFinished, r.date, [date = r.date] {
         if (const std::optional<calc::Date> d = calc::readDate(typed(date)))
-            if (const QString shown = text(calc::dateText(*d)); date->text() != shown)
+            if (const QString shown = fromCalc(calc::dateText(*d)); date->text() != shown)
                 date->setText(shown);
     });
     connect(r.remove, &QToolButton::clicked, this, [this, row = r.row] {
@@ -644,11 +640,11 @@ void ScenarioPanel::nameRows()
     ui->AddRateChangeButton->setToolTip(full(rateChangeRows_.size()) ? most + QStringLiteral("次") : QString());
     using F = calc::ScenarioField;
     const calc::ScenarioTexts t = texts();
-    const auto name = [&t](F::Kind kind, std::size_t row) { return text(calc::fieldName(t, {kind, row})); };
+    const auto name = [&t](F::Kind kind, std::size_t row) { return fromCalc(calc::fieldName(t, {kind, row})); };
     // The names a screen reader reads are the ones the notices use.
     for (std::size_t i = 0; i < prepaymentRows_.size(); ++i) {
         const PrepaymentRow& r = prepaymentRows_[i];
-        const QString row = text(calc::prepaymentRowName(i));
+        const QString row = fromCalc(calc::prepaymentRowName(i));
         r.number->setText(QStringLiteral("%1. 第").arg(i + 1));
         r.period->setAccessibleName(name(F::PrepaymentPeriod, i));
         r.date->setAccessibleName(name(F::PrepaymentDate, i));
@@ -664,8 +660,8 @@ void ScenarioPanel::nameRows()
     const bool byDate = t.repricing != calc::RepricingBasis::ByPeriod;
     for (std::size_t i = 0; i < rateChangeRows_.size(); ++i) {
         const RateChangeRow& r = rateChangeRows_[i];
-        const QString row = text(calc::rateChangeRowName(i));
-        r.kind->setText(text(calc::rateChangeLabel(t, i)));
+        const QString row = fromCalc(calc::rateChangeRowName(i));
+        r.kind->setText(fromCalc(calc::rateChangeLabel(t, i)));
         r.provident->setEnabled(t.combined);
         r.number->setText(byDate ? QStringLiteral("%1.").arg(i + 1) : QStringLiteral("%1. 第").arg(i + 1));
         r.provident->setAccessibleName(row + QStringLiteral("用于公积金贷款"));
@@ -674,7 +670,7 @@ void ScenarioPanel::nameRows()
         r.start->setAccessibleName(name(F::RateChangeStart, i));
         r.rate->setAccessibleName(name(F::RateChangeRate, i));
         // By date, the period the year gives, so the user sees where it falls.
-        const QString period = text(calc::repricingLabel(t, i, term_, decimalSeparator()));
+        const QString period = fromCalc(calc::repricingLabel(t, i, term_, decimalSeparator()));
         r.period->setText(period);
         r.period->setAccessibleName(period);
         r.period->setVisible(byDate);
