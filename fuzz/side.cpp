@@ -13,6 +13,7 @@
 #include "calc/purchase/purchase.h"
 #include "calc/scenario/compare.h"
 #include "calc/scenario/evaluation.h"
+#include "calc/scenario/fieldtable.h"
 #include "calc/scenario/scenario.h"
 #include "calc/scenario/summary.h"
 #include "calc/schedule/schedule.h"
@@ -196,6 +197,49 @@ void describeSchedules(std::string& out, const calc::LoanTexts& texts, const std
 // Scenarios keep every row and run twice (with and without prepayments).
 constexpr std::int32_t kMaxScenarioPeriods = 2000;
 
+// Sets the field of the 方案's table stored under key, as a file would: so
+// every field the table gains is fuzzed without a line here.
+struct SetByKey {
+    const std::string& key;
+    const std::string& value;
+    template <typename T>
+    void text(T& text, const calc::FieldInfo& f)
+    {
+        if (key == f.key)
+            text = value;
+    }
+    template <typename T>
+    void flag(T& flag, const calc::FieldInfo& f)
+    {
+        if (key == f.key)
+            flag = value == "1";
+    }
+    template <typename T>
+    void choice(T& choice, const calc::FieldInfo& f)
+    {
+        for (std::size_t i = 0; key == f.key && i < f.names.size() && f.names[i]; ++i)
+            if (value == f.names[i])
+                choice = static_cast<T>(i);
+    }
+    template <typename T>
+    void month(T& month, const calc::FieldInfo& f)
+    {
+        int year = 0, m = 0;
+        if (key == f.key && std::sscanf(value.c_str(), "%d-%d", &year, &m) == 2 && year > 0 && m >= 1 && m <= 12)
+            month = calc::YearMonth{year, m};
+    }
+    template <typename T>
+    void date(T& date, const calc::FieldInfo& f)
+    {
+        if (key == f.key)
+            date = calc::parseDate(value);
+    }
+    template <typename Rows, typename VisitRow>
+    void rows(Rows&, const calc::FieldInfo&, VisitRow)
+    {
+    }
+};
+
 calc::ScenarioTexts panelTexts(const std::vector<std::string>& panel)
 {
     calc::ScenarioTexts t;
@@ -218,10 +262,19 @@ calc::ScenarioTexts panelTexts(const std::vector<std::string>& panel)
     // The other lines: "after;amount[;every;times[;date]]" a prepayment ("!"
     // is 还清), "@start;rate[;p]" a rate change (p: the provident part's),
     // "#year-month" the first payment month, "~loan date;pay day[;first due
-    // date[;first days]]" a dated loan.
+    // date[;first days]]" a dated loan, "=key=value" any field by its key in
+    // files.
     for (std::size_t i = 5; i < panel.size(); ++i) {
         if (panel[i].empty() || panel[i].front() == '$')  // 购房成本's
             continue;
+        if (panel[i].front() == '=') {
+            const std::size_t at = panel[i].find('=', 1);
+            const std::string key = panel[i].substr(1, at == std::string::npos ? std::string::npos : at - 1);
+            const std::string value = at == std::string::npos ? std::string() : panel[i].substr(at + 1);
+            SetByKey set{key, value};
+            calc::visitScenarioFields(set, t);
+            continue;
+        }
         std::vector<std::string> fields;
         const char kind = panel[i].front();
         std::size_t from = kind == '@' || kind == '#' || kind == '~' ? 1 : 0;

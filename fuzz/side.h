@@ -14,7 +14,8 @@
 // "period;amount" or "period;amount;every;times[;date]" ("!" as the amount
 // for 还清), a rate change "@start;rate" ("@start;rate;p" for the provident
 // part), the first payment month "#2027-01", a dated loan
-// "~2027-03-10;20[;2027-04-25[;41]]" (放款日, 还款日, 首次还款日, 首期天数).
+// "~2027-03-10;20[;2027-04-25[;41]]" (放款日, 还款日, 首次还款日, 首期天数),
+// or any field of the 方案's table by its key in files, "=payDay=２０".
 inline constexpr std::size_t kPanelLines = 12;
 
 struct FuzzInput {

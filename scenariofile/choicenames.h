@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the panel's choices and its first month are stored, in the settings
-// and in 方案 files alike: the name of each value, in the order of the enum's
-// values, so what is written and what is read back come from here alone.
+// and in 方案 files alike: a choice by the name the 方案's table of fields
+// gives its value, a month as "2027-01", so what is written and what is
+// read back come from here alone.
 
 #include <array>
 #include <cstddef>
@@ -12,16 +13,13 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include "calc/scenario/fieldtable.h"
 #include "calc/schedule/calendar.h"
 
 namespace choicenames {
 
-using Names = std::array<const char*, 3>;
-inline constexpr Names kRateKinds{"default", "annual", "lpr"};  // calc::RateKind
-inline constexpr Names kEffects{"shorten", "lower"};  // calc::PrepaymentEffect
-inline constexpr Names kOrders{"commercial", "provident"};  // calc::PrepaymentOrder
-inline constexpr Names kRepricing{"period", "january", "anniversary"};  // calc::RepricingBasis
-inline constexpr Names kFirstPayments{"days", "same"};  // calc::FirstPayment
+// The names themselves are in the 方案's table of fields.
+using Names = calc::ChoiceNames;
 
 template <typename Choice>
 const char* nameOf(const Names& names, Choice choice)

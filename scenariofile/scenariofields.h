@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The 方案 record's fields, each with the name it is stored under and how:
-// the one table that 方案 files and the settings are written and read by, so
-// both keep the same keys and the same rules. A visitor is called once per
-// field, in this order, with the version of the record that added it:
+// The 方案 record's fields, each with the name it is stored under and how,
+// from the 方案's one table of fields (calc/scenario/fieldtable.h): 方案
+// files and the settings are written and read by it, so both keep the same
+// keys and the same rules. A visitor is called once per field, in the
+// table's order, with the version of the record that added it:
 //   text(key, std::string&, since)      a text as typed
 //   flag(key, bool&, since)             a tick
 //   choice(key, Enum&, names, since)    one of the names (choicenames.h)
@@ -17,47 +18,61 @@
 #include <type_traits>
 
 #include "calc/core/loan.h"
-#include "calc/scenario/scenario.h"
+#include "calc/scenario/fieldtable.h"
 #include "scenariofile/choicenames.h"
+
+namespace scenariofields {
+
+// The 方案's table (calc/scenario/fieldtable.h) as the record's visitor
+// takes it: each field by its key and version.
+template <typename Visitor>
+struct ByKey {
+    Visitor& v;
+    template <typename T>
+    void text(T& value, const calc::FieldInfo& f)
+    {
+        v.text(f.key, value, f.since);
+    }
+    template <typename T>
+    void flag(T& value, const calc::FieldInfo& f)
+    {
+        v.flag(f.key, value, f.since);
+    }
+    template <typename T>
+    void choice(T& value, const calc::FieldInfo& f)
+    {
+        v.choice(f.key, value, f.names, f.since);
+    }
+    template <typename T>
+    void month(T& value, const calc::FieldInfo& f)
+    {
+        v.month(f.key, value, f.since);
+    }
+    template <typename T>
+    void date(T& value, const calc::FieldInfo& f)
+    {
+        v.date(f.key, value, f.since);
+    }
+    template <typename Rows, typename VisitRow>
+    void rows(Rows& rows, const calc::FieldInfo& f, VisitRow visitRow)
+    {
+        v.rows(
+            f.key, rows,
+            [visitRow](auto& rowVisitor, auto& row) {
+                ByKey<std::remove_reference_t<decltype(rowVisitor)>> byKey{rowVisitor};
+                visitRow(byKey, row);
+            },
+            f.since);
+    }
+};
+
+}  // namespace scenariofields
 
 template <typename Visitor, typename Texts>
 void visitScenario(Visitor& v, Texts& t)
 {
-    static_assert(std::is_same_v<std::remove_const_t<Texts>, calc::ScenarioTexts>);
-    using choicenames::kEffects;
-    using choicenames::kOrders;
-    using choicenames::kRateKinds;
-    using choicenames::kRepricing;
-    v.choice("rateKind", t.rateKind, kRateKinds);
-    v.text("annualRate", t.annualRate);
-    v.text("lpr", t.lpr);
-    v.text("basisPoints", t.basisPoints);
-    v.flag("combined", t.combined);
-    v.text("providentAmount", t.providentAmount);
-    v.text("providentRate", t.providentRate);
-    v.rows("prepayments", t.prepayments, [](auto& row, auto& p) {
-        row.text("afterPeriod", p.afterPeriod);
-        row.text("amount", p.amount);
-        row.flag("payOff", p.payOff);
-        row.text("every", p.every);
-        row.text("times", p.times);
-        row.text("date", p.date, 2);
-    });
-    v.choice("effect", t.effect, kEffects);
-    v.choice("order", t.order, kOrders);
-    v.month("firstMonth", t.firstMonth);
-    v.choice("repricing", t.repricing, kRepricing);
-    v.rows("rateChanges", t.rateChanges, [](auto& row, auto& c) {
-        row.text("start", c.start);
-        row.text("rate", c.rate);
-        row.flag("provident", c.provident);
-    });
-    // Version 2: a dated loan.
-    v.date("loanDate", t.loanDate, 2);
-    v.text("payDay", t.payDay, 2);
-    v.date("firstDue", t.firstDue, 2);
-    v.text("firstDays", t.firstDays, 2);
-    v.choice("firstPayment", t.firstPayment, choicenames::kFirstPayments, 2);
+    scenariofields::ByKey<Visitor> byKey{v};
+    calc::visitScenarioFields(byKey, t);
 }
 
 // The loan's four texts, as the main window's boxes hold them.

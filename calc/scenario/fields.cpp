@@ -3,6 +3,7 @@
 
 #include "calc/core/errors.h"
 #include "calc/core/parse.h"
+#include "calc/scenario/fieldtable.h"
 
 namespace calc {
 inline namespace CALC_ABI {
@@ -53,30 +54,69 @@ std::optional<std::string> rateKindNotice(const ScenarioTexts& before, const Sce
     return text + "原是" + rateChangeLabel(before, first) + "，现在是" + rateChangeLabel(after, first) + "，请检查";
 }
 
+namespace {
+
+// Finds one field's name in the table.
+struct NameOf {
+    ScenarioField::Kind kind;
+    std::string name;
+    void take(const FieldInfo& f)
+    {
+        if (f.field == kind && name.empty())
+            name = f.name;
+    }
+    template <typename T>
+    void text(T&, const FieldInfo& f)
+    {
+        take(f);
+    }
+    template <typename T>
+    void flag(T&, const FieldInfo&)
+    {
+    }
+    template <typename T>
+    void choice(T&, const FieldInfo&)
+    {
+    }
+    template <typename T>
+    void month(T&, const FieldInfo&)
+    {
+    }
+    template <typename T>
+    void date(T&, const FieldInfo& f)
+    {
+        take(f);
+    }
+    template <typename Rows, typename VisitRow>
+    void rows(Rows&, const FieldInfo&, VisitRow)
+    {
+    }
+};
+
+}  // namespace
+
+std::string scalarFieldName(ScenarioField::Kind kind)
+{
+    NameOf find{kind, {}};
+    const ScenarioTexts none;
+    visitScenarioFields(find, none);
+    return find.name;
+}
+
 std::string fieldName(const ScenarioTexts& texts, const ScenarioField& field)
 {
     using F = ScenarioField;
     switch (field.kind) {
-    case F::AnnualRate: return "年利率";
-    case F::Lpr: return "LPR";
-    case F::BasisPoints: return "基点";
-    case F::ProvidentAmount: return "公积金贷款金额";
-    case F::ProvidentRate: return "公积金贷款年利率";
     case F::PrepaymentPeriod: return prepaymentRowName(field.row) + "的期数";
     case F::PrepaymentAmount: return prepaymentRowName(field.row) + "的金额";
     case F::PrepaymentEvery: return prepaymentRowName(field.row) + "的间隔期数";
     case F::PrepaymentTimes: return prepaymentRowName(field.row) + "的次数";
+    case F::PrepaymentDate: return prepaymentRowName(field.row) + "的日期";
     case F::RateChangeStart:
         return rateChangeRowName(field.row) + (texts.repricing == RepricingBasis::ByPeriod ? "的期数" : "的年份");
     case F::RateChangeRate: return rateChangeRowName(field.row) + "的" + rateChangeRateName(texts, field.row);
-    case F::LoanDate: return "放款日";
-    case F::PayDay: return "每月还款日";
-    case F::FirstDue: return "首次还款日";
-    case F::FirstDays: return "首期天数";
-    case F::PrepaymentDate: return prepaymentRowName(field.row) + "的日期";
-    case F::None: break;
+    default: return scalarFieldName(field.kind);
     }
-    return {};
 }
 
 std::optional<Date> firstDueOf(const ScenarioTexts& texts, const std::string& sep)

@@ -38,73 +38,213 @@ std::string typed(const QLineEdit* edit)
     return edit->text().trimmed().toStdString();
 }
 
+using calc::FieldInfo;
+
+// Walks the table's fields outside the lists, the panel's widgets of each
+// in the same order; the lists keep their own rows.
+template <typename Fields>
+struct Walk {
+    Fields& fields;
+    std::size_t at = 0;
+    auto& next() { return fields[at++]; }
+    template <typename Rows, typename VisitRow>
+    void rows(Rows&, const FieldInfo&, VisitRow)
+    {
+    }
+};
+
+// The panel's fields into the texts.
+struct Reader : Walk<const std::vector<ScenarioPanel::Field>> {
+    void text(std::string& s, const FieldInfo&) { s = typed(static_cast<const QLineEdit*>(next().input)); }
+    void flag(bool& b, const FieldInfo&) { b = next().check->isChecked(); }
+    template <typename Choice>
+    void choice(Choice& c, const FieldInfo&)
+    {
+        c = static_cast<Choice>(next().choice());
+    }
+    void month(std::optional<calc::YearMonth>& m, const FieldInfo&)
+    {
+        const ScenarioPanel::Field& f = next();
+        if (!f.check->isChecked())
+            return;
+        const QDate first = static_cast<const QDateEdit*>(f.input)->date();
+        m = calc::YearMonth{first.year(), first.month()};
+    }
+    void date(std::optional<calc::Date>& d, const FieldInfo&)
+    {
+        // A date that does not read stands for the last one that did; 应用
+        // refuses it first (unreadDate).
+        const ScenarioPanel::Field& f = next();
+        const auto* edit = static_cast<const DateField*>(f.input);
+        if (f.check->isChecked())
+            d = edit->date().value_or(edit->lastDate());
+    }
+};
+
+// The texts into the panel's fields.
+struct Writer : Walk<std::vector<ScenarioPanel::Field>> {
+    void text(const std::string& s, const FieldInfo& info)
+    {
+        static_cast<QLineEdit*>(next().input)->setText(s.empty() ? QString::fromUtf8(info.blank) : fromCalc(s));
+    }
+    void flag(bool b, const FieldInfo&) { next().check->setChecked(b); }
+    template <typename Choice>
+    void choice(Choice c, const FieldInfo&)
+    {
+        next().select(static_cast<int>(c));
+    }
+    void month(const std::optional<calc::YearMonth>& m, const FieldInfo&)
+    {
+        ScenarioPanel::Field& f = next();
+        f.check->setChecked(m.has_value());
+        if (m)
+            static_cast<QDateEdit*>(f.input)->setDate(QDate(m->year, m->month, 1));
+    }
+    void date(const std::optional<calc::Date>& d, const FieldInfo&)
+    {
+        ScenarioPanel::Field& f = next();
+        f.check->setChecked(d.has_value());
+        if (d)
+            static_cast<DateField*>(f.input)->setDate(*d);
+    }
+};
+
+// The table's fields outside the lists, in its order.
+struct Infos {
+    std::vector<FieldInfo> all;
+    template <typename T>
+    void text(T&, const FieldInfo& info)
+    {
+        all.push_back(info);
+    }
+    template <typename T>
+    void flag(T&, const FieldInfo& info)
+    {
+        all.push_back(info);
+    }
+    template <typename T>
+    void choice(T&, const FieldInfo& info)
+    {
+        all.push_back(info);
+    }
+    template <typename T>
+    void month(T&, const FieldInfo& info)
+    {
+        all.push_back(info);
+    }
+    template <typename T>
+    void date(T&, const FieldInfo& info)
+    {
+        all.push_back(info);
+    }
+    template <typename Rows, typename VisitRow>
+    void rows(Rows&, const FieldInfo&, VisitRow)
+    {
+    }
+};
+
 }  // namespace
 
-namespace {
+int ScenarioPanel::Field::choice() const
+{
+    if (auto* combo = qobject_cast<QComboBox*>(input))
+        return combo->currentData().toInt();
+    for (std::size_t i = 0; i < radios.size(); ++i)
+        if (radios[i] && radios[i]->isChecked())
+            return static_cast<int>(i);
+    return 0;
+}
 
-}  // namespace
+void ScenarioPanel::Field::select(int value)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(input)) {
+        const int index = combo->findData(value);
+        combo->setCurrentIndex(index < 0 ? 0 : index);
+    } else if (value >= 0 && static_cast<std::size_t>(value) < radios.size() && radios[value]) {
+        radios[value]->setChecked(true);
+    }
+}
+
+void ScenarioPanel::findFields()
+{
+    // Each field's widgets by the names the table gives them in the form.
+    Infos infos;
+    const calc::ScenarioTexts none;
+    calc::visitScenarioFields(infos, none);
+    for (const FieldInfo& info : infos.all) {
+        Field f;
+        f.info = info;
+        const QString base = QString::fromLatin1(info.widget);
+        const auto find = [&](const char* suffix) {
+            return base.isEmpty() ? nullptr : findChild<QWidget*>(base + QLatin1String(suffix));
+        };
+        f.input = find("Edit");
+        if (!f.input)
+            f.input = find("Combo");
+        f.check = qobject_cast<QAbstractButton*>(find("Check"));
+        for (const char* suffix : {"Label", "Unit", "Hint"})
+            if (QWidget* w = find(suffix))
+                f.beside << w;
+        for (std::size_t i = 0; i < info.radios.size(); ++i)
+            if (info.radios[i])
+                f.radios[i] = findChild<QAbstractButton*>(QString::fromLatin1(info.radios[i]));
+        fields_.push_back(f);
+    }
+}
+
+const ScenarioPanel::Field* ScenarioPanel::field(calc::ScenarioField::Kind kind) const
+{
+    for (const Field& f : fields_)
+        if (f.info.field == kind)
+            return &f;
+    return nullptr;
+}
 
 ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_unique<Ui::ScenarioPanel>())
 {
     ui->setupUi(this);
-    // Each entry carries its kind, so the order of the entries is free.
-    ui->RateKindCombo->addItem(fromCalc(calc::defaultRateLabel()), QVariant::fromValue(int(calc::RateKind::Default)));
-    ui->RateKindCombo->addItem(QStringLiteral("年利率"), QVariant::fromValue(int(calc::RateKind::Annual)));
-    ui->RateKindCombo->addItem(QStringLiteral("LPR"), QVariant::fromValue(int(calc::RateKind::Lpr)));
-
-    ui->OrderCombo->addItem(QStringLiteral("先还商业贷款"),
-                            QVariant::fromValue(int(calc::PrepaymentOrder::CommercialFirst)));
-    ui->OrderCombo->addItem(QStringLiteral("先还公积金贷款"),
-                            QVariant::fromValue(int(calc::PrepaymentOrder::ProvidentFirst)));
-
-    ui->RepricingCombo->addItem(QStringLiteral("按期数"), QVariant::fromValue(int(calc::RepricingBasis::ByPeriod)));
-    ui->RepricingCombo->addItem(QStringLiteral("每年1月1日重定价"),
-                                QVariant::fromValue(int(calc::RepricingBasis::EveryJanuary)));
-    ui->RepricingCombo->addItem(QStringLiteral("每满一年重定价"),
-                                QVariant::fromValue(int(calc::RepricingBasis::EveryAnniversary)));
-    ui->FirstPaymentCombo->addItem(QStringLiteral("按实际天数"), QVariant::fromValue(int(calc::FirstPayment::ByDays)));
-    ui->FirstPaymentCombo->addItem(QStringLiteral("与其他期相同"),
-                                   QVariant::fromValue(int(calc::FirstPayment::SameAsOthers)));
-
-    // A screen reader hears each field by the name its notices give it.
-    using F = calc::ScenarioField;
-    const calc::ScenarioTexts none;
-    for (const auto& [edit, kind] : {std::pair<QWidget*, F::Kind>{ui->AnnualRateEdit, F::AnnualRate},
-                                     {ui->LprEdit, F::Lpr},
-                                     {ui->BasisPointsEdit, F::BasisPoints},
-                                     {ui->ProvidentAmountEdit, F::ProvidentAmount},
-                                     {ui->ProvidentRateEdit, F::ProvidentRate},
-                                     {ui->LoanDateEdit, F::LoanDate},
-                                     {ui->PayDayEdit, F::PayDay},
-                                     {ui->FirstDueEdit, F::FirstDue},
-                                     {ui->FirstDaysEdit, F::FirstDays}})
-        edit->setAccessibleName(fromCalc(calc::fieldName(none, {kind, 0})));
-    // What the fields a buyer may not know mean.
-    for (const auto& [w, help] :
-         {std::pair<QWidget*, const char*>{ui->LprEdit,
-                                           "贷款市场报价利率（年利率），百分数；5年期以上的贷款用5年期LPR"},
-          {ui->BasisPointsEdit, "在LPR上加减的基点，1基点为0.01%；减点写负数，如-30"},
-          {ui->PayDayEdit, "每月的还款日，1到31；没有这一天的月份在月末还款"},
-          {ui->FirstPaymentCombo,
-           "按实际天数：首期本金同其他期、利息按首期天数；与其他期相同：首期月供与其他期一样"}}) {
-        w->setAccessibleDescription(QString::fromUtf8(help));
-        w->setToolTip(QString::fromUtf8(help));
+    findFields();
+    // One range for every date, the one the files and the checks take; the
+    // arrows stop at its ends, and the field says so.
+    const QString years = QStringLiteral("%1年到%2年之间").arg(calc::kEarliestYear).arg(calc::kLatestYear);
+    const QString forms = QStringLiteral("如2027-03-10、20270310、2027/3/10或2027年3月10日；") + years;
+    for (const Field& f : fields_) {
+        const FieldInfo& info = f.info;
+        // Each item carries its value, so the order of the items is free.
+        if (auto* combo = qobject_cast<QComboBox*>(f.input))
+            for (std::size_t i = 0; i < info.names.size() && info.names[i]; ++i)
+                combo->addItem(*info.labels[i] ? QString::fromUtf8(info.labels[i]) : fromCalc(calc::defaultRateLabel()),
+                               QVariant::fromValue(int(i)));
+        // A screen reader hears each field by the name its notices give it,
+        // and what a field a buyer may not know means.
+        if (info.field != calc::ScenarioField::None)
+            f.input->setAccessibleName(QString::fromUtf8(info.name));
+        if (*info.help) {
+            f.input->setAccessibleDescription(QString::fromUtf8(info.help));
+            f.input->setToolTip(QString::fromUtf8(info.help));
+        }
+        if (f.check && f.input)
+            f.check->setAccessibleName(f.check->text());
+        if (auto* date = qobject_cast<DateField*>(f.input)) {
+            const QDate today = QDate::currentDate();
+            date->setDate(calc::Date{today.year(), today.month(), today.day()});
+            date->setToolTip(forms);
+            date->setAccessibleDescription(forms);
+        } else if (auto* month = qobject_cast<QDateEdit*>(f.input)) {
+            const QDate next = QDate::currentDate().addMonths(1);
+            month->setDate(QDate(next.year(), next.month(), 1));
+            month->setDateRange(QDate(calc::kEarliestYear, 1, 1), QDate(calc::kLatestYear, 12, 31));
+            month->setToolTip(years);
+            month->setAccessibleDescription(years);
+            // Enter applies here as in the other fields.
+            month->installEventFilter(this);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(f.input)) {
+            edit->setText(QString::fromUtf8(info.blank));
+        }
     }
-    ui->LoanDateCheck->setAccessibleName(ui->LoanDateCheck->text());
-    ui->FirstDueCheck->setAccessibleName(ui->FirstDueCheck->text());
 
-    for (QWidget* field : std::initializer_list<QWidget*>{
-             ui->RateKindCombo, ui->AnnualRateEdit, ui->LprEdit, ui->BasisPointsEdit, ui->CombinedCheck,
-             ui->ProvidentAmountEdit, ui->ProvidentRateEdit, ui->LowerRadio, ui->OrderCombo, ui->FirstMonthCheck,
-             ui->FirstMonthEdit, ui->RepricingCombo, ui->LoanDateCheck, ui->LoanDateEdit, ui->PayDayEdit,
-             ui->FirstDueCheck, ui->FirstDueEdit, ui->FirstDaysEdit, ui->FirstPaymentCombo})
-        watch(field);
-    connect(ui->ApplyButton, &QPushButton::clicked, this, &ScenarioPanel::applyRequested);
-    connect(ui->ResetButton, &QPushButton::clicked, this, [this] { ResetButtonClick(); });
-    connect(ui->AddPrepaymentButton, &QPushButton::clicked, this, [this] { AddPrepaymentButtonClick(); });
-    connect(ui->AddRateChangeButton, &QPushButton::clicked, this, [this] { AddRateChangeButtonClick(); });
-    connect(ui->RepricingCombo, &QComboBox::currentIndexChanged, this, [this] { updateFields(); });
-    connect(ui->FirstMonthEdit, &QDateEdit::dateChanged, this, [this] { nameRows(); });
+    // What a change does beyond telling of it. Before the table's own
+    // connections: the 首期天数 is cleared before the panel follows the dates.
     connect(ui->RateKindCombo, &QComboBox::currentIndexChanged, this, [this] {
         // A rate change's typed rate may now mean another rate: said, kept.
         calc::ScenarioTexts before = texts();
@@ -115,47 +255,29 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
             if (const std::optional<std::string> notice = calc::rateKindNotice(before, texts()))
                 showWindowNotice(this, fromCalc(*notice), DialogIcon::Information);
     });
-    connect(ui->CombinedCheck, &QCheckBox::toggled, this, [this] { updateFields(); });
-    connect(ui->FirstMonthCheck, &QCheckBox::toggled, this, [this] { updateFields(); });
-    for (QCheckBox* check : {ui->LoanDateCheck, ui->FirstDueCheck})
-        connect(check, &QCheckBox::toggled, this, [this] { updateFields(); });
     // The first period's days typed belong to the dates they were typed for:
     // when the dates change, they go (the hint says so).
     for (DateField* date : {ui->LoanDateEdit, ui->FirstDueEdit})
-        connect(date, &DateField::dateChanged, this, [this] {
-            clearFirstDays();
-            updateFields();
-        });
+        connect(date, &DateField::dateChanged, this, [this] { clearFirstDays(); });
     connect(ui->PayDayEdit, &QLineEdit::textEdited, this, [this] { clearFirstDays(); });
     connect(ui->FirstDaysEdit, &QLineEdit::textEdited, this, [this] {
         clearedDays_.clear();
         updateFields();
     });
-    connect(ui->PayDayEdit, &QLineEdit::textChanged, this, [this] { updateFields(); });
-    for (QLineEdit* edit : {ui->AnnualRateEdit, ui->LprEdit, ui->BasisPointsEdit, ui->ProvidentAmountEdit,
-                            ui->ProvidentRateEdit, ui->PayDayEdit, ui->FirstDaysEdit,
-                            static_cast<QLineEdit*>(ui->LoanDateEdit), static_cast<QLineEdit*>(ui->FirstDueEdit)})
-        connect(edit, &QLineEdit::returnPressed, this, &ScenarioPanel::applyRequested);
-    ui->BasisPointsEdit->setText(QStringLiteral("0"));
-    const QDate next = QDate::currentDate().addMonths(1);
-    ui->FirstMonthEdit->setDate(QDate(next.year(), next.month(), 1));
-    const QDate today = QDate::currentDate();
-    for (DateField* date : {ui->LoanDateEdit, ui->FirstDueEdit})
-        date->setDate(calc::Date{today.year(), today.month(), today.day()});
-    // One range for every date, the one the files and the checks take; the
-    // arrows stop at its ends, and the field says so.
-    const QString years = QStringLiteral("%1年到%2年之间").arg(calc::kEarliestYear).arg(calc::kLatestYear);
-    ui->FirstMonthEdit->setDateRange(QDate(calc::kEarliestYear, 1, 1), QDate(calc::kLatestYear, 12, 31));
-    ui->FirstMonthEdit->setToolTip(years);
-    ui->FirstMonthEdit->setAccessibleDescription(years);
-    const QString forms = QStringLiteral("如2027-03-10、20270310、2027/3/10或2027年3月10日；") + years;
-    for (DateField* date : {ui->LoanDateEdit, ui->FirstDueEdit}) {
-        date->setToolTip(forms);
-        date->setAccessibleDescription(forms);
+    for (const Field& f : fields_) {
+        for (QWidget* w : {f.input, static_cast<QWidget*>(f.check)})
+            if (w)
+                watch(w, f.info.reshapes);
+        for (QAbstractButton* radio : f.radios)
+            if (radio)
+                watch(radio, f.info.reshapes);
+        if (auto* edit = qobject_cast<QLineEdit*>(f.input))
+            connect(edit, &QLineEdit::returnPressed, this, &ScenarioPanel::applyRequested);
     }
-    // Enter applies here as in the other fields.
-    ui->FirstMonthEdit->installEventFilter(this);
-
+    connect(ui->ApplyButton, &QPushButton::clicked, this, &ScenarioPanel::applyRequested);
+    connect(ui->ResetButton, &QPushButton::clicked, this, [this] { ResetButtonClick(); });
+    connect(ui->AddPrepaymentButton, &QPushButton::clicked, this, [this] { AddPrepaymentButtonClick(); });
+    connect(ui->AddRateChangeButton, &QPushButton::clicked, this, [this] { AddRateChangeButtonClick(); });
     const QList<QLayout*> around{ui->SchemeGrid, layout()};
     prepaymentList_ = new RowList(ui->PrepaymentScroll, ui->PrepaymentRows, ui->ProvidentRateEdit,
                                   ui->AddPrepaymentButton, kVisiblePrepaymentRows, around, this);
@@ -182,35 +304,13 @@ ScenarioPanel::~ScenarioPanel() = default;
 calc::ScenarioTexts ScenarioPanel::texts() const
 {
     calc::ScenarioTexts t;
-    t.rateKind = static_cast<calc::RateKind>(ui->RateKindCombo->currentData().toInt());
-    t.annualRate = typed(ui->AnnualRateEdit);
-    t.lpr = typed(ui->LprEdit);
-    t.basisPoints = typed(ui->BasisPointsEdit);
-    t.combined = ui->CombinedCheck->isChecked();
-    t.providentAmount = typed(ui->ProvidentAmountEdit);
-    t.providentRate = typed(ui->ProvidentRateEdit);
+    Reader read{{fields_}};
+    calc::visitScenarioFields(read, t);
     for (const PrepaymentRow& row : prepaymentRows_)
         t.prepayments.push_back({typed(row.period), typed(row.amount), row.payOff->isChecked(), typed(row.every),
                                  typed(row.times), typed(row.date)});
     for (const RateChangeRow& row : rateChangeRows_)
         t.rateChanges.push_back({typed(row.start), typed(row.rate), row.provident->isChecked()});
-    t.repricing = static_cast<calc::RepricingBasis>(ui->RepricingCombo->currentData().toInt());
-    t.effect = ui->LowerRadio->isChecked() ? calc::PrepaymentEffect::LowerPayment : calc::PrepaymentEffect::ShortenTerm;
-    t.order = static_cast<calc::PrepaymentOrder>(ui->OrderCombo->currentData().toInt());
-    if (ui->FirstMonthCheck->isChecked()) {
-        const QDate first = ui->FirstMonthEdit->date();
-        t.firstMonth = calc::YearMonth{first.year(), first.month()};
-    }
-    // A date that does not read stands for the last one that did; 应用
-    // refuses it first (unreadDate).
-    const auto date = [](const DateField* edit) { return edit->date().value_or(edit->lastDate()); };
-    if (ui->LoanDateCheck->isChecked())
-        t.loanDate = date(ui->LoanDateEdit);
-    t.payDay = typed(ui->PayDayEdit);
-    if (ui->FirstDueCheck->isChecked())
-        t.firstDue = date(ui->FirstDueEdit);
-    t.firstDays = typed(ui->FirstDaysEdit);
-    t.firstPayment = static_cast<calc::FirstPayment>(ui->FirstPaymentCombo->currentData().toInt());
     return t;
 }
 
@@ -224,18 +324,9 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
     // The rows are numbered and named once, at the end, not at every field.
     filling_ = true;
     clearedDays_.clear();
-    const auto select = [](QComboBox* combo, int data) {
-        const int index = combo->findData(data);
-        combo->setCurrentIndex(index < 0 ? 0 : index);
-    };
-    select(ui->RateKindCombo, int(t.rateKind));
+    Writer write{{fields_}};
+    calc::visitScenarioFields(write, t);
     kindShown_ = t.rateKind;
-    ui->AnnualRateEdit->setText(fromCalc(t.annualRate));
-    ui->LprEdit->setText(fromCalc(t.lpr));
-    ui->BasisPointsEdit->setText(t.basisPoints.empty() ? QStringLiteral("0") : fromCalc(t.basisPoints));
-    ui->CombinedCheck->setChecked(t.combined);
-    ui->ProvidentAmountEdit->setText(fromCalc(t.providentAmount));
-    ui->ProvidentRateEdit->setText(fromCalc(t.providentRate));
     // The rows there are are kept and refilled; only those the texts have
     // more or fewer of are made or deleted, so opening a 方案 file does not
     // build its lists again.
@@ -264,21 +355,6 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
         row.rate->setText(fromCalc(c.rate));
         row.provident->setChecked(c.provident);
     }
-    select(ui->RepricingCombo, int(t.repricing));
-    (t.effect == calc::PrepaymentEffect::LowerPayment ? ui->LowerRadio : ui->ShortenRadio)->setChecked(true);
-    select(ui->OrderCombo, int(t.order));
-    ui->FirstMonthCheck->setChecked(t.firstMonth.has_value());
-    if (t.firstMonth)
-        ui->FirstMonthEdit->setDate(QDate(t.firstMonth->year, t.firstMonth->month, 1));
-    ui->LoanDateCheck->setChecked(t.loanDate.has_value());
-    if (t.loanDate)
-        ui->LoanDateEdit->setDate(*t.loanDate);
-    ui->PayDayEdit->setText(fromCalc(t.payDay));
-    ui->FirstDueCheck->setChecked(t.firstDue.has_value());
-    if (t.firstDue)
-        ui->FirstDueEdit->setDate(*t.firstDue);
-    ui->FirstDaysEdit->setText(fromCalc(t.firstDays));
-    select(ui->FirstPaymentCombo, int(t.firstPayment));
     filling_ = false;
     prepaymentList_->fit();
     rateChangeList_->fit();
@@ -299,15 +375,6 @@ void ScenarioPanel::focusField(const calc::ScenarioField& field)
     using F = calc::ScenarioField;
     QLineEdit* edit = nullptr;
     switch (field.kind) {
-    case F::AnnualRate: edit = ui->AnnualRateEdit; break;
-    case F::Lpr: edit = ui->LprEdit; break;
-    case F::BasisPoints: edit = ui->BasisPointsEdit; break;
-    case F::ProvidentAmount: edit = ui->ProvidentAmountEdit; break;
-    case F::ProvidentRate: edit = ui->ProvidentRateEdit; break;
-    case F::PayDay: edit = ui->PayDayEdit; break;
-    case F::FirstDays: edit = ui->FirstDaysEdit; break;
-    case F::LoanDate: edit = ui->LoanDateEdit; break;
-    case F::FirstDue: edit = ui->FirstDueEdit; break;
     case F::PrepaymentPeriod:
     case F::PrepaymentAmount:
     case F::PrepaymentEvery:
@@ -334,7 +401,10 @@ void ScenarioPanel::focusField(const calc::ScenarioField& field)
             rateChangeList_->reveal(row.row);
         }
         break;
-    case F::None: break;
+    default:
+        if (const Field* f = this->field(field.kind))
+            edit = qobject_cast<QLineEdit*>(f->input);
+        break;
     }
     if (!edit)
         return;
@@ -344,13 +414,13 @@ void ScenarioPanel::focusField(const calc::ScenarioField& field)
 
 std::optional<calc::Refusal> ScenarioPanel::unreadDate() const
 {
-    using F = calc::ScenarioField;
-    const calc::ScenarioTexts none;
-    for (const auto& [field, kind, on] :
-         {std::tuple<const DateField*, F::Kind, bool>{ui->LoanDateEdit, F::LoanDate, ui->LoanDateCheck->isChecked()},
-          {ui->FirstDueEdit, F::FirstDue, ui->LoanDateCheck->isChecked() && ui->FirstDueCheck->isChecked()}})
-        if (on && !field->date())
-            return calc::Refusal{calc::dateNotice(calc::fieldName(none, {kind, 0}), typed(field)), {kind, 0}};
+    const calc::ScenarioTexts t = texts();
+    for (const Field& f : fields_) {
+        const auto* date = qobject_cast<const DateField*>(f.input);
+        const bool on = f.check && f.check->isChecked() && (!f.info.active || f.info.active(t));
+        if (date && on && !date->date())
+            return calc::Refusal{calc::dateNotice(f.info.name, typed(date)), {f.info.field, 0}};
+    }
     return std::nullopt;
 }
 
@@ -382,33 +452,24 @@ bool ScenarioPanel::eventFilter(QObject* watched, QEvent* event)
 
 void ScenarioPanel::updateFields()
 {
-    const auto kind = static_cast<calc::RateKind>(ui->RateKindCombo->currentData().toInt());
-    for (QWidget* w : {static_cast<QWidget*>(ui->AnnualRateLabel), static_cast<QWidget*>(ui->AnnualRateEdit),
-                       static_cast<QWidget*>(ui->AnnualRateUnit)})
-        w->setVisible(kind == calc::RateKind::Annual);
-    for (QWidget* w : {static_cast<QWidget*>(ui->LprLabel), static_cast<QWidget*>(ui->LprEdit),
-                       static_cast<QWidget*>(ui->LprUnit), static_cast<QWidget*>(ui->BasisPointsLabel),
-                       static_cast<QWidget*>(ui->BasisPointsEdit), static_cast<QWidget*>(ui->BasisPointsUnit)})
-        w->setVisible(kind == calc::RateKind::Lpr);
-    const bool combined = ui->CombinedCheck->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(ui->ProvidentAmountLabel), static_cast<QWidget*>(ui->ProvidentAmountUnit),
-                       static_cast<QWidget*>(ui->ProvidentRateLabel), static_cast<QWidget*>(ui->ProvidentRateUnit),
-                       static_cast<QWidget*>(ui->ProvidentAmountEdit), static_cast<QWidget*>(ui->ProvidentRateEdit),
-                       static_cast<QWidget*>(ui->OrderLabel), static_cast<QWidget*>(ui->OrderCombo)})
-        w->setEnabled(combined);
-    // A dated loan's months are its due dates'; its own fields follow the 放款日.
-    const bool dated = ui->LoanDateCheck->isChecked();
-    ui->FirstMonthCheck->setEnabled(!dated);
-    ui->FirstMonthEdit->setEnabled(!dated && ui->FirstMonthCheck->isChecked());
-    for (QWidget* w : {static_cast<QWidget*>(ui->LoanDateEdit), static_cast<QWidget*>(ui->PayDayLabel),
-                       static_cast<QWidget*>(ui->PayDayEdit), static_cast<QWidget*>(ui->PayDayUnit),
-                       static_cast<QWidget*>(ui->FirstDueCheck), static_cast<QWidget*>(ui->FirstDaysLabel),
-                       static_cast<QWidget*>(ui->FirstDaysEdit), static_cast<QWidget*>(ui->FirstDaysHint),
-                       static_cast<QWidget*>(ui->FirstPaymentLabel), static_cast<QWidget*>(ui->FirstPaymentCombo)})
-        w->setEnabled(dated);
-    ui->FirstDueEdit->setEnabled(dated && ui->FirstDueCheck->isChecked());
+    // Each field as the table's rule for it says; one ticked on holds its
+    // value in a second widget, which follows the tick.
+    const calc::ScenarioTexts now = texts();
+    for (const Field& f : fields_) {
+        const bool on = !f.info.active || f.info.active(now);
+        QList<QWidget*> all = f.beside;
+        all << f.input << f.check;
+        for (QWidget* w : all) {
+            if (!w)
+                continue;
+            if (f.info.hides)
+                w->setVisible(on);
+            else
+                w->setEnabled(on && (w != f.input || !f.check || f.check->isChecked()));
+        }
+    }
     if (!filling_) {
-        const calc::ScenarioTexts t = texts();
+        const calc::ScenarioTexts& t = now;
         // Until another is set, the 首次还款日 shows the one the dates give.
         if (!ui->FirstDueCheck->isChecked())
             if (const std::optional<calc::Date> first = calc::firstDueOf(t, decimalSeparator())) {
@@ -611,20 +672,32 @@ int ScenarioPanel::advance(const QString& text)
     return advances_[text] = fontMetrics().horizontalAdvance(text);
 }
 
-void ScenarioPanel::watch(QWidget* field)
+void ScenarioPanel::watch(QWidget* field, bool reshapes)
 {
     const auto changed = [this] {
         if (!filling_)
             emit edited();
     };
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
+    const auto follow = [this, reshapes] {
+        if (reshapes)
+            updateFields();
+    };
+    if (auto* date = qobject_cast<DateField*>(field)) {
+        connect(date, &QLineEdit::textChanged, this, changed);
+        connect(date, &DateField::dateChanged, this, follow);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(field)) {
         connect(edit, &QLineEdit::textChanged, this, changed);
-    else if (auto* button = qobject_cast<QAbstractButton*>(field))
+        connect(edit, &QLineEdit::textChanged, this, follow);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(field)) {
         connect(button, &QAbstractButton::toggled, this, changed);
-    else if (auto* combo = qobject_cast<QComboBox*>(field))
+        connect(button, &QAbstractButton::toggled, this, follow);
+    } else if (auto* combo = qobject_cast<QComboBox*>(field)) {
         connect(combo, &QComboBox::currentIndexChanged, this, changed);
-    else if (auto* date = qobject_cast<QDateEdit*>(field))
+        connect(combo, &QComboBox::currentIndexChanged, this, follow);
+    } else if (auto* date = qobject_cast<QDateEdit*>(field)) {
         connect(date, &QDateEdit::dateChanged, this, changed);
+        connect(date, &QDateEdit::dateChanged, this, follow);
+    }
 }
 
 void ScenarioPanel::nameRows()

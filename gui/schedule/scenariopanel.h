@@ -9,6 +9,7 @@
 // What a field is called and what a row's labels say are calc/'s
 // (calc/fields.h).
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,10 +17,13 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QHash>
+#include <QList>
 
 #include "calc/scenario/evaluation.h"
+#include "calc/scenario/fieldtable.h"
 #include "calc/scenario/scenario.h"
 
+class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -32,6 +36,18 @@ class ScenarioPanel;
 class ScenarioPanel : public QGroupBox {
     Q_OBJECT
 public:
+    // A field of the 方案's table (calc/scenario/fieldtable.h) and its
+    // widgets in the form.
+    struct Field {
+        calc::FieldInfo info;
+        QWidget* input = nullptr;  // its edit or combo box
+        QAbstractButton* check = nullptr;  // ticked: the field holds a value
+        QList<QWidget*> beside;  // its label, unit, hint
+        std::array<QAbstractButton*, 3> radios{};  // a choice by radio buttons
+        int choice() const;
+        void select(int value);
+    };
+
     explicit ScenarioPanel(QWidget* parent = nullptr);
     ~ScenarioPanel() override;
 
@@ -95,8 +111,11 @@ private:
     // The rows' numbers and names, and the texts that follow the rate kind,
     // the repricing and the first month: as calc/ names them.
     void nameRows();
-    // Tells of every change in the field.
-    void watch(QWidget* field);
+    // Tells of every change in the field; reshapes: the panel follows it.
+    void watch(QWidget* field, bool reshapes = false);
+    // The table's fields' widgets, found by their names.
+    void findFields();
+    const Field* field(calc::ScenarioField::Kind kind) const;
     // The width of text in the panel's font.
     int advance(const QString& text);
 
@@ -105,6 +124,7 @@ private:
     static constexpr int kVisibleRateChangeRows = 4;
 
     std::unique_ptr<Ui::ScenarioPanel> ui;
+    std::vector<Field> fields_;
     RowList* prepaymentList_ = nullptr;
     RowList* rateChangeList_ = nullptr;
     std::vector<PrepaymentRow> prepaymentRows_;
