@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QSettings>
 
+#include "calc/purchase/purchasefields.h"
 #include "scenariofile/scenariofile.h"
 
 namespace {
@@ -175,49 +176,35 @@ void setPanelFolded(bool folded)
 
 namespace {
 
-// 购房成本's fields under their keys.
-struct PurchaseKey {
-    const char* key;
-    std::string calc::PurchaseTexts::*text;
-};
-
-const PurchaseKey kPurchaseKeys[] = {
-    {"thirdHomeDeedRate", &calc::PurchaseTexts::thirdHomeDeedRate},
-    {"vatRate", &calc::PurchaseTexts::vatRate},
-    {"cityTaxRate", &calc::PurchaseTexts::cityTaxRate},
-    {"educationRate", &calc::PurchaseTexts::educationRate},
-    {"localEducationRate", &calc::PurchaseTexts::localEducationRate},
-    {"sellerPrice", &calc::PurchaseTexts::sellerPrice},
-    {"incomeTaxRate", &calc::PurchaseTexts::incomeTaxRate},
-    {"maintenance", &calc::PurchaseTexts::maintenancePerSquareMetre},
-    {"agencyRate", &calc::PurchaseTexts::agencyRate},
-    {"appraisalFee", &calc::PurchaseTexts::appraisalFee},
-    {"otherFees", &calc::PurchaseTexts::otherFees},
-    {"income", &calc::PurchaseTexts::income},
-    {"otherDebts", &calc::PurchaseTexts::otherDebts},
-    {"limit", &calc::PurchaseTexts::limit},
-    {"lenderFee", &calc::PurchaseTexts::lenderFee},
-    {"yearlyLenderFee", &calc::PurchaseTexts::yearlyLenderFee},
-    {"quotedPayment", &calc::PurchaseTexts::quotedPayment},
-    {"investReturn", &calc::PurchaseTexts::investReturn},
-    {"penaltyRate", &calc::PurchaseTexts::penaltyRate},
-    {"penaltyYears", &calc::PurchaseTexts::penaltyYears},
+// Earlier versions kept 购房成本's choices as their enum's numbers: read as
+// the names they stand for.
+struct ChoicesByName {
+    QJsonObject& o;
+    template <typename T, typename Info>
+    void text(T&, const Info&)
+    {
+    }
+    template <typename T, typename Info>
+    void flag(T&, const Info&)
+    {
+    }
+    template <typename T, typename Info>
+    void choice(T&, const Info& f)
+    {
+        const QJsonValue v = o.value(QLatin1String(f.key));
+        const int i = v.toInt(-1);
+        if (v.isDouble() && i >= 0 && static_cast<std::size_t>(i) < f.names.size() && f.names[i])
+            o.insert(QLatin1String(f.key), QLatin1String(f.names[i]));
+    }
 };
 
 }  // namespace
 
 void savePurchaseTexts(const calc::PurchaseTexts& t)
 {
-    QJsonObject o;
-    for (const PurchaseKey& k : kPurchaseKeys)
-        o.insert(QLatin1String(k.key), QString::fromStdString(t.*k.text));
-    o.insert(QStringLiteral("kind"), int(t.kind));
-    o.insert(QStringLiteral("count"), int(t.count));
-    o.insert(QStringLiteral("holding"), int(t.holding));
-    o.insert(QStringLiteral("onlyHome"), t.onlyHome);
-    o.insert(QStringLiteral("buyerPaysSellerTaxes"), t.buyerPaysSellerTaxes);
     QSettings s = settings();
-    s.setValue(QStringLiteral("Purchase"), QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    s.setValue(QStringLiteral("Purchase"),
+               QString::fromUtf8(QJsonDocument(purchaseObject(t)).toJson(QJsonDocument::Compact)));
 }
 
 std::optional<calc::PurchaseTexts> loadPurchaseTexts()
@@ -225,27 +212,10 @@ std::optional<calc::PurchaseTexts> loadPurchaseTexts()
     const QJsonDocument doc = QJsonDocument::fromJson(settings().value(QStringLiteral("Purchase")).toString().toUtf8());
     if (!doc.isObject())
         return std::nullopt;
-    const QJsonObject o = doc.object();
-    calc::PurchaseTexts t;
-    for (const PurchaseKey& k : kPurchaseKeys) {
-        const QJsonValue v = o.value(QLatin1String(k.key));
-        if (!v.isString())
-            return std::nullopt;
-        t.*k.text = v.toString().toStdString();
-    }
-    const auto choice = [&o](const char* key, int count, int& out) {
-        const QJsonValue v = o.value(QLatin1String(key));
-        out = v.toInt(-1);
-        return v.isDouble() && out >= 0 && out < count;
-    };
-    int kind = 0, homes = 0, holding = 0;
-    if (!choice("kind", 2, kind) || !choice("count", 3, homes) || !choice("holding", 3, holding) ||
-        !o.value(QStringLiteral("onlyHome")).isBool() || !o.value(QStringLiteral("buyerPaysSellerTaxes")).isBool())
-        return std::nullopt;
-    t.kind = static_cast<calc::HomeKind>(kind);
-    t.count = static_cast<calc::HomeCount>(homes);
-    t.holding = static_cast<calc::Holding>(holding);
-    t.onlyHome = o.value(QStringLiteral("onlyHome")).toBool();
-    t.buyerPaysSellerTaxes = o.value(QStringLiteral("buyerPaysSellerTaxes")).toBool();
-    return t;
+    QJsonObject o = doc.object();
+    ChoicesByName byName{o};
+    const calc::PurchaseTexts defaults;
+    calc::visitPurchaseFields(byName, defaults);
+    QString notice;
+    return readPurchaseObject(o, notice);
 }

@@ -18,43 +18,45 @@
 #include <type_traits>
 
 #include "calc/core/loan.h"
+#include "calc/purchase/purchasefields.h"
 #include "calc/scenario/fieldtable.h"
 #include "scenariofile/choicenames.h"
 
 namespace scenariofields {
 
-// The 方案's table (calc/scenario/fieldtable.h) as the record's visitor
-// takes it: each field by its key and version.
+// A table of fields (the 方案's, calc/scenario/fieldtable.h; 购房成本's,
+// calc/purchase/purchasefields.h) as the record's visitor takes it: each
+// field by its key and version.
 template <typename Visitor>
 struct ByKey {
     Visitor& v;
-    template <typename T>
-    void text(T& value, const calc::FieldInfo& f)
+    template <typename T, typename Info>
+    void text(T& value, const Info& f)
     {
         v.text(f.key, value, f.since);
     }
-    template <typename T>
-    void flag(T& value, const calc::FieldInfo& f)
+    template <typename T, typename Info>
+    void flag(T& value, const Info& f)
     {
         v.flag(f.key, value, f.since);
     }
-    template <typename T>
-    void choice(T& value, const calc::FieldInfo& f)
+    template <typename T, typename Info>
+    void choice(T& value, const Info& f)
     {
         v.choice(f.key, value, f.names, f.since);
     }
-    template <typename T>
-    void month(T& value, const calc::FieldInfo& f)
+    template <typename T, typename Info>
+    void month(T& value, const Info& f)
     {
         v.month(f.key, value, f.since);
     }
-    template <typename T>
-    void date(T& value, const calc::FieldInfo& f)
+    template <typename T, typename Info>
+    void date(T& value, const Info& f)
     {
         v.date(f.key, value, f.since);
     }
-    template <typename Rows, typename VisitRow>
-    void rows(Rows& rows, const calc::FieldInfo& f, VisitRow visitRow)
+    template <typename Rows, typename Info, typename VisitRow>
+    void rows(Rows& rows, const Info& f, VisitRow visitRow)
     {
         v.rows(
             f.key, rows,
@@ -73,6 +75,14 @@ void visitScenario(Visitor& v, Texts& t)
 {
     scenariofields::ByKey<Visitor> byKey{v};
     calc::visitScenarioFields(byKey, t);
+}
+
+// 购房成本's fields, as the settings keep them.
+template <typename Visitor, typename Texts>
+void visitPurchase(Visitor& v, Texts& t)
+{
+    scenariofields::ByKey<Visitor> byKey{v};
+    calc::visitPurchaseFields(byKey, t);
 }
 
 // The loan's four texts, as the main window's boxes hold them.

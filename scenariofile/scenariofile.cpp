@@ -273,6 +273,21 @@ std::optional<calc::LoanTexts> readLoanObject(const QJsonObject& object, const Q
     return r.ok() ? std::optional<calc::LoanTexts>(std::move(loan)) : std::nullopt;
 }
 
+QJsonObject purchaseObject(const calc::PurchaseTexts& texts)
+{
+    JsonWriter w;
+    visitPurchase(w, texts);
+    return w.object;
+}
+
+std::optional<calc::PurchaseTexts> readPurchaseObject(const QJsonObject& object, QString& notice)
+{
+    JsonReader r(object, {}, notice);
+    calc::PurchaseTexts texts;
+    visitPurchase(r, texts);
+    return r.ok() ? std::optional<calc::PurchaseTexts>(std::move(texts)) : std::nullopt;
+}
+
 QByteArray writeScenarioFile(const ScenarioFile& f)
 {
     const QJsonObject root{{QStringLiteral("format"), QString::fromLatin1(kScenarioFileFormat)},

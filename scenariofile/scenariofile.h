@@ -2,20 +2,8 @@
 #pragma once
 // A 方案 file (.qirelo): the loan as typed in the main window's four boxes
 // and the whole 方案 panel, as texts, never computed figures, so opening it
-// recomputes with the program's own rules. JSON in UTF-8:
-//   {"format": "qirelo-scenario", "version": 1, "name": "...",
-//    "loan": {"unitPrice", "area", "ratio", "periods"},
-//    "scenario": {"rateKind": "default|annual|lpr", "annualRate", "lpr",
-//      "basisPoints", "combined": bool, "providentAmount", "providentRate",
-//      "prepayments": [{"afterPeriod", "amount", "payOff": bool, "every",
-//      "times"}], "effect": "shorten|lower", "order":
-//      "commercial|provident", "firstMonth": "YYYY-MM" or "",
-//      "repricing": "period|january|anniversary",
-//      "rateChanges": [{"start", "rate", "provident": bool}],
-//      since version 2: "loanDate": "YYYY-MM-DD" or "", "payDay",
-//      "firstDue": "YYYY-MM-DD" or "", "firstDays", "firstPayment":
-//      "days|same", and a prepayment's "date"}}
-// Every field is required; a file of a newer version is refused whole.
+// recomputes with the program's own rules. Its format is the README's (方案
+// files); its fields are the tables' (scenariofields.h).
 // Qt Core only: no widgets.
 
 #include <optional>
@@ -25,6 +13,7 @@
 #include <QString>
 
 #include "calc/core/loan.h"
+#include "calc/purchase/purchase.h"
 #include "calc/scenario/scenario.h"
 #include "product.h"
 
@@ -55,6 +44,10 @@ std::optional<calc::ScenarioTexts> readScenarioObject(const QJsonObject& object,
 // the settings keep the loan a 方案 was applied to the same way.
 QJsonObject loanObject(const calc::LoanTexts& loan);
 std::optional<calc::LoanTexts> readLoanObject(const QJsonObject& object, const QString& where, QString& notice);
+
+// 购房成本's fields as the settings keep them (choices by name), and back.
+QJsonObject purchaseObject(const calc::PurchaseTexts& texts);
+std::optional<calc::PurchaseTexts> readPurchaseObject(const QJsonObject& object, QString& notice);
 
 // The file's bytes.
 QByteArray writeScenarioFile(const ScenarioFile& file);

@@ -217,11 +217,14 @@ TEST_F(ScenarioFileTest, ABadFileChangesNothing)
     };
     QByteArray big = good;
     big.append(QByteArray(kMaxScenarioFileBytes, ' '));
+    const std::string newer =
+        "方案文件的版本为 7，本程序只能打开版本 " + std::to_string(kScenarioFileVersion) + " 及以前的文件，请更新程序";
     // clang-format off
     const Bad cases[] = {
         {"NotJson", write("a.qirelo", "{\"format\": "), "不是方案文件：JSON 格式有误（第 11 个字节处：未终止的对象）"},
-        {"Newer", write("b.qirelo", QByteArray(good).replace("\"version\": 2", "\"version\": 7")),
-         "方案文件的版本为 7，本程序只能打开版本 2 及以前的文件，请更新程序"},
+        {"Newer", write("b.qirelo", QByteArray(good).replace("\"version\": " + QByteArray::number(kScenarioFileVersion),
+                                                             "\"version\": 7")),
+         newer.c_str()},
         {"Missing", write("c.qirelo", QByteArray(good).replace("\"area\"", "\"areas\"")),
          "方案文件缺少字段“loan.area”"},
         {"Typed", write("d.qirelo", QByteArray(good).replace("\"periods\": \"240\"", "\"periods\": 240")),

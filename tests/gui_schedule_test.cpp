@@ -1044,6 +1044,35 @@ TEST(ScenarioStore, ReadsWhatAnEarlierVersionKept)
     s.clear();
 }
 
+// 购房成本's fields come back as kept: its choices by name now, by their
+// numbers as an earlier version kept them; a record missing a field is
+// none.
+TEST(ScenarioStore, KeepsThePurchaseFields)
+{
+    QSettings s(QStringLiteral("Qirelo"), QStringLiteral("Qirelo"));
+    s.clear();
+    calc::PurchaseTexts typed;
+    typed.kind = calc::HomeKind::Resale;
+    typed.count = calc::HomeCount::ThirdOrMore;
+    typed.holding = calc::Holding::UnderTwoYears;
+    typed.onlyHome = true;
+    typed.income = "３００００";
+    savePurchaseTexts(typed);
+    EXPECT_TRUE(s.value(QStringLiteral("Purchase")).toString().contains(QStringLiteral("\"kind\":\"resale\"")));
+    EXPECT_TRUE(loadPurchaseTexts() == typed);
+    // As an earlier version wrote it.
+    QString earlier = s.value(QStringLiteral("Purchase")).toString();
+    earlier.replace(QStringLiteral("\"kind\":\"resale\""), QStringLiteral("\"kind\":1"))
+        .replace(QStringLiteral("\"count\":\"third\""), QStringLiteral("\"count\":2"))
+        .replace(QStringLiteral("\"holding\":\"underTwoYears\""), QStringLiteral("\"holding\":0"));
+    s.setValue(QStringLiteral("Purchase"), earlier);
+    EXPECT_TRUE(loadPurchaseTexts() == typed) << earlier.toStdString();
+    s.setValue(QStringLiteral("Purchase"),
+               QString(earlier).replace(QStringLiteral("\"income\""), QStringLiteral("\"x\"")));
+    EXPECT_FALSE(loadPurchaseTexts());
+    s.clear();
+}
+
 // By keyboard alone: Tab leaves the table (the arrows move in it) for
 // 逐期取整到分 and the buttons; the charts are no stops; Escape closes.
 TEST_F(ScheduleTest, TheKeyboardWalksThroughAndOut)

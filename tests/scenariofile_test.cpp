@@ -188,7 +188,7 @@ TEST(ScenarioFileRoundTrip, AFullDiskKeepsTheOldFile)
 struct BadFile {
     const char* what;
     QByteArray bytes;
-    const char* notice;
+    std::string notice;
 };
 
 class BadScenarioFileTest : public testing::TestWithParam<BadFile> {};
@@ -200,12 +200,24 @@ TEST_P(BadScenarioFileTest, RefusedWithItsNotice)
     EXPECT_EQ(notice.toStdString(), GetParam().notice);
 }
 
-// A good file with one change.
+// A good file with one change. Built before any test runs, so it expects
+// nothing itself: a change it cannot make gives bytes whose notice names
+// the text it did not find, and the case fails on it.
 QByteArray edited(const QByteArray& from, const QByteArray& to)
 {
     QByteArray bytes = writeScenarioFile(everything());
-    EXPECT_TRUE(bytes.contains(from)) << from.toStdString();
+    if (!bytes.contains(from))
+        return "edited: no " + from;
     return bytes.replace(from, to);
+}
+
+// The version this program writes, as the file has it, and the notice for
+// a newer one.
+const QByteArray kVersionField = "\"version\": " + QByteArray::number(kScenarioFileVersion);
+std::string newerNotice(const std::string& version)
+{
+    return "方案文件的版本为 " + version + "，本程序只能打开版本 " + std::to_string(kScenarioFileVersion) +
+           " 及以前的文件，请更新程序";
 }
 
 // A file of n prepayment rows, each a valid one.
@@ -221,11 +233,10 @@ INSTANTIATE_TEST_SUITE_P(Files, BadScenarioFileTest, testing::Values(
     BadFile{"NotJson", QByteArray("PK\x03\x04"), "不是方案文件：JSON 格式有误（第 1 个字节处：illegal value）"},
     BadFile{"NotAnObject", QByteArray("[1, 2]"), "不是方案文件：内容不是 JSON 对象"},
     BadFile{"OtherFormat", edited("\"qirelo-scenario\"", "\"other\""), "不是方案文件：格式名不是“qirelo-scenario”"},
-    BadFile{"NewerVersion", edited("\"version\": 2", "\"version\": 3"),
-            "方案文件的版本为 3，本程序只能打开版本 2 及以前的文件，请更新程序"},
-    BadFile{"HugeVersion", edited("\"version\": 2", "\"version\": 1e79"),
-            "方案文件的版本为 1e+79，本程序只能打开版本 2 及以前的文件，请更新程序"},
-    BadFile{"VersionText", edited("\"version\": 2", "\"version\": \"2\""), "方案文件的字段“version”应为正整数"},
+    BadFile{"NewerVersion", edited(kVersionField, "\"version\": " + QByteArray::number(kScenarioFileVersion + 1)),
+            newerNotice(std::to_string(kScenarioFileVersion + 1))},
+    BadFile{"HugeVersion", edited(kVersionField, "\"version\": 1e79"), newerNotice("1e+79")},
+    BadFile{"VersionText", edited(kVersionField, "\"version\": \"2\""), "方案文件的字段“version”应为正整数"},
     BadFile{"NotADate", edited("\"loanDate\": \"2027-03-10\"", "\"loanDate\": \"2027-02-30\""),
             "方案文件的字段“scenario.loanDate”应为“年-月-日”，如“2027-03-10”"},
     BadFile{"MissingVersion2Field", edited("\"payDay\":", "\"payday\":"), "方案文件缺少字段“scenario.payDay”"},

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/schedule/purchasewindow.h"
 
+#include <type_traits>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -11,6 +13,7 @@
 #include <QShortcut>
 #include <QTableWidget>
 
+#include "calc/purchase/purchasefields.h"
 #include "calc/schedule/text.h"
 #include "gui/scenariostore.h"
 #include "gui/shell/calctext.h"
@@ -24,56 +27,50 @@ std::string typed(const QLineEdit* edit)
     return edit->text().trimmed().toStdString();
 }
 
-// The fields as the texts hold them, in one list for reading and filling.
-struct TextField {
-    QLineEdit* Ui::PurchaseWindow::*edit;
-    std::string calc::PurchaseTexts::*text;
-    calc::PurchaseField field;
-    const char* help;  // what a screen reader and the pointer are told of it
+using calc::PurchaseFieldInfo;
+
+// Does what each field of the table needs with its widget: of calls for a
+// text, a tick and a choice.
+template <typename Text, typename Flag, typename Choice>
+struct EachField {
+    const QWidget& window;
+    Text onText;
+    Flag onFlag;
+    Choice onChoice;
+    template <typename W>
+    W* widget(const PurchaseFieldInfo& f) const
+    {
+        return window.findChild<W*>(QString::fromLatin1(f.widget));
+    }
+    template <typename T>
+    void text(T& value, const PurchaseFieldInfo& f)
+    {
+        onText(widget<QLineEdit>(f), value, f);
+    }
+    template <typename T>
+    void flag(T& value, const PurchaseFieldInfo& f)
+    {
+        onFlag(widget<QCheckBox>(f), value, f);
+    }
+    template <typename T>
+    void choice(T& value, const PurchaseFieldInfo& f)
+    {
+        int v = static_cast<int>(value);
+        onChoice(widget<QComboBox>(f), v, f);
+        if constexpr (!std::is_const_v<T>)
+            value = static_cast<T>(v);
+    }
 };
 
-const TextField kTextFields[] = {
-    {&Ui::PurchaseWindow::ThirdRateEdit, &calc::PurchaseTexts::thirdHomeDeedRate,
-     calc::PurchaseField::ThirdHomeDeedRate, "第三套及以上住房的契税税率，百分数，如3"},
-    {&Ui::PurchaseWindow::VatRateEdit, &calc::PurchaseTexts::vatRate, calc::PurchaseField::VatRate,
-     "二手房卖方持有不满2年时的增值税征收率，百分数，如3"},
-    {&Ui::PurchaseWindow::CityRateEdit, &calc::PurchaseTexts::cityTaxRate, calc::PurchaseField::CityTaxRate,
-     "城市维护建设税，增值税的百分数：市区7、县城5、其他1"},
-    {&Ui::PurchaseWindow::EducationRateEdit, &calc::PurchaseTexts::educationRate, calc::PurchaseField::EducationRate,
-     "教育费附加，增值税的百分数，如3"},
-    {&Ui::PurchaseWindow::LocalEducationRateEdit, &calc::PurchaseTexts::localEducationRate,
-     calc::PurchaseField::LocalEducationRate, "地方教育附加，增值税的百分数，如2"},
-    {&Ui::PurchaseWindow::SellerPriceEdit, &calc::PurchaseTexts::sellerPrice, calc::PurchaseField::SellerPrice,
-     "卖方当初的购房价，元；计算个人所得税的所得时用"},
-    {&Ui::PurchaseWindow::IncomeTaxRateEdit, &calc::PurchaseTexts::incomeTaxRate, calc::PurchaseField::IncomeTaxRate,
-     "个人所得税核定征收的税率，成交价的百分数，如1"},
-    {&Ui::PurchaseWindow::MaintenanceEdit, &calc::PurchaseTexts::maintenancePerSquareMetre,
-     calc::PurchaseField::Maintenance, "专项维修资金，每平方米的元数"},
-    {&Ui::PurchaseWindow::AgencyRateEdit, &calc::PurchaseTexts::agencyRate, calc::PurchaseField::AgencyRate,
-     "中介费，成交价的百分数"},
-    {&Ui::PurchaseWindow::AppraisalEdit, &calc::PurchaseTexts::appraisalFee, calc::PurchaseField::AppraisalFee,
-     "评估费，元"},
-    {&Ui::PurchaseWindow::OtherFeesEdit, &calc::PurchaseTexts::otherFees, calc::PurchaseField::OtherFees,
-     "其他费用，元，如登记费、交易手续费"},
-    {&Ui::PurchaseWindow::IncomeEdit, &calc::PurchaseTexts::income, calc::PurchaseField::Income,
-     "家庭每月的税后收入，元"},
-    {&Ui::PurchaseWindow::DebtsEdit, &calc::PurchaseTexts::otherDebts, calc::PurchaseField::OtherDebts,
-     "每月还其他贷款的金额，元"},
-    {&Ui::PurchaseWindow::LimitEdit, &calc::PurchaseTexts::limit, calc::PurchaseField::Limit,
-     "月供（加其他月还款）不超过月收入的百分数，如50"},
-    {&Ui::PurchaseWindow::LenderFeeEdit, &calc::PurchaseTexts::lenderFee, calc::PurchaseField::LenderFee,
-     "放款时付给银行的费用，元；计入实际年化利率"},
-    {&Ui::PurchaseWindow::YearlyFeeEdit, &calc::PurchaseTexts::yearlyLenderFee, calc::PurchaseField::YearlyLenderFee,
-     "每年付给银行的费用，元；计入实际年化利率"},
-    {&Ui::PurchaseWindow::QuotedEdit, &calc::PurchaseTexts::quotedPayment, calc::PurchaseField::QuotedPayment,
-     "银行报给你的月供，元；由它反推年利率"},
-    {&Ui::PurchaseWindow::ReturnEdit, &calc::PurchaseTexts::investReturn, calc::PurchaseField::InvestReturn,
-     "不提前还款而去理财的年化收益率，百分数"},
-    {&Ui::PurchaseWindow::PenaltyRateEdit, &calc::PurchaseTexts::penaltyRate, calc::PurchaseField::PenaltyRate,
-     "提前还款违约金，提前还款金额的百分数"},
-    {&Ui::PurchaseWindow::PenaltyYearsEdit, &calc::PurchaseTexts::penaltyYears, calc::PurchaseField::PenaltyYears,
-     "放款后多少年内提前还款收违约金，年"},
-};
+template <typename Texts, typename Text, typename Flag, typename Choice>
+void eachField(const QWidget& window, Texts& texts, Text onText, Flag onFlag, Choice onChoice)
+{
+    EachField<Text, Flag, Choice> each{window, onText, onFlag, onChoice};
+    calc::visitPurchaseFields(each, texts);
+}
+
+const auto kNoFlag = [](QCheckBox*, auto&, const PurchaseFieldInfo&) {};
+const auto kNoChoice = [](QComboBox*, int&, const PurchaseFieldInfo&) {};
 
 }  // namespace
 
@@ -81,14 +78,27 @@ PurchaseWindow::PurchaseWindow(QWidget* owner) : QWidget(owner, Qt::Window), ui(
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
-    ui->KindCombo->addItem(QStringLiteral("新房"), int(calc::HomeKind::New));
-    ui->KindCombo->addItem(QStringLiteral("二手房"), int(calc::HomeKind::Resale));
-    ui->CountCombo->addItem(QStringLiteral("首套"), int(calc::HomeCount::First));
-    ui->CountCombo->addItem(QStringLiteral("二套"), int(calc::HomeCount::Second));
-    ui->CountCombo->addItem(QStringLiteral("三套及以上"), int(calc::HomeCount::ThirdOrMore));
-    ui->HoldingCombo->addItem(QStringLiteral("不满2年"), int(calc::Holding::UnderTwoYears));
-    ui->HoldingCombo->addItem(QStringLiteral("满2年不满5年"), int(calc::Holding::TwoToFiveYears));
-    ui->HoldingCombo->addItem(QStringLiteral("满5年"), int(calc::Holding::FiveYearsOrMore));
+    // Each field's items, help and what a change does, from the table.
+    const calc::PurchaseTexts defaults;
+    eachField(
+        *this, defaults,
+        [this](QLineEdit* edit, const std::string&, const PurchaseFieldInfo& f) {
+            connect(edit, &QLineEdit::textChanged, this, [this] { recompute(); });
+            edit->setAccessibleDescription(QString::fromUtf8(f.help));
+            edit->setToolTip(QString::fromUtf8(f.help));
+        },
+        [this](QCheckBox* check, const bool&, const PurchaseFieldInfo&) {
+            connect(check, &QCheckBox::toggled, this, [this] { recompute(); });
+        },
+        [this](QComboBox* combo, int&, const PurchaseFieldInfo& f) {
+            for (std::size_t i = 0; i < f.labels.size() && f.labels[i]; ++i)
+                combo->addItem(QString::fromUtf8(f.labels[i]), int(i));
+            combo->setAccessibleDescription(QString::fromUtf8(f.help));
+            connect(combo, &QComboBox::currentIndexChanged, this, [this] {
+                updateFields();
+                recompute();
+            });
+        });
     ui->Rules->setText(
         QStringLiteral("契税按2024年12月1日起的规定；二手房增值税按2026年1月1日起的规定（不满2年征收率3%，满2年免征）；"
                        "个人所得税满五唯一免征。各地执行不同，税率都可修改。"));
@@ -104,26 +114,11 @@ PurchaseWindow::PurchaseWindow(QWidget* owner) : QWidget(owner, Qt::Window), ui(
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setWordWrap(false);
 
-    for (const TextField& f : kTextFields) {
-        connect(ui.get()->*f.edit, &QLineEdit::textChanged, this, [this] { recompute(); });
-        (ui.get()->*f.edit)->setAccessibleDescription(QString::fromUtf8(f.help));
-        (ui.get()->*f.edit)->setToolTip(QString::fromUtf8(f.help));
-    }
     // The results are read by Tab too, as a keyboard user reaches them.
     for (QLabel* label : {ui->Cash, ui->EqualResult, ui->DecreasingResult, ui->Loan}) {
         label->setFocusPolicy(Qt::TabFocus);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
-    ui->KindCombo->setAccessibleDescription(QStringLiteral("新房或二手房：税费不同"));
-    ui->CountCombo->setAccessibleDescription(QStringLiteral("买方家庭的第几套住房：契税税率不同"));
-    ui->HoldingCombo->setAccessibleDescription(QStringLiteral("卖方持有这套房的年限：增值税、个人所得税不同"));
-    for (QComboBox* combo : {ui->KindCombo, ui->CountCombo, ui->HoldingCombo})
-        connect(combo, &QComboBox::currentIndexChanged, this, [this] {
-            updateFields();
-            recompute();
-        });
-    for (QCheckBox* check : {ui->OnlyHomeCheck, ui->BuyerPaysCheck})
-        connect(check, &QCheckBox::toggled, this, [this] { recompute(); });
     connect(ui->ResetButton, &QPushButton::clicked, this, [this] { ResetButtonClick(); });
     connect(ui->CloseButton, &QPushButton::clicked, this, &QWidget::close);
     closeOnEscape(this);
@@ -138,30 +133,24 @@ PurchaseWindow::~PurchaseWindow() = default;
 calc::PurchaseTexts PurchaseWindow::texts() const
 {
     calc::PurchaseTexts t;
-    for (const TextField& f : kTextFields)
-        t.*f.text = typed(ui.get()->*f.edit);
-    t.kind = static_cast<calc::HomeKind>(ui->KindCombo->currentData().toInt());
-    t.count = static_cast<calc::HomeCount>(ui->CountCombo->currentData().toInt());
-    t.holding = static_cast<calc::Holding>(ui->HoldingCombo->currentData().toInt());
-    t.onlyHome = ui->OnlyHomeCheck->isChecked();
-    t.buyerPaysSellerTaxes = ui->BuyerPaysCheck->isChecked();
+    eachField(
+        *this, t, [](const QLineEdit* edit, std::string& text, const PurchaseFieldInfo&) { text = typed(edit); },
+        [](const QCheckBox* check, bool& on, const PurchaseFieldInfo&) { on = check->isChecked(); },
+        [](const QComboBox* combo, int& value, const PurchaseFieldInfo&) { value = combo->currentData().toInt(); });
     return t;
 }
 
 void PurchaseWindow::setTexts(const calc::PurchaseTexts& t)
 {
     filling_ = true;
-    for (const TextField& f : kTextFields)
-        (ui.get()->*f.edit)->setText(fromCalc(t.*f.text));
-    const auto select = [](QComboBox* combo, int data) {
-        const int i = combo->findData(data);
-        combo->setCurrentIndex(i < 0 ? 0 : i);
-    };
-    select(ui->KindCombo, int(t.kind));
-    select(ui->CountCombo, int(t.count));
-    select(ui->HoldingCombo, int(t.holding));
-    ui->OnlyHomeCheck->setChecked(t.onlyHome);
-    ui->BuyerPaysCheck->setChecked(t.buyerPaysSellerTaxes);
+    eachField(
+        *this, t,
+        [](QLineEdit* edit, const std::string& text, const PurchaseFieldInfo&) { edit->setText(fromCalc(text)); },
+        [](QCheckBox* check, const bool& on, const PurchaseFieldInfo&) { check->setChecked(on); },
+        [](QComboBox* combo, int& value, const PurchaseFieldInfo&) {
+            const int i = combo->findData(value);
+            combo->setCurrentIndex(i < 0 ? 0 : i);
+        });
     filling_ = false;
     updateFields();
     recompute();
@@ -206,12 +195,15 @@ void PurchaseWindow::show(const calc::PurchaseCost& cost)
 {
     cost_ = cost;
     // A field refused: said where the figures are, the field marked.
-    for (const TextField& f : kTextFields) {
-        QLineEdit* edit = ui.get()->*f.edit;
-        const bool refused = cost.notice && cost.field == f.field;
-        edit->setStyleSheet(refused ? QStringLiteral("QLineEdit { border: 1px solid #b3261e; }") : QString());
-        edit->setAccessibleDescription(refused ? fromCalc(*cost.notice) : QString::fromUtf8(f.help));
-    }
+    const calc::PurchaseTexts shown;
+    eachField(
+        *this, shown,
+        [&cost](QLineEdit* edit, const std::string&, const PurchaseFieldInfo& f) {
+            const bool refused = cost.notice && cost.field == f.field;
+            edit->setStyleSheet(refused ? QStringLiteral("QLineEdit { border: 1px solid #b3261e; }") : QString());
+            edit->setAccessibleDescription(refused ? fromCalc(*cost.notice) : QString::fromUtf8(f.help));
+        },
+        kNoFlag, kNoChoice);
     ui->Notice->setVisible(cost.notice.has_value());
     ui->Notice->setText(cost.notice ? fromCalc(*cost.notice) : QString());
     ui->Notice->setAccessibleName(ui->Notice->text());
