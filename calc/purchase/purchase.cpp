@@ -9,6 +9,7 @@
 #include "calc/core/money.h"
 #include "calc/core/parse.h"
 #include "calc/core/plans.h"
+#include "calc/core/solve.h"
 #include "calc/core/wide.h"
 #include "calc/schedule/calendar.h"
 #include "calc/schedule/rate.h"
@@ -134,11 +135,8 @@ std::optional<std::int64_t> largestLoan(Plan plan, std::int64_t cap, std::int32_
     // From the formula the other way round, then to the cent.
     const long double r = monthly;
     const long double n = periods;
-    long double yuan = 0;
-    if (plan == Plan::EqualInstalment)
-        yuan = r == 0 ? cap / 100.0L * n : cap / 100.0L * (1 - std::pow(1 + r, -n)) / r;
-    else
-        yuan = cap / 100.0L / (1 / n + r);
+    const long double yuan =
+        plan == Plan::EqualInstalment ? annuityLoan(cap / 100.0L, r, n) : cap / 100.0L / (1 / n + r);
     if (!(yuan < 1e15L))
         return std::nullopt;
     std::int64_t loan = static_cast<std::int64_t>(yuan * 100);
@@ -153,20 +151,8 @@ std::optional<std::int64_t> largestLoan(Plan plan, std::int64_t cap, std::int32_
 // payment; both in cents.
 std::optional<double> rateOfPayment(std::int64_t loan, std::int64_t payment, std::int32_t periods)
 {
-    const long double L = loan, P = payment, n = periods;
-    if (P * n < L)
-        return std::nullopt;
-    if (P * n == L)
-        return 0.0;
-    long double lo = 0, hi = 1;
-    const auto pay = [&](long double r) { return L * r / (1 - std::pow(1 + r, -n)); };
-    if (pay(hi) < P)
-        return std::nullopt;
-    for (int i = 0; i < 200; ++i) {
-        const long double mid = (lo + hi) / 2;
-        (pay(mid) < P ? lo : hi) = mid;
-    }
-    return static_cast<double>((lo + hi) / 2);
+    const std::optional<long double> r = annuityRate(loan, payment, periods, 1);
+    return r ? std::optional<double>(static_cast<double>(*r)) : std::nullopt;
 }
 
 // The time of a schedule's line in months from the drawdown: by its days
@@ -281,12 +267,7 @@ std::optional<double> internalRate(const std::vector<std::pair<double, double>>&
     const long double atLo = npv(lo), atHi = npv(hi);
     if (!std::isfinite(atLo) || !std::isfinite(atHi) || (atLo > 0) == (atHi > 0))
         return std::nullopt;
-    const bool rising = atLo < 0;
-    for (int k = 0; k < 100; ++k) {
-        const long double mid = (lo + hi) / 2;
-        ((npv(mid) < 0) == rising ? lo : hi) = mid;
-    }
-    return static_cast<double>((lo + hi) / 2);
+    return static_cast<double>(bisect(npv, lo, hi, 100, atLo < 0));
 }
 
 PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std::string& sep)
@@ -543,12 +524,10 @@ PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std
                 } else if (at100 > 0) {
                     text += "；收益率在100%以内，提前还款都更划算";
                 } else {
-                    long double lo = 0, hi = 1.0L / 12;
-                    for (int k = 0; k < 100; ++k) {
-                        const long double mid = (lo + hi) / 2;
-                        (prepayingLead(made, mid) > 0 ? lo : hi) = mid;
-                    }
-                    c.breakEvenReturn = static_cast<double>((lo + hi) / 2 * 12);
+                    // Prepaying leads below the break-even return.
+                    const long double monthly =
+                        bisect([&made](long double i) { return -prepayingLead(made, i); }, 0, 1.0L / 12, 100, true);
+                    c.breakEvenReturn = static_cast<double>(monthly * 12);
                     c.breakEven = percentFigure(*c.breakEvenReturn, sep);
                     text += "；收益率高于 " + c.breakEven + " 时理财更划算";
                 }
