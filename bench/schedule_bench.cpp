@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 
 #include "bench/scenarios.h"
-#include "calc/bank/bankschedule.h"
+#include "calc/bank/bank.h"
 #include "calc/scenario/evaluation.h"
 #include "gui/Unit1.h"
 #include "gui/schedule/bankfile.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <string_view>
 
-#include "calc/bank/bankschedule.h"
+#include "calc/bank/bank.h"
 #include "calc/scenario/evaluation.h"
 
 namespace {

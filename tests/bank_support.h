@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/bank/bankschedule.h"
+#include "calc/bank/bank.h"
 #include "calc/scenario/evaluation.h"
 #include "calc/schedule/calendar.h"
 #include "calc_support.h"

@@ -6,7 +6,8 @@
 #include <algorithm>
 
 #include "bank_support.h"
-#include "calc/bank/bankschedule.h"
+#include "calc/bank/bank.h"
+#include "calc/core/parse.h"
 #include "calc/scenario/evaluation.h"
 #include "calc_support.h"
 

@@ -172,33 +172,61 @@ std::int32_t parseInteger(const std::string& text)
                     : static_cast<std::int32_t>(magnitude);
 }
 
-std::string readAsNumber(const std::string& text, const std::string& sep)
+std::string narrowWidth(std::string_view text, bool numbersOnly)
 {
-    // The UTF-8 forms read as another character.
-    static const std::pair<const char*, char> kSame[] = {
-        {"０", '0'}, {"１", '1'}, {"２", '2'}, {"３", '3'}, {"４", '4'}, {"５", '5'}, {"６", '6'},
-        {"７", '7'}, {"８", '8'}, {"９", '9'}, {"－", '-'}, {"−", '-'},  {"＋", '+'}, {"．", '.'},
-    };
     std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        bool replaced = false;
-        for (const auto& [form, ascii] : kSame) {
-            const std::size_t n = std::char_traits<char>::length(form);
-            if (text.compare(i, n, form) == 0) {
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto u = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+        if (i + 2 < text.size() && u(0) == 0xEF && (u(1) == 0xBC || u(1) == 0xBD)) {
+            // U+FF01…U+FF5E: the ASCII forms, two rows of the block.
+            const unsigned cp = 0xFF00 + ((u(1) & 0x03) << 6) + (u(2) & 0x3F);
+            const char ascii = static_cast<char>(cp - 0xFF01 + 0x21);
+            const bool number = std::string_view("0123456789+-.%,").find(ascii) != std::string_view::npos;
+            if (cp >= 0xFF01 && cp <= 0xFF5E && (number || !numbersOnly)) {
                 out += ascii;
-                i += n;
-                replaced = true;
-                break;
+                i += 2;
+                continue;
             }
         }
-        if (!replaced)
-            out += text[i++];
+        if (!numbersOnly && i + 2 < text.size() && u(0) == 0xEF && u(1) == 0xBF && u(2) == 0xA5) {  // ￥
+            out += "\xC2\xA5";
+            i += 2;
+            continue;
+        }
+        if (i + 2 < text.size() && u(0) == 0xE3 && u(1) == 0x80 && u(2) == 0x80) {  // U+3000
+            out += ' ';
+            i += 2;
+            continue;
+        }
+        if (!numbersOnly && i + 1 < text.size() && u(0) == 0xC2 && u(1) == 0xA0) {  // no-break space
+            out += ' ';
+            i += 1;
+            continue;
+        }
+        out += text[i];
     }
-    // Blanks around it, the ideographic space too, and a unit after it.
+    return out;
+}
+
+std::string readAsNumber(const std::string& text, const std::string& sep)
+{
+    // Full-width digits and signs as ASCII, and the minus sign − as -.
+    const std::string narrow = narrowWidth(text, true);
+    std::string out;
+    for (std::size_t i = 0; i < narrow.size();) {
+        if (narrow.compare(i, 3, "−") == 0) {
+            out += '-';
+            i += 3;
+        } else {
+            out += narrow[i++];
+        }
+    }
+    // Blanks around it, and a unit after it.
     const auto trim = [](std::string& s) {
         for (bool more = true; more;) {
             more = false;
-            for (const char* blank : {" ", "\t", "　"}) {
+            for (const char* blank : {" ", "\t"}) {
                 const std::size_t n = std::char_traits<char>::length(blank);
                 while (s.size() >= n && s.compare(0, n, blank) == 0)
                     s.erase(0, n), more = true;
@@ -208,7 +236,7 @@ std::string readAsNumber(const std::string& text, const std::string& sep)
         }
     };
     trim(out);
-    for (const char* unit : {"%", "％", "元"}) {
+    for (const char* unit : {"%", "元"}) {
         const std::size_t n = std::char_traits<char>::length(unit);
         if (out.size() > n && out.compare(out.size() - n, n, unit) == 0) {
             out.erase(out.size() - n);
@@ -226,9 +254,8 @@ std::string readAsNumber(const std::string& text, const std::string& sep)
         };
         std::string grouped;
         for (std::size_t i = 0; i < out.size();) {
-            const std::size_t n = out[i] == ',' ? 1 : out.compare(i, 3, "，") == 0 ? 3 : 0;
-            if (n > 0 && !grouped.empty() && isDigit(grouped.back()) && groupAt(i + n)) {
-                i += n;
+            if (out[i] == ',' && !grouped.empty() && isDigit(grouped.back()) && groupAt(i + 1)) {
+                ++i;
                 continue;
             }
             grouped += out[i++];

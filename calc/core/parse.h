@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace calc {
 inline namespace CALC_ABI {
@@ -16,6 +17,13 @@ double parseDecimal(const std::string& text, const std::string& decimalSeparator
 // Leading blanks, sign, decimal digits in the signed 32-bit range or a
 // hexadecimal 32-bit pattern after "$", "x", "X", "0x" or "0X".
 std::int32_t parseInteger(const std::string& text);
+
+// The text's ASCII forms of full-width characters (U+FF01…U+FF5E: digits,
+// letters, ．，－＋％ and the rest), ￥ as ¥, the ideographic and the no-break
+// space as a blank: the one table of them, for every reader of pasted text.
+// numbersOnly: only what a number is written with (digits, ＋－．％， and the
+// ideographic space), so that what is not a number shows as it was typed.
+std::string narrowWidth(std::string_view text, bool numbersOnly = false);
 
 // A 方案 field as a buyer may type or paste it, read as the rules above
 // read numbers: full-width digits, signs and full stops as their ASCII

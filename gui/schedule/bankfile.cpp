@@ -13,7 +13,7 @@
 #include <freexl.h>
 #include <poppler-qt6.h>
 
-#include "calc/bank/bankschedule.h"
+#include "calc/bank/bank.h"
 
 namespace {
 

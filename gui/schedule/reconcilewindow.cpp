@@ -118,15 +118,7 @@ ReconcileWindow::~ReconcileWindow() = default;
 void ReconcileWindow::setScenario(const calc::Evaluation& shown, const std::string& decimalSeparator)
 {
     separator_ = decimalSeparator;
-    ours_.reset();
-    // Banks keep whole cents: the 方案 is held against them in whole cents,
-    // whichever mode the window shows (computed again only when it shows
-    // the exact figures).
-    if (shown.built() && shown.mode == calc::ScheduleMode::WholeCents)
-        ours_ = shown;
-    else if (shown.built())
-        ours_ = calc::evaluate(calc::Loan{shown.loanTexts, shown.inputs, shown.figures}, shown.texts,
-                               calc::ScheduleMode::WholeCents, separator_);
+    ours_ = calc::inWholeCents(shown, separator_);
     compare();
 }
 
@@ -147,21 +139,20 @@ QString lineShown(const std::string& line)
 
 void ReconcileWindow::readText(const QString& text, const QString& where, const QString& partial)
 {
-    const calc::BankSchedule bank = calc::readBankText(text.toStdString());
-    if (!bank.read()) {
-        QString notice = fromCalc(bank.notice);
-        if (!bank.unread.empty())
-            notice +=
-                QStringLiteral("\n第 %1 行：%2").arg(bank.unread.front().line).arg(lineShown(bank.unread.front().text));
+    calc::BankReconciliation read = calc::reconcileBank(text.toStdString(), ours_);
+    if (!read.read()) {
+        QString notice = fromCalc(read.bank.notice);
+        if (!read.bank.unread.empty())
+            notice += QStringLiteral("\n第 %1 行：%2")
+                          .arg(read.bank.unread.front().line)
+                          .arg(lineShown(read.bank.unread.front().text));
         showWindowNotice(this, notice);
         return;
     }
-    bank_ = bank;
+    r_ = std::move(read);
     where_ = where;
     partial_ = partial;
-    implied_ = calc::implyScenario(bank_);
-    faults_ = calc::bankFaults(bank_, implied_);
-    compare();
+    showResult();
 }
 
 void ReconcileWindow::readFile(const QString& path)
@@ -193,12 +184,7 @@ void ReconcileWindow::readFile(const QString& path)
 
 void ReconcileWindow::compare()
 {
-    result_ = {};
-    if (bank_.read() && ours_ && ours_->built()) {
-        const std::size_t plan = implied_.plan == calc::Plan::EqualInstalment ? 0 : 1;
-        if (const calc::Schedule* s = ours_->shown(plan, calc::LoanShare::Whole))
-            result_ = calc::reconcile(bank_, implied_, *s);
-    }
+    calc::compareBank(r_, ours_);
     showResult();
 }
 
@@ -209,48 +195,38 @@ void ReconcileWindow::showResult()
     ui->FaultList->clear();
     ui->UnreadList->clear();
     sayCurrent({});
-    const bool read = bank_.read();
-    ui->ExportButton->setEnabled(read && !result_.rows.empty());
+    const bool read = r_.bank.read();
+    ui->ExportButton->setEnabled(read && !r_.comparison.rows.empty());
     ui->ApplyImpliedButton->setEnabled(read);
     if (!read)
         return;
 
-    QString source = QStringLiteral("已读取银行的还款计划（%1）：%2 期").arg(where_).arg(bank_.rows.size());
-    source += bank_.unread.empty() ? QStringLiteral("，没有未读取的行。")
-                                   : QStringLiteral("；%1 行未读取，见“未读取”。").arg(bank_.unread.size());
+    QString source = QStringLiteral("已读取银行的还款计划（%1）：%2 期").arg(where_).arg(r_.bank.rows.size());
+    source += r_.bank.unread.empty() ? QStringLiteral("，没有未读取的行。")
+                                     : QStringLiteral("；%1 行未读取，见“未读取”。").arg(r_.bank.unread.size());
     if (!partial_.isEmpty())
         source += partial_ + QStringLiteral("。");
     ui->Source->setText(source);
 
-    for (const std::string& line : implied_.lines)
+    for (const std::string& line : r_.implied.lines)
         ui->ImpliedList->addItem(fromCalc(line));
-    for (const std::string& f : faults_)
+    for (const std::string& f : r_.faults)
         ui->FaultList->addItem(fromCalc(f));
-    for (const calc::UnreadLine& u : bank_.unread)
+    for (const calc::UnreadLine& u : r_.bank.unread)
         ui->UnreadList->addItem(
             QStringLiteral("第 %1 行：%2（%3）")
                 .arg(u.line)
                 .arg(fromCalc(u.reason), lineShown(u.text).replace(QLatin1Char('\t'), QLatin1Char(' ')).simplified()));
-    ui->InfoTabs->setTabText(1, QStringLiteral("数据问题（%1）").arg(faults_.size()));
-    ui->InfoTabs->setTabText(2, QStringLiteral("未读取（%1）").arg(bank_.unread.size()));
+    ui->InfoTabs->setTabText(1, QStringLiteral("数据问题（%1）").arg(r_.faults.size()));
+    ui->InfoTabs->setTabText(2, QStringLiteral("未读取（%1）").arg(r_.bank.unread.size()));
 
-    QString summary;
-    if (result_.rows.empty()) {
-        summary = QStringLiteral("还款明细里还没有可比较的方案：请先计算贷款，再对账。");
-    } else {
-        summary = QStringLiteral("与本方案的%1逐期比较（按整分）。").arg(fromCalc(calc::planFullName(implied_.plan))) +
-                  fromCalc(result_.summary) + QStringLiteral("。");
-        if (!result_.firstDifference.empty())
-            summary += fromCalc(result_.firstDifference) + QStringLiteral("。");
-    }
-    if (!faults_.empty())
-        summary += QStringLiteral("银行数据本身有 %1 处问题，见“数据问题”。").arg(faults_.size());
+    const QString summary = fromCalc(r_.summary);
     ui->Summary->setText(summary);
     ui->Summary->setAccessibleDescription(summary);
 
     const QColor differs(0xfd, 0xe7, 0xe9);
-    for (const calc::RowComparison& row : result_.rows) {
-        const calc::BankRow& b = bank_.rows[row.bankRow];
+    for (const calc::RowComparison& row : r_.comparison.rows) {
+        const calc::BankRow& b = r_.bank.rows[row.bankRow];
         QList<QStandardItem*> items;
         items << new QStandardItem(QString::number(row.period));
         QString date = dateOf(b.date);
@@ -305,9 +281,9 @@ void ReconcileWindow::showResult()
 
 void ReconcileWindow::showCurrent(int row)
 {
-    if (row < 0 || row >= static_cast<int>(result_.rows.size()))
+    if (row < 0 || row >= static_cast<int>(r_.comparison.rows.size()))
         return;
-    const calc::RowComparison& r = result_.rows[static_cast<std::size_t>(row)];
+    const calc::RowComparison& r = r_.comparison.rows[static_cast<std::size_t>(row)];
     sayCurrent(r.differs() ? fromCalc(calc::differenceText(r)) : QStringLiteral("第%1期：一致").arg(r.period));
 }
 
@@ -321,12 +297,12 @@ void ReconcileWindow::sayCurrent(const QString& text)
 
 void ReconcileWindow::moveToDifference(bool forward)
 {
-    const int rows = static_cast<int>(result_.rows.size());
+    const int rows = static_cast<int>(r_.comparison.rows.size());
     if (rows == 0)
         return;
     const int from = ui->Table->currentIndex().isValid() ? ui->Table->currentIndex().row() : (forward ? -1 : rows);
     for (int r = from + (forward ? 1 : -1); r >= 0 && r < rows; r += forward ? 1 : -1)
-        if (result_.rows[static_cast<std::size_t>(r)].differs()) {
+        if (r_.comparison.rows[static_cast<std::size_t>(r)].differs()) {
             // The focus on the cell that says the whole difference, which a
             // screen reader reads; the table's left edge stays in view.
             const QModelIndex note = model_->index(r, NoteColumn);
@@ -336,9 +312,9 @@ void ReconcileWindow::moveToDifference(bool forward)
             return;
         }
     QApplication::beep();
-    sayCurrent(result_.differing == 0 ? QStringLiteral("每一期都一致")
-               : forward              ? QStringLiteral("后面没有不同的期了")
-                                      : QStringLiteral("前面没有不同的期了"));
+    sayCurrent(r_.comparison.differing == 0 ? QStringLiteral("每一期都一致")
+               : forward                    ? QStringLiteral("后面没有不同的期了")
+                                            : QStringLiteral("前面没有不同的期了"));
 }
 
 QList<QStringList> ReconcileWindow::csvRows() const
@@ -351,8 +327,8 @@ QList<QStringList> ReconcileWindow::csvRows() const
     }
     header << QStringLiteral("说明");
     rows << header;
-    for (const calc::RowComparison& r : result_.rows) {
-        const calc::BankRow& b = bank_.rows[r.bankRow];
+    for (const calc::RowComparison& r : r_.comparison.rows) {
+        const calc::BankRow& b = r_.bank.rows[r.bankRow];
         QStringList cells{QString::number(r.period), dateOf(b.date), dateOf(r.ourDate)};
         for (calc::BankFigure f : kFigures) {
             const bool has = f != calc::BankFigure::Balance || b.balance;
@@ -364,10 +340,10 @@ QList<QStringList> ReconcileWindow::csvRows() const
         cells << (r.differs() ? fromCalc(calc::differenceText(r)) : QStringLiteral("一致"));
         rows << cells;
     }
-    rows << QStringList() << QStringList{fromCalc(result_.summary)};
-    if (!result_.firstDifference.empty())
-        rows << QStringList{fromCalc(result_.firstDifference)};
-    for (const std::string& f : faults_)
+    rows << QStringList() << QStringList{fromCalc(r_.comparison.summary)};
+    if (!r_.comparison.firstDifference.empty())
+        rows << QStringList{fromCalc(r_.comparison.firstDifference)};
+    for (const std::string& f : r_.faults)
         rows << QStringList{QStringLiteral("银行数据的问题：") + fromCalc(f)};
     return rows;
 }
@@ -407,13 +383,13 @@ void ReconcileWindow::ExportButtonClick()
 
 void ReconcileWindow::ApplyImpliedButtonClick()
 {
-    if (!bank_.read())
+    if (!r_.bank.read())
         return;
     std::string note;
     ScenarioFile file;
     file.name = QStringLiteral("银行还款计划");
-    file.loan = calc::impliedLoanTexts(implied_, note);
-    file.scenario = calc::impliedScenarioTexts(implied_);
+    file.loan = calc::impliedLoanTexts(r_.implied, note);
+    file.scenario = calc::impliedScenarioTexts(r_.implied);
     if (!note.empty())
         showWindowNotice(this, fromCalc(note), DialogIcon::Information);
     applyImplied_(file);

@@ -13,7 +13,7 @@
 
 #include <QWidget>
 
-#include "calc/bank/bankschedule.h"
+#include "calc/bank/bank.h"
 #include "calc/scenario/evaluation.h"
 #include "scenariofile/scenariofile.h"
 
@@ -37,9 +37,9 @@ public:
     void readText(const QString& text, const QString& where, const QString& partial = {});
     void readFile(const QString& path);
 
-    const calc::Reconciliation& reconciliation() const { return result_; }
-    const calc::ImpliedScenario& implied() const { return implied_; }
-    const calc::BankSchedule& bank() const { return bank_; }
+    const calc::Reconciliation& reconciliation() const { return r_.comparison; }
+    const calc::ImpliedScenario& implied() const { return r_.implied; }
+    const calc::BankSchedule& bank() const { return r_.bank; }
     // The CSV file's rows: the header, then each bank row beside the 方案's.
     QList<QStringList> csvRows() const;
 
@@ -62,11 +62,9 @@ private:
     QStandardItemModel* model_ = nullptr;
     std::optional<calc::Evaluation> ours_;  // whole cents
     std::string separator_ = ".";
-    calc::BankSchedule bank_;
-    calc::ImpliedScenario implied_;
     // The bank's own faults, said whether or not a 方案 is there to compare.
-    std::vector<std::string> faults_;
-    calc::Reconciliation result_;
+    // The bank's text read, and held against ours_.
+    calc::BankReconciliation r_;
     QString where_;
     QString partial_;
     QString folder_;

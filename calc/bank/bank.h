@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// 对账: a bank's own 还款计划 read from what the buyer pastes or opens, the
+// 方案 its figures imply, and the two held row by row, as one evaluation:
+// from the bank's text and the 方案 shown to everything 对账 shows. Its
+// jobs, each a file: cells.h (text to cells, amounts, dates), rows.h (cells
+// to the bank's rows), implied.h (the 方案 they imply), reconcile.h (row by
+// row, the likely cause, the bank's own faults).
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/bank/reconcile.h"
+#include "calc/scenario/evaluation.h"
+
+namespace calc {
+inline namespace CALC_ABI {
+
+struct BankReconciliation {
+    BankSchedule bank;  // its rows, the lines not read, why nothing was read
+    ImpliedScenario implied;
+    std::vector<std::string> faults;  // of the bank's own figures
+    Reconciliation comparison;  // no rows without a 方案 to hold them against
+    // What 对账 says of it all, above its table.
+    std::string summary;
+    bool read() const { return bank.read(); }
+};
+
+// Banks keep whole cents: the 方案 shown, in whole cents (evaluated again
+// where it shows the exact figures); none where it is not built.
+std::optional<Evaluation> inWholeCents(const Evaluation& shown, const std::string& decimalSeparator);
+
+// The bank's text read and held against ours (inWholeCents's; none: no 方案
+// yet).
+BankReconciliation reconcileBank(std::string_view text, const std::optional<Evaluation>& ours);
+// The same reading held against another 方案.
+void compareBank(BankReconciliation& reconciliation, const std::optional<Evaluation>& ours);
+
+}  // namespace CALC_ABI
+}  // namespace calc

@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc/bank/implied.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "calc/schedule/text.h"
+
+namespace calc {
+inline namespace CALC_ABI {
+
+std::string bpText(int bp)
+{
+    return percentText(DecimalRate{bp, 2}, ".") + "%";
+}
+
+
+RowRate rowRate(std::int64_t interest, std::int64_t before, double days)
+{
+    RowRate r;
+    if (before <= 0 || interest < 0)
+        return r;
+    // bp = interest × 360 × 10000 ÷ (before × days).
+    const double scale = 3'600'000.0 / (static_cast<double>(before) * days);
+    r.bp = static_cast<double>(interest) * scale;
+    r.slack = 0.5 * scale + 1e-9;
+    // Beyond 1000 % a year no rate is meant: such a row tells none.
+    r.known = r.bp <= 100'000;
+    return r;
+}
+
+bool agrees(const RowRate& r, int bp)
+{
+    return r.known && std::fabs(r.bp - bp) <= r.slack + 1e-6;
+}
+
+int nearestBp(const RowRate& r)
+{
+    return static_cast<int>(std::llround(r.bp));
+}
+
+ImpliedScenario implyScenario(const BankSchedule& bank)
+{
+    ImpliedScenario s;
+    const std::vector<BankRow>& r = bank.rows;
+    if (r.empty())
+        return s;
+    const std::size_t n = r.size();
+    const bool balances = std::all_of(r.begin(), r.end(), [](const BankRow& x) { return x.balance.has_value(); });
+    std::int64_t principals = 0;
+    for (const BankRow& x : r)
+        principals += x.principal;
+    s.loanCents = balances ? *r[0].balance + r[0].principal : principals;
+    std::vector<std::int64_t> after(n), before(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        before[i] = i == 0 ? s.loanCents : after[i - 1];
+        after[i] = balances ? *r[i].balance : before[i] - r[i].principal;
+    }
+    s.periods = r.back().period;
+    const bool dated = bank.dated();
+
+    // Prepayments: a balance that falls by more than the principal.
+    std::vector<bool> prepaidBefore(n + 1, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int64_t extra = before[i] - r[i].principal - after[i];
+        if (balances && extra > 0 && after[i] >= 0) {
+            ImpliedPrepayment p;
+            p.afterPeriod = r[i].period;
+            p.cents = extra;
+            s.prepayments.push_back(p);
+            prepaidBefore[i + 1] = true;
+        }
+    }
+
+    // The plan: the figure most rows repeat.
+    std::size_t samePayment = 0, samePrincipal = 0;
+    for (std::size_t i = 2; i + 1 < n; ++i) {
+        samePayment += r[i].payment == r[i - 1].payment;
+        samePrincipal += r[i].principal == r[i - 1].principal;
+    }
+    s.plan = samePrincipal > samePayment ? Plan::Decreasing : Plan::EqualInstalment;
+    for (ImpliedPrepayment& p : s.prepayments) {
+        const auto it = std::find_if(r.begin(), r.end(), [&](const BankRow& x) { return x.period == p.afterPeriod; });
+        const std::size_t i = static_cast<std::size_t>(it - r.begin());
+        if (i + 1 < n && i >= 1) {
+            const bool lower = s.plan == Plan::EqualInstalment ? r[i + 1].payment + 1 < r[i - 1].payment
+                                                               : r[i + 1].principal + 1 < r[i - 1].principal;
+            p.effect = lower ? PrepaymentEffect::LowerPayment : PrepaymentEffect::ShortenTerm;
+        }
+    }
+
+    // Rates, whole periods from the first one that is not by days.
+    const std::size_t firstWhole = dated ? 1 : 0;
+    std::vector<RowRate> rates(n);
+    for (std::size_t i = 0; i < n; ++i)
+        rates[i] = rowRate(r[i].interest, before[i], 30);
+    // The first rate: the first row whose cents fix it to the basis point.
+    std::optional<int> current;
+    std::size_t i = firstWhole;
+    for (; i < n; ++i)
+        if (rates[i].known && rates[i].slack < 0.5) {
+            current = nearestBp(rates[i]);
+            break;
+        }
+    if (current) {
+        s.basisPoints = *current;
+        s.rateFound = true;
+        for (++i; i < n; ++i) {
+            if (!rates[i].known || agrees(rates[i], *current) || prepaidBefore[i])
+                continue;
+            // A new rate that the next row confirms; this row wholly at it, or
+            // by days partly at the old one.
+            std::optional<int> next;
+            for (std::size_t j = i + 1; j < n && j <= i + 2; ++j)
+                if (rates[j].known && rates[j].slack < 0.5) {
+                    next = nearestBp(rates[j]);
+                    break;
+                }
+            if (agrees(rates[i], nearestBp(rates[i])) && rates[i].slack < 0.5 && (!next || agrees(rates[i], *next))) {
+                const int bp = nearestBp(rates[i]);
+                ImpliedRateChange c;
+                c.fromPeriod = r[i].period;
+                c.basisPoints = bp;
+                if (dated)
+                    c.date = r[i - 1].date;
+                s.rateChanges.push_back(c);
+                current = bp;
+                continue;
+            }
+            if (next && *next != *current && dated) {
+                const double a = 30.0 * (*next - rates[i].bp) / (*next - *current);
+                const long long days = std::llround(a);
+                if (days > 0 && days < 30) {
+                    ImpliedRateChange c;
+                    c.fromPeriod = r[i].period;
+                    c.basisPoints = *next;
+                    c.oldDays = static_cast<int>(days);
+                    c.date = addDays(*r[i - 1].date, days);
+                    s.rateChanges.push_back(c);
+                    current = next;
+                    ++i;  // the next row confirmed it
+                    continue;
+                }
+            }
+            if (next && agrees(rates[i], *next)) {
+                ImpliedRateChange c;
+                c.fromPeriod = r[i].period;
+                c.basisPoints = *next;
+                s.rateChanges.push_back(c);
+                current = next;
+            }
+        }
+    }
+
+    if (dated) {
+        std::map<int, int> days;
+        for (const BankRow& x : r)
+            ++days[x.date->day];
+        s.payDay =
+            std::max_element(days.begin(), days.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        s.firstDue = r[0].date;
+        if (s.rateFound && s.loanCents > 0 && s.basisPoints > 0) {
+            const double d =
+                static_cast<double>(r[0].interest) * 3'600'000.0 / (static_cast<double>(s.loanCents) * s.basisPoints);
+            const long long days0 = std::llround(d);
+            if (days0 >= 1 && days0 <= kMaxFirstDays) {
+                s.firstDays = static_cast<int>(days0);
+                s.loanDate = addDays(*s.firstDue, -days0);
+            }
+        }
+    }
+
+    s.lines.push_back("贷款 " + bankCents(s.loanCents) + " 元（首期剩余本金加首期本金）");
+    s.lines.push_back(planFullName(s.plan) + "，共 " + std::to_string(s.periods) + " 期");
+    if (s.rateFound)
+        s.lines.push_back("年利率 " + bpText(s.basisPoints) + "（利息 ÷ 上期剩余本金 × 12）");
+    else
+        s.lines.push_back("年利率无法确定：没有一期的利息能定到 0.01%");
+    if (s.loanDate)
+        s.lines.push_back("放款日 " + dateText(*s.loanDate) + "，每月 " + std::to_string(s.payDay) + " 日还款，首期 " +
+                          std::to_string(s.firstDays) + " 天（由首期利息得出）");
+    else if (dated)
+        s.lines.push_back("每月 " + std::to_string(s.payDay) + " 日还款");
+    for (const ImpliedRateChange& c : s.rateChanges) {
+        std::string line = "第" + std::to_string(c.fromPeriod) + "期起年利率 " + bpText(c.basisPoints);
+        if (c.oldDays > 0 && c.date)
+            line += "（重定价日 " + dateText(*c.date) + "，本期 " + std::to_string(c.oldDays) + " 天按原利率）";
+        s.lines.push_back(line);
+    }
+    for (const ImpliedPrepayment& p : s.prepayments)
+        s.lines.push_back("第" + std::to_string(p.afterPeriod) + "期后提前还款 " + bankCents(p.cents) + " 元，" +
+                          (p.effect == PrepaymentEffect::LowerPayment ? "减少月供" : "缩短年限"));
+    return s;
+}
+
+LoanTexts impliedLoanTexts(const ImpliedScenario& implied, std::string& note)
+{
+    // 单价 × 100 ㎡ × 5 成 = 单价 × 50: whole thousands of yuan are exact.
+    const std::int64_t yuan = implied.loanCents / 100;
+    const std::int64_t thousands = (yuan + 500) / 1000 * 1000;
+    note.clear();
+    if (thousands * 100 != implied.loanCents)
+        note = "主窗口按整千元计算贷款：贷款 " + bankCents(implied.loanCents) + " 元按 " + std::to_string(thousands) +
+               " 元设置，各期会因此不同";
+    const std::int64_t unit = thousands / 50;
+    return {std::to_string(unit), "100", "5", std::to_string(implied.periods)};
+}
+
+ScenarioTexts impliedScenarioTexts(const ImpliedScenario& implied)
+{
+    ScenarioTexts t;
+    const auto rate = [](int bp) { return percentText(DecimalRate{bp, 2}, "."); };
+    if (implied.rateFound) {
+        t.rateKind = RateKind::Annual;
+        t.annualRate = rate(implied.basisPoints);
+    }
+    // Repricing inside a period is said by its date: every 1 January, or on
+    // the anniversary of the 放款日, where every change falls on one of them.
+    const auto onJanuary = [](const ImpliedRateChange& c) { return c.date && c.date->month == 1 && c.date->day == 1; };
+    const auto onAnniversary = [&implied](const ImpliedRateChange& c) {
+        return c.date && implied.loanDate && anniversary(*implied.loanDate, c.date->year) == *c.date;
+    };
+    const bool byDays = std::any_of(implied.rateChanges.begin(), implied.rateChanges.end(),
+                                    [](const ImpliedRateChange& c) { return c.oldDays > 0; });
+    if (byDays && implied.loanDate) {
+        if (std::all_of(implied.rateChanges.begin(), implied.rateChanges.end(), onJanuary))
+            t.repricing = RepricingBasis::EveryJanuary;
+        else if (std::all_of(implied.rateChanges.begin(), implied.rateChanges.end(), onAnniversary))
+            t.repricing = RepricingBasis::EveryAnniversary;
+    }
+    for (const ImpliedRateChange& c : implied.rateChanges)
+        t.rateChanges.emplace_back(t.repricing == RepricingBasis::ByPeriod ? std::to_string(c.fromPeriod)
+                                                                           : std::to_string(c.date->year),
+                                   rate(c.basisPoints));
+    for (const ImpliedPrepayment& p : implied.prepayments)
+        t.prepayments.emplace_back(std::to_string(p.afterPeriod), bankCents(p.cents));
+    if (!implied.prepayments.empty())
+        t.effect = implied.prepayments.front().effect;
+    if (implied.loanDate && implied.firstDue) {
+        t.loanDate = implied.loanDate;
+        t.payDay = std::to_string(implied.payDay);
+        const Date usual = addMonths(*implied.loanDate, 1, implied.payDay);
+        if (usual != *implied.firstDue)
+            t.firstDue = implied.firstDue;
+        t.firstMonth = YearMonth{implied.firstDue->year, implied.firstDue->month};
+    }
+    return t;
+}
+}  // namespace CALC_ABI
+}  // namespace calc

@@ -1,0 +1,362 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc/bank/rows.h"
+
+#include <algorithm>
+#include <map>
+
+#include "calc/core/money.h"
+
+namespace calc {
+inline namespace CALC_ABI {
+
+using namespace bankcells;
+
+// The longer words first, as 剩余本金 holds 本金.
+std::optional<BankColumn> bankHeading(std::string_view cell)
+{
+    std::string s;
+    for (char c : cell)
+        if (!isBlank(c))
+            s += c;
+    const auto has = [&s](std::initializer_list<const char*> words) {
+        return std::any_of(words.begin(), words.end(), [&s](const char* w) { return s.find(w) != std::string::npos; });
+    };
+    if (s.empty() || s.size() > 40)
+        return std::nullopt;
+    if (has({"剩余本金", "贷款余额", "本金余额", "剩余贷款", "余额", "剩余未还"}))
+        return BankColumn::Balance;
+    if (has({"月供", "应还金额", "还款金额", "本息合计", "应还本息", "还款额", "本息"}))
+        return BankColumn::Payment;
+    if (has({"本金"}))
+        return BankColumn::Principal;
+    if (has({"利息"}))
+        return BankColumn::Interest;
+    if (has({"日期", "还款日"}))
+        return BankColumn::Date;
+    if (has({"期数", "期次", "序号", "期号"}) || s == "期")
+        return BankColumn::Period;
+    return std::nullopt;
+}
+
+namespace {
+
+// A heading line: two cells or more that name columns, none an amount.
+std::optional<std::vector<std::optional<BankColumn>>> headingLine(const TextLine& line)
+{
+    std::vector<std::optional<BankColumn>> map;
+    int named = 0;
+    std::vector<BankColumn> seen;
+    for (const std::string& cell : line.cells) {
+        if (readBankAmount(cell))
+            return std::nullopt;
+        std::optional<BankColumn> c = bankHeading(cell);
+        if (c && std::find(seen.begin(), seen.end(), *c) != seen.end())
+            c.reset();
+        if (c) {
+            seen.push_back(*c);
+            ++named;
+        }
+        map.push_back(c);
+    }
+    if (named < 2)
+        return std::nullopt;
+    return map;
+}
+
+using ColumnMap = std::vector<std::optional<BankColumn>>;
+
+std::string cellShown(const std::string& cell)
+{
+    return cell.size() > 40 ? cell.substr(0, 40) + "…" : cell;
+}
+
+// One line as a row under the map; the reason where it is not one.
+std::optional<BankRow> rowOf(const TextLine& line, const ColumnMap& map, std::string& reason)
+{
+    const std::size_t mapped =
+        static_cast<std::size_t>(std::count_if(map.begin(), map.end(), [](const auto& c) { return c.has_value(); }));
+    // A title, a page's header or footer: no figure at all.
+    if (std::none_of(line.cells.begin(), line.cells.end(), [](const std::string& c) {
+            return readBankAmount(c).has_value() || readBankDate(c).has_value();
+        })) {
+        reason = "不是还款计划的一行（没有金额）";
+        return std::nullopt;
+    }
+    ColumnMap use = map;
+    if (line.cells.size() != map.size()) {
+        // A copy that lost its empty cells still holds the named columns in order.
+        if (line.cells.size() != mapped) {
+            reason = "有 " + std::to_string(line.cells.size()) + " 列，表格有 " + std::to_string(map.size()) + " 列";
+            return std::nullopt;
+        }
+        use.clear();
+        for (const auto& c : map)
+            if (c)
+                use.push_back(c);
+    }
+    BankRow row;
+    row.line = line.line;
+    std::optional<std::int64_t> payment, principal, interest;
+    bool period = false;
+    for (std::size_t i = 0; i < use.size(); ++i) {
+        if (!use[i])
+            continue;
+        const std::string& cell = line.cells[i];
+        const std::string name = bankColumnName(*use[i]);
+        if (*use[i] == BankColumn::Period) {
+            const std::optional<std::int64_t> p = readPeriod(cell);
+            if (!p) {
+                reason = "“" + name + "”不是期数：" + cellShown(cell);
+                return std::nullopt;
+            }
+            row.period = *p;
+            period = true;
+            continue;
+        }
+        if (*use[i] == BankColumn::Date) {
+            if (cell.empty())
+                continue;
+            row.date = readBankDate(cell);
+            if (!row.date) {
+                reason = "“" + name + "”不是日期：" + cellShown(cell);
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (cell.empty() || cell == "-" || cell == "--")
+            continue;
+        const std::optional<std::int64_t> a = readBankAmount(cell);
+        if (!a) {
+            reason = "“" + name + "”不是金额：" + cellShown(cell);
+            return std::nullopt;
+        }
+        switch (*use[i]) {
+        case BankColumn::Payment: payment = a; break;
+        case BankColumn::Principal: principal = a; break;
+        case BankColumn::Interest: interest = a; break;
+        case BankColumn::Balance: row.balance = a; break;
+        default: break;
+        }
+    }
+    const int known = payment.has_value() + principal.has_value() + interest.has_value();
+    if (known < 2) {
+        reason = "月供、本金、利息至少要有两项";
+        return std::nullopt;
+    }
+    // The third from the other two; a bank's own sum is checked later.
+    if (!payment)
+        payment = *principal + *interest;
+    else if (!principal)
+        principal = *payment - *interest;
+    else if (!interest)
+        interest = *payment - *principal;
+    row.payment = *payment;
+    row.principal = *principal;
+    row.interest = *interest;
+    if (!period)
+        row.period = 0;
+    return row;
+}
+
+struct CellKinds {
+    bool period = false, date = false, amount = false;
+};
+
+CellKinds kindOf(const std::string& cell)
+{
+    CellKinds k;
+    k.date = readBankDate(cell).has_value();
+    k.amount = !k.date && readBankAmount(cell).has_value();
+    k.period = !k.date && readPeriod(cell).has_value() && cell.find_first_of(".,") == std::string::npos;
+    return k;
+}
+
+// Without headings: the map that the figures of the most common layout give.
+std::optional<ColumnMap> mapByArithmetic(const std::vector<TextLine>& lines)
+{
+    // A bank's table has a few columns; the first lines tell its layout.
+    constexpr std::size_t kMostColumns = 40, kSampled = 400;
+    std::map<std::size_t, int> counts;
+    for (std::size_t i = 0; i < lines.size() && i < kSampled; ++i)
+        if (lines[i].cells.size() >= 3 && lines[i].cells.size() <= kMostColumns)
+            ++counts[lines[i].cells.size()];
+    if (counts.empty())
+        return std::nullopt;
+    const std::size_t width =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    std::vector<const TextLine*> sample;
+    for (std::size_t i = 0; i < lines.size() && i < kSampled; ++i)
+        if (lines[i].cells.size() == width)
+            sample.push_back(&lines[i]);
+    const std::size_t n = sample.size();
+    ColumnMap map(width);
+    std::vector<std::size_t> amountCols;
+    for (std::size_t c = 0; c < width; ++c) {
+        std::size_t dates = 0, amounts = 0, periods = 0;
+        for (const TextLine* l : sample) {
+            const CellKinds k = kindOf(l->cells[c]);
+            dates += k.date;
+            amounts += k.amount;
+            periods += k.period;
+        }
+        if (dates * 10 >= n * 9)
+            map[c] = BankColumn::Date;
+        else if (c == 0 && periods * 10 >= n * 9)
+            map[c] = BankColumn::Period;
+        else if (amounts * 10 >= n * 9)
+            amountCols.push_back(c);
+    }
+    if (amountCols.size() < 3)
+        return std::nullopt;
+    const auto value = [](const TextLine* l, std::size_t c) { return readBankAmount(l->cells[c]); };
+    // 月供 = 本金 + 利息 in nine rows of ten.
+    for (std::size_t p : amountCols)
+        for (std::size_t a : amountCols)
+            for (std::size_t b : amountCols) {
+                if (p == a || p == b || a >= b)
+                    continue;
+                std::size_t fits = 0;
+                for (const TextLine* l : sample) {
+                    const auto vp = value(l, p), va = value(l, a), vb = value(l, b);
+                    fits += vp && va && vb && *vp == *va + *vb && *vp != 0;
+                }
+                if (fits * 10 < n * 9)
+                    continue;
+                // The balance chain tells the principal; else the larger addend at the end.
+                std::optional<std::size_t> principal, balance;
+                for (std::size_t c : amountCols) {
+                    if (c == p || c == a || c == b)
+                        continue;
+                    for (std::size_t q : {a, b}) {
+                        std::size_t chain = 0;
+                        for (std::size_t i = 1; i < n; ++i) {
+                            const auto before = value(sample[i - 1], c), after = value(sample[i], c),
+                                       pr = value(sample[i], q);
+                            chain += before && after && pr && *before - *pr == *after;
+                        }
+                        if (n >= 2 && chain * 10 >= (n - 1) * 8 && !principal) {
+                            principal = q;
+                            balance = c;
+                        }
+                    }
+                }
+                if (!principal) {
+                    const auto va = value(sample.back(), a), vb = value(sample.back(), b);
+                    principal = (va && vb && *vb > *va) ? b : a;
+                }
+                map[p] = BankColumn::Payment;
+                map[*principal] = BankColumn::Principal;
+                map[*principal == a ? b : a] = BankColumn::Interest;
+                if (balance)
+                    map[*balance] = BankColumn::Balance;
+                return map;
+            }
+    return std::nullopt;
+}
+
+}  // namespace
+
+const char* bankColumnName(BankColumn column)
+{
+    switch (column) {
+    case BankColumn::Period: return "期数";
+    case BankColumn::Date: return "还款日期";
+    case BankColumn::Payment: return "月供";
+    case BankColumn::Principal: return "本金";
+    case BankColumn::Interest: return "利息";
+    case BankColumn::Balance: return "剩余本金";
+    }
+    return "";
+}
+
+bool BankSchedule::dated() const
+{
+    return read() && std::all_of(rows.begin(), rows.end(), [](const BankRow& x) { return x.date.has_value(); });
+}
+
+BankSchedule readBankSchedule(const std::vector<TextLine>& lines)
+{
+    BankSchedule out;
+    std::optional<ColumnMap> map;
+    std::size_t headingAt = 0;
+    // The line naming the most columns: a legend or a title can name two.
+    const auto named = [](const ColumnMap& m) {
+        return std::count_if(m.begin(), m.end(), [](const auto& c) { return c.has_value(); });
+    };
+    std::vector<bool> heading(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (std::optional<ColumnMap> m = headingLine(lines[i])) {
+            heading[i] = true;
+            if (!map || named(*m) > named(*map)) {
+                map = std::move(m);
+                headingAt = i;
+            }
+        }
+    out.byHeading = map.has_value();
+    if (map) {
+        // Columns named by their headings must still hold a row's figures.
+        const auto has = [&map](BankColumn c) { return std::find(map->begin(), map->end(), c) != map->end(); };
+        if (has(BankColumn::Payment) + has(BankColumn::Principal) + has(BankColumn::Interest) < 2) {
+            out.notice = "表格的标题里没有月供、本金、利息中的两项，无法对账";
+            return out;
+        }
+    } else {
+        map = mapByArithmetic(lines);
+        if (!map) {
+            out.notice = lines.empty() ? "没有可读的内容"
+                                       : "无法识别还款计划的各列：没有“月供”“本金”“利息”这样的标题，"
+                                         "各列的数字也不符合“月供 = 本金 + 利息”";
+            for (const TextLine& l : lines)
+                out.unread.push_back({l.line, l.text, "未能识别为还款计划的一行"});
+            if (out.unread.size() > 200)
+                out.unread.resize(200);
+            return out;
+        }
+    }
+    for (const auto& c : *map)
+        if (c)
+            out.columns.push_back(*c);
+    const bool periods = std::find(map->begin(), map->end(), BankColumn::Period) != map->end();
+    std::vector<BankRow> rows;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextLine& l = lines[i];
+        if (out.byHeading && i < headingAt) {
+            out.unread.push_back({l.line, l.text, "在表格的标题之前"});
+            continue;
+        }
+        // The heading, or one repeated, as on each page of a PDF.
+        if (heading[i])
+            continue;
+        if (rows.size() >= kMaxBankRows) {
+            out.unread.push_back({l.line, l.text, "超过 " + std::to_string(kMaxBankRows) + " 行，未读取"});
+            continue;
+        }
+        std::string reason;
+        std::optional<BankRow> row = rowOf(l, *map, reason);
+        if (!row) {
+            out.unread.push_back({l.line, l.text, reason});
+            continue;
+        }
+        if (!periods)
+            row->period = static_cast<std::int64_t>(rows.size()) + 1;
+        rows.push_back(*row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const BankRow& a, const BankRow& b) { return a.period < b.period; });
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0 && rows[i].period == out.rows.back().period) {
+            const auto it =
+                std::find_if(lines.begin(), lines.end(), [&](const TextLine& t) { return t.line == rows[i].line; });
+            out.unread.push_back({rows[i].line, it != lines.end() ? it->text : std::string(),
+                                  "第 " + std::to_string(rows[i].period) + " 期重复"});
+            continue;
+        }
+        out.rows.push_back(rows[i]);
+    }
+    std::sort(out.unread.begin(), out.unread.end(),
+              [](const UnreadLine& a, const UnreadLine& b) { return a.line < b.line; });
+    if (out.rows.empty() && out.notice.empty())
+        out.notice = "找到了表格的各列，但没有一行能读作还款计划";
+    return out;
+}
+}  // namespace CALC_ABI
+}  // namespace calc

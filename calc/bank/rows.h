@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// 对账's rows: the bank's lines of cells read as its schedule, by its
+// headings or by the figures themselves.
+//
+// A line of known headings (期数/期次/序号, 还款日期/应还日期, 月供/应还金额/还款金额/
+// 本息合计, 本金/应还本金, 利息/应还利息, 剩余本金/贷款余额/本金余额) names
+// the columns of the lines after it. Without one, the columns come from the
+// figures: of the lines with the most common number of cells, the amount
+// columns where one is the sum of two others in nine rows of ten (月供 =
+// 本金 + 利息), and among the rest the one that falls by the principal from
+// row to row (剩余本金); without that chain, the principal is the addend
+// larger in the last row. Amounts are read exactly to the cent: "1,234.56",
+// "¥1,234.56", "1234.56元"; more than two decimals, an exponent or more than
+// kMaxTypedCents are not amounts. Every line not taken is listed with why.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/bank/cells.h"
+
+namespace calc {
+inline namespace CALC_ABI {
+
+enum class BankColumn { Period, Date, Payment, Principal, Interest, Balance };
+// "期数", "还款日期", "月供", "本金", "利息", "剩余本金".
+const char* bankColumnName(BankColumn column);
+// The column a heading cell names by the words banks use, if any.
+std::optional<BankColumn> bankHeading(std::string_view cell);
+
+struct BankRow {
+    std::size_t line = 0;
+    std::int64_t period = 0;  // its own, or its place among the rows
+    std::optional<Date> date;
+    std::int64_t payment = 0, principal = 0, interest = 0;  // cents
+    std::optional<std::int64_t> balance;  // none without a 剩余本金 column
+};
+
+struct UnreadLine {
+    std::size_t line = 0;
+    std::string text;
+    std::string reason;
+};
+
+struct BankSchedule {
+    std::vector<BankRow> rows;  // by period
+    std::vector<UnreadLine> unread;  // by line
+    std::vector<BankColumn> columns;  // found, in the table's order
+    bool byHeading = false;
+    // Nothing read: why, in the words of a notice.
+    std::string notice;
+    bool read() const { return !rows.empty(); }
+    // Every row has its date: the first period is by days, a repricing may
+    // fall inside a period.
+    bool dated() const;
+};
+
+BankSchedule readBankSchedule(const std::vector<TextLine>& lines);
+inline BankSchedule readBankText(std::string_view text)
+{
+    return readBankSchedule(splitTable(text));
+}
+
+}  // namespace CALC_ABI
+}  // namespace calc
