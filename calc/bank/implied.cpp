@@ -15,7 +15,6 @@ std::string bpText(int bp)
     return percentText(DecimalRate{bp, 2}, ".") + "%";
 }
 
-
 RowRate rowRate(std::int64_t interest, std::int64_t before, double days)
 {
     RowRate r;

@@ -22,8 +22,6 @@ const char* bankFigureName(BankFigure figure)
     return "";
 }
 
-
-
 std::string differenceText(const RowComparison& row)
 {
     std::string s = "第" + std::to_string(row.period) + "期：";

@@ -270,17 +270,28 @@ std::optional<double> internalRate(const std::vector<std::pair<double, double>>&
     return static_cast<double>(bisect(npv, lo, hi, 100, atLo < 0));
 }
 
-PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std::string& sep)
-{
-    PurchaseCost out;
-    if (!e.loanRead || e.notice)
-        return out;
-    Reader read{sep, std::nullopt, PurchaseField::None};
-    using F = PurchaseField;
-    const bool resale = t.kind == HomeKind::Resale;
+namespace {
 
+// A plan's figures past 64 bits of cents leave its sums unsaid.
+std::optional<std::int64_t> bounded(const std::optional<std::int64_t>& cents)
+{
+    return cents && std::llabs(*cents) <= kMaxTypedCents * 100 ? cents : std::nullopt;
+}
+
+// 购房成本's fields as read; a field refused leaves its notice in the reader.
+struct Fields {
     std::optional<DecimalRate> third, vat, city, education, local, incomeTax, agency, limit, invest, penaltyRate;
     std::optional<std::int64_t> sellerPrice, maintenance, appraisal, other, income, debts, lenderFee, yearlyFee, quoted;
+    std::optional<std::int64_t> penaltyYears;
+};
+
+Fields readFields(const PurchaseTexts& t, Reader& read, const std::string& sep)
+{
+    Fields x;
+    auto& [third, vat, city, education, local, incomeTax, agency, limit, invest, penaltyRate, sellerPrice, maintenance,
+           appraisal, other, income, debts, lenderFee, yearlyFee, quoted, penaltyYears] = x;
+    using F = PurchaseField;
+    const bool resale = t.kind == HomeKind::Resale;
     if (t.count == HomeCount::ThirdOrMore)
         read.rate(F::ThirdHomeDeedRate, "三套及以上住房的契税税率", t.thirdHomeDeedRate, third, 10);
     if (resale) {
@@ -310,7 +321,6 @@ PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std
         read.fail(F::QuotedPayment, "银行报的月供必须大于0");
     read.rate(F::InvestReturn, "年化收益率", t.investReturn, invest, 100, false);
     read.rate(F::PenaltyRate, "违约金比例", t.penaltyRate, penaltyRate, 20, false);
-    std::optional<std::int64_t> penaltyYears;
     if (const std::string years = readAsNumber(t.penaltyYears, sep); !years.empty()) {
         try {
             const std::int32_t y = parseInteger(years);
@@ -322,30 +332,17 @@ PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std
         }
     }
 
-    // The price and the loan, as the main window has them; past what an
-    // amount may be, the sums below would not hold them.
-    const std::optional<std::int64_t> price = Money::exact(Extended(e.figures.TotalPrice)).shownCents();
-    if (!price || std::llabs(*price) > kMaxTypedCents || std::llabs(e.figures.LoanAmount) > kMaxTypedCents / 100) {
-        out.notice = "房价或贷款超过 " + yuanText(kMaxTypedCents, sep) + "，无法计算购房成本";
-        return out;
-    }
-    // Taxes of a price below zero would be refunds no rule has.
-    if (*price <= 0 || e.figures.LoanAmount < 0) {
-        out.notice = "房价必须大于0，才能计算购房成本";
-        return out;
-    }
-    out.price = *price;
-    const std::int64_t loan = e.figures.LoanAmount * 100;
-    out.downPayment = out.price - loan;
-    if (sellerPrice && *sellerPrice > out.price)
-        read.fail(F::SellerPrice, "原购价" + yuanText(*sellerPrice, sep) + "高于成交价" + yuanText(out.price, sep) +
-                                      "，没有所得可计个人所得税");
-    if (read.notice) {
-        out.notice = read.notice;
-        out.field = read.field;
-        return out;
-    }
+    return x;
+}
 
+// Taxes and fees: each line, what the buyer bears of them, the cash.
+void taxesAndFees(PurchaseCost& out, const Evaluation& e, const PurchaseTexts& t, const Fields& x,
+                  const std::string& sep)
+{
+    const auto& [third, vat, city, education, local, incomeTax, agency, limit, invest, penaltyRate, sellerPrice,
+                 maintenance, appraisal, other, income, debts, lenderFee, yearlyFee, quoted, penaltyYears] = x;
+    using F = PurchaseField;
+    const bool resale = t.kind == HomeKind::Resale;
     // Taxes.
     std::int64_t vatCents = 0;
     if (resale) {
@@ -395,7 +392,7 @@ PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std
             out.notice = "专项维修资金（每平方米 " + yuanText(*maintenance, sep) + " × 面积）超过 " +
                          yuanText(kMaxTypedCents, sep) + "，无法计算";
             out.field = F::Maintenance;
-            return out;
+            return;
         }
         out.lines.push_back({"专项维修资金", formatCents(*maintenance, sep) + " 元/㎡", *fund, false});
     }
@@ -409,134 +406,137 @@ PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std
         if (!line.seller || t.buyerPaysSellerTaxes)
             out.taxesAndFees += line.cents;
     out.cash = out.downPayment + out.taxesAndFees;
+}
 
-    // Per plan.
-    const bool built = e.built();
-    std::optional<Evaluation> baseline;
-    if (built && !e.terms.prepayments.empty()) {
-        ScenarioTexts without = e.texts;
-        without.prepayments.clear();
-        baseline = evaluate(Loan{e.loanTexts, e.inputs, e.figures}, without, e.mode, sep);
-    }
-    for (std::size_t p = 0; p < 2; ++p) {
-        PlanCost& c = out.plans[p];
-        const Plan plan = p == 0 ? Plan::EqualInstalment : Plan::Decreasing;
-        const std::optional<PlanFigures>& f = e.planFigures[p];
-        const PlanBuilt* b = built ? e.plans[p].built() : nullptr;
-        if (!b || !f)
-            continue;
-        // A plan's figures past 64 bits of cents leave its sums unsaid.
-        const auto bounded = [](const std::optional<std::int64_t>& cents) {
-            return cents && std::llabs(*cents) <= kMaxTypedCents * 100 ? cents : std::nullopt;
-        };
-        if (f->totals)
-            if (const std::optional<std::int64_t> interest = bounded(f->totals->interest.shownCents()))
-                c.wholeCost = out.price + out.taxesAndFees + *interest;
-        // Affordability.
-        if (f->highestPayment)
-            c.payment = bounded(f->highestPayment->shownCents());
-        if (income && c.payment) {
-            const std::int64_t owed = *c.payment + debts.value_or(0);
-            c.ratio = formatCents(mulDiv(owed, 10000, *income), sep) + "%";
-            c.withinLimit =
-                wideCompare(wideMul(owed, 100 * pow10(limit->scale)), wideMul(limit->mantissa, *income)) <= 0;
-            const std::int64_t cap =
-                wideDivide(wideMul(*income, limit->mantissa), 100 * pow10(limit->scale), false) - debts.value_or(0);
-            // A combined loan keeps its provident part; the commercial part
-            // takes what the income leaves.
-            std::int64_t fixed = 0, fixedPayment = 0;
-            if (e.terms.combined) {
-                fixed = e.terms.providentAmount;
-                fixedPayment = paymentOf(plan, fixed, e.inputs.Periods, e.terms.providentRate.monthly);
-            }
-            c.largestLoan = largestLoan(plan, cap - fixedPayment, e.inputs.Periods, e.terms.rate.monthly);
-            if (c.largestLoan)
-                *c.largestLoan += fixed;
-            const std::string share = "月供收入比 " + c.ratio + "（上限 " + rateText(*limit, sep) + "，" +
-                                      (c.withinLimit ? "未超过" : "超过了") + "）";
-            if (c.largestLoan && e.inputs.Ratio > 0) {
-                c.impliedPrice = mulDiv(*c.largestLoan, 10, e.inputs.Ratio);
-                c.impliedDownPayment = *c.impliedPrice - *c.largestLoan;
-                c.affordability = share + "；这份收入按首期利率可承担的最大贷款 " + yuanText(*c.largestLoan, sep) +
-                                  "，按 " + std::to_string(e.inputs.Ratio) + " 成对应房价 " +
-                                  yuanText(*c.impliedPrice, sep) + "、首付 " + yuanText(*c.impliedDownPayment, sep);
-            } else {
-                c.affordability = share + "；扣除其他月还款后，这份收入承担不了贷款";
-            }
+// Affordability: the payment against the income, the largest loan it carries.
+void affordability(PlanCost& c, Plan plan, const Evaluation& e, const PlanFigures& f, const Fields& x,
+                   const std::string& sep)
+{
+    const auto& income = x.income;
+    const auto& debts = x.debts;
+    const auto& limit = x.limit;
+    if (f.highestPayment)
+        c.payment = bounded(f.highestPayment->shownCents());
+    if (income && c.payment) {
+        const std::int64_t owed = *c.payment + debts.value_or(0);
+        c.ratio = formatCents(mulDiv(owed, 10000, *income), sep) + "%";
+        c.withinLimit = wideCompare(wideMul(owed, 100 * pow10(limit->scale)), wideMul(limit->mantissa, *income)) <= 0;
+        const std::int64_t cap =
+            wideDivide(wideMul(*income, limit->mantissa), 100 * pow10(limit->scale), false) - debts.value_or(0);
+        // A combined loan keeps its provident part; the commercial part
+        // takes what the income leaves.
+        std::int64_t fixed = 0, fixedPayment = 0;
+        if (e.terms.combined) {
+            fixed = e.terms.providentAmount;
+            fixedPayment = paymentOf(plan, fixed, e.inputs.Periods, e.terms.providentRate.monthly);
         }
-        // 实际年化利率 from the loan's cash flows.
-        {
-            const Schedule& s = b->schedule;
-            std::vector<std::pair<double, double>> flows{{0.0, (loan - lenderFee.value_or(0)) / 100.0}};
-            for (std::int64_t i = 0; i < s.lineCount(); ++i) {
-                const ScheduleRow line = s.line(i);
-                const double paid = line.payment.yuan() + line.prepayment.yuan();
-                if (paid != 0)
-                    flows.emplace_back(lineTime(s, line), -paid);
-                if (yearlyFee && !line.prepaymentLine && line.period % 12 == 0)
-                    flows.emplace_back(lineTime(s, line), -*yearlyFee / 100.0);
-            }
-            if (const std::optional<double> r = internalRate(flows)) {
-                c.nominalRate = percentFigure(*r * 12, sep);
-                c.compoundRate = percentFigure(std::pow(1 + *r, 12) - 1, sep);
-            } else {
-                c.rateNote = "这些现金流没有内部收益率";
-            }
-        }
-        // 反推利率.
-        if (quoted) {
-            std::optional<double> monthly;
-            if (plan == Plan::EqualInstalment) {
-                monthly = rateOfPayment(loan, *quoted, e.inputs.Periods);
-            } else if (wideCompare(wideMul(*quoted, e.inputs.Periods), wideMul(loan, 1)) >= 0) {
-                monthly = (*quoted / 100.0L - loan / 100.0L / e.inputs.Periods) / (loan / 100.0L);
-            }
-            c.impliedRate = monthly ? percentFigure(*monthly * 12, sep)
-                                    : "月供 " + yuanText(*quoted, sep) + " 在" + std::to_string(e.inputs.Periods) +
-                                          "期内还不清贷款";
-        }
-        // Prepaying or investing.
-        if (baseline && baseline->built() && baseline->plans[p].built()) {
-            const Schedule& base = baseline->plans[p].built()->schedule;
-            const std::vector<Prepaid> prepaid = prepaidOf(b->schedule, penaltyRate, penaltyYears);
-            std::int64_t amount = 0, penalties = 0;
-            for (const Prepaid& x : prepaid) {
-                amount += x.cents;
-                penalties += x.penalty;
-            }
-            c.penalties = penalties;
-            c.netSaving = f->interestSaved.shownCents().value_or(0) - penalties;
-            if (invest && base.tabulated() && b->schedule.tabulated()) {
-                const long double i = invest->mantissa / (100.0L * pow10(invest->scale)) / 12;
-                const Lead made = leadOf(b->schedule, base, prepaid);
-                const long double lead = prepayingLead(made, i);
-                const std::int64_t leadCents = std::llround(static_cast<double>(lead * 100));
-                std::string text = "按年化收益率 " + rateText(*invest, sep) + "，提前还款 " + yuanText(amount, sep);
-                if (penalties > 0)
-                    text += "（违约金 " + yuanText(penalties, sep) + "）";
-                text += leadCents >= 0 ? "到期比理财多 " + yuanText(leadCents, sep)
-                                       : "到期比理财少 " + yuanText(-leadCents, sep);
-                // The return at which both come out the same.
-                const long double at0 = prepayingLead(made, 0);
-                const long double at100 = prepayingLead(made, 1.0L / 12);
-                if (at0 <= 0) {
-                    text += "；违约金不少于省下的利息，提前还款不划算";
-                } else if (at100 > 0) {
-                    text += "；收益率在100%以内，提前还款都更划算";
-                } else {
-                    // Prepaying leads below the break-even return.
-                    const long double monthly =
-                        bisect([&made](long double i) { return -prepayingLead(made, i); }, 0, 1.0L / 12, 100, true);
-                    c.breakEvenReturn = static_cast<double>(monthly * 12);
-                    c.breakEven = percentFigure(*c.breakEvenReturn, sep);
-                    text += "；收益率高于 " + c.breakEven + " 时理财更划算";
-                }
-                c.prepaying = text;
-            }
+        c.largestLoan = largestLoan(plan, cap - fixedPayment, e.inputs.Periods, e.terms.rate.monthly);
+        if (c.largestLoan)
+            *c.largestLoan += fixed;
+        const std::string share = "月供收入比 " + c.ratio + "（上限 " + rateText(*limit, sep) + "，" +
+                                  (c.withinLimit ? "未超过" : "超过了") + "）";
+        if (c.largestLoan && e.inputs.Ratio > 0) {
+            c.impliedPrice = mulDiv(*c.largestLoan, 10, e.inputs.Ratio);
+            c.impliedDownPayment = *c.impliedPrice - *c.largestLoan;
+            c.affordability = share + "；这份收入按首期利率可承担的最大贷款 " + yuanText(*c.largestLoan, sep) +
+                              "，按 " + std::to_string(e.inputs.Ratio) + " 成对应房价 " +
+                              yuanText(*c.impliedPrice, sep) + "、首付 " + yuanText(*c.impliedDownPayment, sep);
+        } else {
+            c.affordability = share + "；扣除其他月还款后，这份收入承担不了贷款";
         }
     }
+}
 
-    // Every line in the words the window shows it, and the exports write it.
+// 实际年化利率 from the loan's cash flows, fees to the lender included.
+void realRate(PlanCost& c, const Schedule& s, std::int64_t loan, const Fields& x, const std::string& sep)
+{
+    const auto& lenderFee = x.lenderFee;
+    const auto& yearlyFee = x.yearlyFee;
+    {
+        std::vector<std::pair<double, double>> flows{{0.0, (loan - lenderFee.value_or(0)) / 100.0}};
+        for (std::int64_t i = 0; i < s.lineCount(); ++i) {
+            const ScheduleRow line = s.line(i);
+            const double paid = line.payment.yuan() + line.prepayment.yuan();
+            if (paid != 0)
+                flows.emplace_back(lineTime(s, line), -paid);
+            if (yearlyFee && !line.prepaymentLine && line.period % 12 == 0)
+                flows.emplace_back(lineTime(s, line), -*yearlyFee / 100.0);
+        }
+        if (const std::optional<double> r = internalRate(flows)) {
+            c.nominalRate = percentFigure(*r * 12, sep);
+            c.compoundRate = percentFigure(std::pow(1 + *r, 12) - 1, sep);
+        } else {
+            c.rateNote = "这些现金流没有内部收益率";
+        }
+    }
+}
+
+// 反推利率: the rate a quoted 月供 implies.
+void quotedRate(PlanCost& c, Plan plan, const Evaluation& e, std::int64_t loan, const Fields& x, const std::string& sep)
+{
+    const auto& quoted = x.quoted;
+    // 反推利率.
+    if (quoted) {
+        std::optional<double> monthly;
+        if (plan == Plan::EqualInstalment) {
+            monthly = rateOfPayment(loan, *quoted, e.inputs.Periods);
+        } else if (wideCompare(wideMul(*quoted, e.inputs.Periods), wideMul(loan, 1)) >= 0) {
+            monthly = (*quoted / 100.0L - loan / 100.0L / e.inputs.Periods) / (loan / 100.0L);
+        }
+        c.impliedRate =
+            monthly ? percentFigure(*monthly * 12, sep)
+                    : "月供 " + yuanText(*quoted, sep) + " 在" + std::to_string(e.inputs.Periods) + "期内还不清贷款";
+    }
+}
+
+// Prepaying against investing, with the 违约金 and the break-even return;
+// base is the same loan without the prepayments.
+void prepayOrInvest(PlanCost& c, const Schedule& s, const Schedule& base, const PlanFigures& f, const Fields& x,
+                    const std::string& sep)
+{
+    const auto& invest = x.invest;
+    {
+        const std::vector<Prepaid> prepaid = prepaidOf(s, x.penaltyRate, x.penaltyYears);
+        std::int64_t amount = 0, penalties = 0;
+        for (const Prepaid& one : prepaid) {
+            amount += one.cents;
+            penalties += one.penalty;
+        }
+        c.penalties = penalties;
+        c.netSaving = f.interestSaved.shownCents().value_or(0) - penalties;
+        if (invest && base.tabulated() && s.tabulated()) {
+            const long double i = invest->mantissa / (100.0L * pow10(invest->scale)) / 12;
+            const Lead made = leadOf(s, base, prepaid);
+            const long double lead = prepayingLead(made, i);
+            const std::int64_t leadCents = std::llround(static_cast<double>(lead * 100));
+            std::string text = "按年化收益率 " + rateText(*invest, sep) + "，提前还款 " + yuanText(amount, sep);
+            if (penalties > 0)
+                text += "（违约金 " + yuanText(penalties, sep) + "）";
+            text += leadCents >= 0 ? "到期比理财多 " + yuanText(leadCents, sep)
+                                   : "到期比理财少 " + yuanText(-leadCents, sep);
+            // The return at which both come out the same.
+            const long double at0 = prepayingLead(made, 0);
+            const long double at100 = prepayingLead(made, 1.0L / 12);
+            if (at0 <= 0) {
+                text += "；违约金不少于省下的利息，提前还款不划算";
+            } else if (at100 > 0) {
+                text += "；收益率在100%以内，提前还款都更划算";
+            } else {
+                // Prepaying leads below the break-even return.
+                const long double monthly =
+                    bisect([&made](long double i) { return -prepayingLead(made, i); }, 0, 1.0L / 12, 100, true);
+                c.breakEvenReturn = static_cast<double>(monthly * 12);
+                c.breakEven = percentFigure(*c.breakEvenReturn, sep);
+                text += "；收益率高于 " + c.breakEven + " 时理财更划算";
+            }
+            c.prepaying = text;
+        }
+    }
+}
+
+// Every line in the words the window shows it, and the exports write them.
+void wordLines(PurchaseCost& out, const PurchaseTexts& t, bool built, const std::string& sep)
+{
     for (CostLine& line : out.lines)
         line.sellerBears = line.seller && !t.buyerPaysSellerTaxes;
     out.cashLine = "购房时需准备的现金：" + yuanText(out.cash, sep) + "（首付 " + yuanText(out.downPayment, sep) +
@@ -574,6 +574,66 @@ PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std
         text += c.line;
     }
     out.text = text;
+}
+
+}  // namespace
+
+PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std::string& sep)
+{
+    PurchaseCost out;
+    if (!e.loanRead || e.notice)
+        return out;
+    Reader read{sep, std::nullopt, PurchaseField::None};
+    using F = PurchaseField;
+    const Fields x = readFields(t, read, sep);
+    const auto& sellerPrice = x.sellerPrice;
+    // The price and the loan, as the main window has them; past what an
+    // amount may be, the sums below would not hold them.
+    const std::optional<std::int64_t> price = Money::exact(Extended(e.figures.TotalPrice)).shownCents();
+    if (!price || std::llabs(*price) > kMaxTypedCents || std::llabs(e.figures.LoanAmount) > kMaxTypedCents / 100) {
+        out.notice = "房价或贷款超过 " + yuanText(kMaxTypedCents, sep) + "，无法计算购房成本";
+        return out;
+    }
+    // Taxes of a price below zero would be refunds no rule has.
+    if (*price <= 0 || e.figures.LoanAmount < 0) {
+        out.notice = "房价必须大于0，才能计算购房成本";
+        return out;
+    }
+    out.price = *price;
+    const std::int64_t loan = e.figures.LoanAmount * 100;
+    out.downPayment = out.price - loan;
+    if (sellerPrice && *sellerPrice > out.price)
+        read.fail(F::SellerPrice, "原购价" + yuanText(*sellerPrice, sep) + "高于成交价" + yuanText(out.price, sep) +
+                                      "，没有所得可计个人所得税");
+    if (read.notice) {
+        out.notice = read.notice;
+        out.field = read.field;
+        return out;
+    }
+
+    taxesAndFees(out, e, t, x, sep);
+    if (out.notice)
+        return out;
+
+    // Per plan; the loan without its prepayments is the comparison's.
+    const bool built = e.built();
+    for (std::size_t p = 0; p < 2; ++p) {
+        PlanCost& c = out.plans[p];
+        const Plan plan = p == 0 ? Plan::EqualInstalment : Plan::Decreasing;
+        const std::optional<PlanFigures>& f = e.planFigures[p];
+        const PlanBuilt* b = built ? e.plans[p].built() : nullptr;
+        if (!b || !f)
+            continue;
+        if (f->totals)
+            if (const std::optional<std::int64_t> interest = bounded(f->totals->interest.shownCents()))
+                c.wholeCost = out.price + out.taxesAndFees + *interest;
+        affordability(c, plan, e, *f, x, sep);
+        realRate(c, b->schedule, loan, x, sep);
+        quotedRate(c, plan, e, loan, x, sep);
+        if (b->comparison)
+            prepayOrInvest(c, b->schedule, b->comparison->baseline, *f, x, sep);
+    }
+    wordLines(out, t, built, sep);
     return out;
 }
 

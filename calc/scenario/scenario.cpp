@@ -372,7 +372,7 @@ void buildScenario(ScenarioOutcome& out, const TLoanInputs& in, const TLoanFigur
     }
     PlanBuilt plan;
     if (!t.prepayments.empty()) {
-        const Built baseline = buildWhole<Rule>(out.plan, in, f, t, {}, sep);
+        Built baseline = buildWhole<Rule>(out.plan, in, f, t, {}, sep);
         const Schedule& with = built.schedule;
         const Schedule& without = baseline.schedule;
         Comparison c;
@@ -399,7 +399,8 @@ void buildScenario(ScenarioOutcome& out, const TLoanInputs& in, const TLoanFigur
             built.provident->periodsSaved =
                 baseline.provident->schedule.periods() - built.provident->schedule.periods();
         }
-        plan.comparison = c;
+        c.baseline = std::move(baseline.schedule);
+        plan.comparison = std::move(c);
     }
     plan.schedule = std::move(built.schedule);
     plan.splits = std::move(built.splits);

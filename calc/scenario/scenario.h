@@ -356,6 +356,8 @@ struct ScenarioPart {
 
 // With prepayments: the same loan without them.
 struct Comparison {
+    // The same loan without the prepayments, as built for the comparison.
+    Schedule baseline;
     std::int64_t baselinePeriods = 0;
     Money baselineInterest;
     Money interestSaved;  // baseline interest less this interest
