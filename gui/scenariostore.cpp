@@ -70,7 +70,7 @@ QJsonObject formerObject(QSettings& s)
 
 void saveCurrentScenario(const CurrentScenario& c)
 {
-    QJsonObject o{{QStringLiteral("version"), kScenarioFileVersion},
+    QJsonObject o{{QStringLiteral("version"), scenarioFileVersion()},
                   {QStringLiteral("name"), c.name},
                   {QStringLiteral("applied"), scenarioObject(c.applied)}};
     if (c.edited)
@@ -99,7 +99,7 @@ std::optional<CurrentScenario> loadCurrentScenario()
         const QJsonValue name = o.value(QStringLiteral("name"));
         // Kept by a program of the first version when it says none.
         const int version = o.value(QStringLiteral("version")).toInt(1);
-        if (version < 1 || version > kScenarioFileVersion)
+        if (version < 1 || version > scenarioFileVersion())
             return std::nullopt;
         std::optional<calc::ScenarioTexts> applied = readScenarioObject(o.value(QStringLiteral("applied")).toObject(),
                                                                         QStringLiteral("applied"), notice, version);

@@ -60,7 +60,7 @@ private:
 // keeps its notice, which names the field by its place in the file.
 class JsonReader {
 public:
-    JsonReader(const QJsonObject& object, QString path, QString& notice, int version = kScenarioFileVersion)
+    JsonReader(const QJsonObject& object, QString path, QString& notice, int version = scenarioFileVersion())
         : object_(object), path_(std::move(path)), notice_(notice), version_(version)
     {
     }
@@ -291,7 +291,7 @@ std::optional<calc::PurchaseTexts> readPurchaseObject(const QJsonObject& object,
 QByteArray writeScenarioFile(const ScenarioFile& f)
 {
     const QJsonObject root{{QStringLiteral("format"), QString::fromLatin1(kScenarioFileFormat)},
-                           {QStringLiteral("version"), kScenarioFileVersion},
+                           {QStringLiteral("version"), scenarioFileVersion()},
                            {QStringLiteral("name"), f.name},
                            {QStringLiteral("loan"), loanObject(f.loan)},
                            {QStringLiteral("scenario"), scenarioObject(f.scenario)}};
@@ -324,10 +324,10 @@ std::optional<ScenarioFile> readScenarioFile(const QByteArray& bytes, QString& n
         notice = QStringLiteral("方案文件的字段“version”应为正整数");
         return std::nullopt;
     }
-    if (version > kScenarioFileVersion) {
+    if (version > scenarioFileVersion()) {
         notice = QStringLiteral("方案文件的版本为 %1，本程序只能打开版本 %2 及以前的文件，请更新程序")
                      .arg(version, 0, 'g', 15)
-                     .arg(kScenarioFileVersion);
+                     .arg(scenarioFileVersion());
         return std::nullopt;
     }
     ScenarioFile f;

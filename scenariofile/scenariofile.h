@@ -14,13 +14,18 @@
 
 #include "calc/core/loan.h"
 #include "calc/purchase/purchase.h"
+#include "calc/scenario/fieldtable.h"
 #include "calc/scenario/scenario.h"
 #include "product.h"
 
 inline constexpr char kScenarioFileFormat[] = "qirelo-scenario";
-// Version 2 added a dated loan (放款日, 还款日, 首次还款日, 首期天数, 首期月供,
-// a prepayment's date); a version-1 file leaves them at their defaults.
-inline constexpr int kScenarioFileVersion = 2;
+// The newest version a field of the tables was added in (version 2: a dated
+// loan); a file of an earlier version leaves the fields added since at their
+// defaults.
+inline int scenarioFileVersion()
+{
+    return calc::newestFieldVersion();
+}
 inline constexpr const char* kScenarioFileSuffix = product::kScenarioSuffix;
 // Larger files are refused unread.
 inline constexpr qint64 kMaxScenarioFileBytes = 1 << 20;
@@ -38,7 +43,7 @@ struct ScenarioFile {
 QJsonObject scenarioObject(const calc::ScenarioTexts& texts);
 // version: the record's, which the fields added since leave at their defaults.
 std::optional<calc::ScenarioTexts> readScenarioObject(const QJsonObject& object, const QString& where, QString& notice,
-                                                      int version = kScenarioFileVersion);
+                                                      int version = scenarioFileVersion());
 
 // The loan's four texts as the JSON object a file's "loan" holds, and back;
 // the settings keep the loan a 方案 was applied to the same way.

@@ -218,11 +218,11 @@ TEST_F(ScenarioFileTest, ABadFileChangesNothing)
     QByteArray big = good;
     big.append(QByteArray(kMaxScenarioFileBytes, ' '));
     const std::string newer =
-        "方案文件的版本为 7，本程序只能打开版本 " + std::to_string(kScenarioFileVersion) + " 及以前的文件，请更新程序";
+        "方案文件的版本为 7，本程序只能打开版本 " + std::to_string(scenarioFileVersion()) + " 及以前的文件，请更新程序";
     // clang-format off
     const Bad cases[] = {
         {"NotJson", write("a.qirelo", "{\"format\": "), "不是方案文件：JSON 格式有误（第 11 个字节处：未终止的对象）"},
-        {"Newer", write("b.qirelo", QByteArray(good).replace("\"version\": " + QByteArray::number(kScenarioFileVersion),
+        {"Newer", write("b.qirelo", QByteArray(good).replace("\"version\": " + QByteArray::number(scenarioFileVersion()),
                                                              "\"version\": 7")),
          newer.c_str()},
         {"Missing", write("c.qirelo", QByteArray(good).replace("\"area\"", "\"areas\"")),

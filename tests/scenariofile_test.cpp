@@ -213,10 +213,10 @@ QByteArray edited(const QByteArray& from, const QByteArray& to)
 
 // The version this program writes, as the file has it, and the notice for
 // a newer one.
-const QByteArray kVersionField = "\"version\": " + QByteArray::number(kScenarioFileVersion);
+const QByteArray kVersionField = "\"version\": " + QByteArray::number(scenarioFileVersion());
 std::string newerNotice(const std::string& version)
 {
-    return "方案文件的版本为 " + version + "，本程序只能打开版本 " + std::to_string(kScenarioFileVersion) +
+    return "方案文件的版本为 " + version + "，本程序只能打开版本 " + std::to_string(scenarioFileVersion()) +
            " 及以前的文件，请更新程序";
 }
 
@@ -233,8 +233,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BadScenarioFileTest, testing::Values(
     BadFile{"NotJson", QByteArray("PK\x03\x04"), "不是方案文件：JSON 格式有误（第 1 个字节处：illegal value）"},
     BadFile{"NotAnObject", QByteArray("[1, 2]"), "不是方案文件：内容不是 JSON 对象"},
     BadFile{"OtherFormat", edited("\"qirelo-scenario\"", "\"other\""), "不是方案文件：格式名不是“qirelo-scenario”"},
-    BadFile{"NewerVersion", edited(kVersionField, "\"version\": " + QByteArray::number(kScenarioFileVersion + 1)),
-            newerNotice(std::to_string(kScenarioFileVersion + 1))},
+    BadFile{"NewerVersion", edited(kVersionField, "\"version\": " + QByteArray::number(scenarioFileVersion() + 1)),
+            newerNotice(std::to_string(scenarioFileVersion() + 1))},
     BadFile{"HugeVersion", edited(kVersionField, "\"version\": 1e79"), newerNotice("1e+79")},
     BadFile{"VersionText", edited(kVersionField, "\"version\": \"2\""), "方案文件的字段“version”应为正整数"},
     BadFile{"NotADate", edited("\"loanDate\": \"2027-03-10\"", "\"loanDate\": \"2027-02-30\""),

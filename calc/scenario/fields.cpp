@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/scenario/fields.h"
 
+#include <algorithm>
+
 #include "calc/core/errors.h"
 #include "calc/core/parse.h"
 #include "calc/scenario/fieldtable.h"
@@ -93,7 +95,56 @@ struct NameOf {
     }
 };
 
+// The latest version any field of the table was added in.
+struct NewestSince {
+    int since = 1;
+    void take(const FieldInfo& f) { since = std::max(since, f.since); }
+    template <typename T>
+    void text(T&, const FieldInfo& f)
+    {
+        take(f);
+    }
+    template <typename T>
+    void flag(T&, const FieldInfo& f)
+    {
+        take(f);
+    }
+    template <typename T>
+    void choice(T&, const FieldInfo& f)
+    {
+        take(f);
+    }
+    template <typename T>
+    void month(T&, const FieldInfo& f)
+    {
+        take(f);
+    }
+    template <typename T>
+    void date(T&, const FieldInfo& f)
+    {
+        take(f);
+    }
+    template <typename Rows, typename VisitRow>
+    void rows(Rows&, const FieldInfo& f, VisitRow visitRow)
+    {
+        take(f);
+        typename Rows::value_type row;
+        visitRow(*this, row);
+    }
+};
+
 }  // namespace
+
+int newestFieldVersion()
+{
+    static const int newest = [] {
+        NewestSince find;
+        const ScenarioTexts none;
+        visitScenarioFields(find, none);
+        return find.since;
+    }();
+    return newest;
+}
 
 std::string scalarFieldName(ScenarioField::Kind kind)
 {

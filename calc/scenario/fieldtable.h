@@ -185,6 +185,9 @@ void visitScenarioFields(Visitor& v, Texts& t)
                        .labels = {"按实际天数", "与其他期相同"}});
 }
 
+// The newest version of the record: the latest any field was added in.
+int newestFieldVersion();
+
 // The name of a field outside the lists ("年利率", "放款日"); empty for a row's.
 std::string scalarFieldName(ScenarioField::Kind kind);
 
