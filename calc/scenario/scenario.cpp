@@ -409,67 +409,64 @@ void buildScenario(ScenarioOutcome& out, const TLoanInputs& in, const TLoanFigur
     out.result = std::move(plan);
 }
 
-}  // namespace
-
-bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, const TLoanFigures& figures,
-                       const std::string& sep, ScenarioTerms& terms, std::string& notice, ScenarioField* where)
+// The sections of the panel's fields, each read into t; false on the first
+// field that fails, its notice in read.
+bool readRate(FieldReader& read, ScenarioTerms& t, DecimalRate& lprPoints)
 {
-    FieldReader read{texts, sep, notice, {}};
-    ScenarioTerms t;
-    const auto failed = [&read, where] {
-        if (where)
-            *where = read.at;
-        return false;
-    };
+    const ScenarioTexts& texts = read.texts;
     using F = ScenarioField;
-    DecimalRate lprPoints;  // 基点 as per cent
     if (texts.rateKind == RateKind::Annual) {
         DecimalRate annual;
         const std::string name = read.field(F::AnnualRate);
         if (!read.rate(name, texts.annualRate, annual) || !read.rateRange(name, annual))
-            return failed();
+            return false;
         t.rate = rateOf(annual);
-        t.rateText = "年利率 " + readAsNumber(texts.annualRate, sep) + "%";
     } else if (texts.rateKind == RateKind::Lpr) {
         DecimalRate lpr;
         DecimalRate bp;
         const std::string lprName = read.field(F::Lpr);
         if (!read.rate(lprName, texts.lpr, lpr))
-            return failed();
+            return false;
         if (!read.rate(read.field(F::BasisPoints), texts.basisPoints, bp) ||
             !read.rateRange(lprName + "加基点", lpr, basisPointsAsPercent(bp)))
-            return failed();
+            return false;
         lprPoints = basisPointsAsPercent(bp);
         t.rate = rateOf(lpr, lprPoints);
-        // The effective rate too: "LPR 3.5% − 30基点 = 3.2%".
-        std::string points = readAsNumber(texts.basisPoints, sep);
-        const bool minus = !points.empty() && points.front() == '-';
-        if (!points.empty() && (points.front() == '-' || points.front() == '+'))
-            points.erase(0, 1);
-        t.rateText = "LPR " + readAsNumber(texts.lpr, sep) + "% " + (minus ? "− " : "+ ") + points +
-                     "基点 = " + percentText(addRates(lpr, basisPointsAsPercent(bp)), sep) + "%";
     }
+    return true;
+}
+
+bool readCombined(FieldReader& read, const TLoanFigures& figures, ScenarioTerms& t)
+{
+    const ScenarioTexts& texts = read.texts;
+    const std::string& sep = read.sep;
+    using F = ScenarioField;
     if (texts.combined) {
         const std::string name = read.field(F::ProvidentAmount);
         if (!read.amount(name, texts.providentAmount, t.providentAmount))
-            return failed();
+            return false;
         if (t.providentAmount <= 0 || !withinLoan(t.providentAmount, figures))
             return read.fail(name + "必须大于0且不超过贷款总额" + FormatAmount(Extended(figures.LoanAmount), sep) +
-                             "元") ||
-                   failed();
+                             "元");
         DecimalRate rate;
         const std::string rateName = read.field(F::ProvidentRate);
         if (!read.rate(rateName, texts.providentRate, rate) || !read.rateRange(rateName, rate))
-            return failed();
+            return false;
         t.combined = true;
         t.providentRate = rateOf(rate);
-        t.providentRateText = "公积金年利率 " + readAsNumber(texts.providentRate, sep) + "%";
     }
+    return true;
+}
+
+bool readDates(FieldReader& read, ScenarioTerms& t)
+{
+    const ScenarioTexts& texts = read.texts;
+    using F = ScenarioField;
     if (texts.loanDate) {
-        const DatesReading reading = loanDates(texts, sep);
+        const DatesReading reading = loanDates(texts, read.sep);
         if (!reading.dates) {
             read.at = reading.field;
-            return read.fail(reading.notice) || failed();
+            return read.fail(reading.notice);
         }
         const LoanDates dates = *reading.dates;
         const Date loanDate = dates.loanDate;
@@ -477,73 +474,72 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         if (!texts.firstDays.empty()) {
             const std::string name = read.field(F::FirstDays);
             if (!read.integer(name, texts.firstDays, t.firstDays))
-                return failed();
+                return false;
             if (t.firstDays < 1 || t.firstDays > kMaxFirstDays)
-                return read.fail(name + "必须在1到" + std::to_string(kMaxFirstDays) + "之间") || failed();
+                return read.fail(name + "必须在1到" + std::to_string(kMaxFirstDays) + "之间");
         }
         t.dates = dates;
         t.firstPayment = texts.firstPayment;
     }
+    return true;
+}
+
+bool readPrepayments(FieldReader& read, const TLoanInputs& inputs, ScenarioTerms& t)
+{
+    const ScenarioTexts& texts = read.texts;
+    using F = ScenarioField;
     // No loan takes more than a person can read: every row past the most is
     // refused, and named with the count.
     if (texts.prepayments.size() > kMaxScenarioRows) {
         read.field(F::PrepaymentPeriod, kMaxScenarioRows);
         return read.fail("提前还款最多" + std::to_string(kMaxScenarioRows) + "笔（现有" +
-                         std::to_string(texts.prepayments.size()) + "笔）") ||
-               failed();
-    }
-    if (texts.rateChanges.size() > kMaxScenarioRows) {
-        read.field(F::RateChangeStart, kMaxScenarioRows);
-        return read.fail("利率调整最多" + std::to_string(kMaxScenarioRows) + "次（现有" +
-                         std::to_string(texts.rateChanges.size()) + "次）") ||
-               failed();
+                         std::to_string(texts.prepayments.size()) + "笔）");
     }
     for (std::size_t i = 0; i < texts.prepayments.size(); ++i) {
         const PrepaymentTexts& typed = texts.prepayments[i];
         Prepayment p;
         p.row = i;
         if (inputs.Periods < 2)
-            return read.fail("按揭期数少于2期，不能提前还款") || failed();
+            return read.fail("按揭期数少于2期，不能提前还款");
         std::optional<Date> date;
         if (!typed.date.empty()) {
             // On a date: after the period before it, the days into it.
             const std::string name = read.field(F::PrepaymentDate, i);
             if (!t.dates)
-                return read.fail(name + "需要先填写放款日") || failed();
+                return read.fail(name + "需要先填写放款日");
             date = readDate(typed.date);
             if (!date)
-                return read.fail(name + "“" + typed.date + "”不是有效的日期（如2029-06-05）") || failed();
+                return read.fail(name + "“" + typed.date + "”不是有效的日期（如2029-06-05）");
             const Date last = t.dates->due(inputs.Periods);
             if (!(t.dates->loanDate < *date) || !(*date < last))
                 return read.fail(name + "必须在放款日" + dateText(t.dates->loanDate) + "之后、最后一期" +
-                                 dateText(last) + "之前") ||
-                       failed();
+                                 dateText(last) + "之前");
             placeOnDate(p, *date, *t.dates);
         } else {
             const std::string period = read.field(F::PrepaymentPeriod, i);
             if (!read.integer(period, typed.afterPeriod, p.afterPeriod))
-                return failed();
+                return false;
             if (p.afterPeriod < 1 || p.afterPeriod > inputs.Periods - 1)
-                return read.fail(period + "必须在1到" + std::to_string(inputs.Periods - 1) + "之间") || failed();
+                return read.fail(period + "必须在1到" + std::to_string(inputs.Periods - 1) + "之间");
         }
         p.payOff = typed.payOff;
         const std::string amount = read.field(F::PrepaymentAmount, i);
         if (!p.payOff && !read.amount(amount, typed.amount, p.amount))
-            return failed();
+            return false;
         if (!p.payOff && p.amount <= 0)
-            return read.fail(amount + "必须大于0") || failed();
+            return read.fail(amount + "必须大于0");
         // 每 N 期，共 m 次: either both or neither.
         std::int32_t every = 0;
         std::int32_t times = 1;
         if (!typed.every.empty() || !typed.times.empty()) {
             const std::string interval = read.field(F::PrepaymentEvery, i);
             if (!read.integer(interval, typed.every, every))
-                return failed();
+                return false;
             if (every < 1 || every > inputs.Periods - 1)
-                return read.fail(interval + "必须在1到" + std::to_string(inputs.Periods - 1) + "之间") || failed();
+                return read.fail(interval + "必须在1到" + std::to_string(inputs.Periods - 1) + "之间");
             const std::string count = read.field(F::PrepaymentTimes, i);
             if (!read.integer(count, typed.times, times))
-                return failed();
+                return false;
             std::int64_t most = (std::int64_t(inputs.Periods) - 1 - p.afterPeriod) / every + 1;
             if (date) {  // every N periods on the same day, before the last due date
                 const Date last = t.dates->due(inputs.Periods);
@@ -553,8 +549,7 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
             }
             if (times < 1 || times > most)
                 return read.fail(count + "必须在1到" + std::to_string(most) + "之间（最后一次须在第" +
-                                 std::to_string(inputs.Periods - 1) + "期或之前）") ||
-                       failed();
+                                 std::to_string(inputs.Periods - 1) + "期或之前）");
         }
         for (std::int32_t n = 0; n < times; ++n) {
             Prepayment once = p;
@@ -565,6 +560,19 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
             t.prepayments.push_back(once);
         }
     }
+    return true;
+}
+
+bool readRateChanges(FieldReader& read, const TLoanInputs& inputs, const DecimalRate& lprPoints, ScenarioTerms& t)
+{
+    const ScenarioTexts& texts = read.texts;
+    const std::string& sep = read.sep;
+    using F = ScenarioField;
+    if (texts.rateChanges.size() > kMaxScenarioRows) {
+        read.field(F::RateChangeStart, kMaxScenarioRows);
+        return read.fail("利率调整最多" + std::to_string(kMaxScenarioRows) + "次（现有" +
+                         std::to_string(texts.rateChanges.size()) + "次）");
+    }
     for (std::size_t i = 0; i < texts.rateChanges.size(); ++i) {
         const RateChangeTexts& typed = texts.rateChanges[i];
         RateChange c;
@@ -572,30 +580,28 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         c.provident = t.combined && typed.provident;
         const std::string start = read.field(F::RateChangeStart, i);
         if (inputs.Periods < 2)
-            return read.fail("按揭期数少于2期，不能调整利率") || failed();
+            return read.fail("按揭期数少于2期，不能调整利率");
         if (texts.repricing == RepricingBasis::ByPeriod) {
             if (!read.integer(start, typed.start, c.fromPeriod))
-                return failed();
+                return false;
             if (c.fromPeriod < 2 || c.fromPeriod > inputs.Periods)
-                return read.fail(start + "必须在2到" + std::to_string(inputs.Periods) + "之间") || failed();
+                return read.fail(start + "必须在2到" + std::to_string(inputs.Periods) + "之间");
         } else if (t.dates) {
             // On the repricing date: from the period that holds it, the days
             // before it at the old rate.
             std::int32_t year = 0;
             if (!read.integer(start, typed.start, year))
-                return failed();
+                return false;
             const std::optional<RepricingDate> on = repricingDate(texts.repricing, *t.dates, year);
             const Date last = t.dates->due(inputs.Periods);
             // The year is the loan's last, but its repricing date falls after the last due date.
             if (on && year == last.year && last < on->on)
                 return read.fail(start + readAsNumber(typed.start, sep) + "的重定价日" + dateText(on->on) +
-                                 "在最后一期" + dateText(last) + "之后") ||
-                       failed();
+                                 "在最后一期" + dateText(last) + "之后");
             if (!on || !on->within(inputs.Periods))
                 return read.fail(start + readAsNumber(typed.start, sep) + "不在" +
                                  std::to_string(t.dates->loanDate.year) + "年到" +
-                                 std::to_string(t.dates->due(inputs.Periods).year) + "年的还款期内") ||
-                       failed();
+                                 std::to_string(t.dates->due(inputs.Periods).year) + "年的还款期内");
             const std::int64_t k = on->period;
             const std::int64_t oldDays = on->oldDays;
             c.fromPeriod = static_cast<std::int32_t>(k);
@@ -603,10 +609,10 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
             c.date = on->on;
         } else {
             if (!texts.firstMonth)
-                return read.fail("按日期重定价需要先选定首次还款年月") || failed();
+                return read.fail("按日期重定价需要先选定首次还款年月");
             std::int32_t year = 0;
             if (!read.integer(start, typed.start, year))
-                return failed();
+                return false;
             const std::optional<std::int32_t> k =
                 repricingPeriod(texts.repricing, *texts.firstMonth, year, inputs.Periods);
             if (!k) {
@@ -615,8 +621,7 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
                 return read.fail(start + readAsNumber(typed.start, sep) +
                                  (first <= last
                                       ? "不在" + std::to_string(first) + "年到" + std::to_string(last) + "年之间"
-                                      : "不在还款期内")) ||
-                       failed();
+                                      : "不在还款期内"));
             }
             c.fromPeriod = *k;
         }
@@ -625,11 +630,11 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
         if (!c.provident && texts.rateKind == RateKind::Lpr) {
             // The 方案's 基点 keep applying.
             if (!read.rate(name, typed.rate, r) || !read.rateRange(name + "加基点", r, lprPoints))
-                return failed();
+                return false;
             c.rate = rateOf(r, lprPoints);
         } else {
             if (!read.rate(name, typed.rate, r) || !read.rateRange(name, r))
-                return failed();
+                return false;
             c.rate = rateOf(r);
         }
         // Two rows of a part from the same period: one would be ignored.
@@ -640,13 +645,51 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
             read.field(F::RateChangeStart, i);
             return read.fail(rateChangeRowName(i) + "与" + rateChangeRowName(same->row) + "都从第" +
                              std::to_string(c.fromPeriod) + "期起" + (c.provident ? "调整公积金贷款" : "") +
-                             "，请删去其中一次") ||
-                   failed();
+                             "，请删去其中一次");
         }
         t.rateChanges.push_back(c);
     }
     std::stable_sort(t.rateChanges.begin(), t.rateChanges.end(),
                      [](const RateChange& a, const RateChange& b) { return a.fromPeriod < b.fromPeriod; });
+    std::stable_sort(t.rateChanges.begin(), t.rateChanges.end(),
+                     [](const RateChange& a, const RateChange& b) { return a.fromPeriod < b.fromPeriod; });
+    return true;
+}
+
+// The rates as the summary names them: "LPR 3.5% − 30基点 = 3.2%".
+void nameRates(const ScenarioTexts& texts, const std::string& sep, ScenarioTerms& t)
+{
+    if (texts.rateKind == RateKind::Annual) {
+        t.rateText = "年利率 " + readAsNumber(texts.annualRate, sep) + "%";
+    } else if (texts.rateKind == RateKind::Lpr) {
+        std::string points = readAsNumber(texts.basisPoints, sep);
+        const bool minus = !points.empty() && points.front() == '-';
+        if (!points.empty() && (points.front() == '-' || points.front() == '+'))
+            points.erase(0, 1);
+        const DecimalRate lpr = *parseRate(readAsNumber(texts.lpr, sep), sep);
+        const DecimalRate bp = *parseRate(readAsNumber(texts.basisPoints, sep), sep);
+        t.rateText = "LPR " + readAsNumber(texts.lpr, sep) + "% " + (minus ? "− " : "+ ") + points +
+                     "基点 = " + percentText(addRates(lpr, basisPointsAsPercent(bp)), sep) + "%";
+    }
+    if (t.combined)
+        t.providentRateText = "公积金年利率 " + readAsNumber(texts.providentRate, sep) + "%";
+}
+
+}  // namespace
+
+bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, const TLoanFigures& figures,
+                       const std::string& sep, ScenarioTerms& terms, std::string& notice, ScenarioField* where)
+{
+    FieldReader read{texts, sep, notice, {}};
+    ScenarioTerms t;
+    DecimalRate lprPoints;  // 基点 as per cent
+    if (!readRate(read, t, lprPoints) || !readCombined(read, figures, t) || !readDates(read, t) ||
+        !readPrepayments(read, inputs, t) || !readRateChanges(read, inputs, lprPoints, t)) {
+        if (where)
+            *where = read.at;
+        return false;
+    }
+    nameRates(texts, sep, t);
     t.effect = texts.effect;
     t.order = texts.order;
     terms = std::move(t);
