@@ -277,12 +277,18 @@ QJsonObject purchaseObject(const calc::PurchaseTexts& texts)
 {
     JsonWriter w;
     visitPurchase(w, texts);
+    w.object.insert(QStringLiteral("version"), calc::newestPurchaseVersion());
     return w.object;
 }
 
 std::optional<calc::PurchaseTexts> readPurchaseObject(const QJsonObject& object, QString& notice)
 {
-    JsonReader r(object, {}, notice);
+    // A record without a version is the first; the fields added since keep
+    // their defaults.
+    const int version = object.value(QStringLiteral("version")).toInt(1);
+    if (version < 1 || version > calc::newestPurchaseVersion())
+        return std::nullopt;
+    JsonReader r(object, {}, notice, version);
     calc::PurchaseTexts texts;
     visitPurchase(r, texts);
     return r.ok() ? std::optional<calc::PurchaseTexts>(std::move(texts)) : std::nullopt;

@@ -50,7 +50,8 @@ std::optional<calc::ScenarioTexts> readScenarioObject(const QJsonObject& object,
 QJsonObject loanObject(const calc::LoanTexts& loan);
 std::optional<calc::LoanTexts> readLoanObject(const QJsonObject& object, const QString& where, QString& notice);
 
-// 购房成本's fields as the settings keep them (choices by name), and back.
+// 购房成本's fields as the settings keep them (choices by name, with the
+// record's version), and back.
 QJsonObject purchaseObject(const calc::PurchaseTexts& texts);
 std::optional<calc::PurchaseTexts> readPurchaseObject(const QJsonObject& object, QString& notice);
 

@@ -4,6 +4,7 @@
 // prepaying against investing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "calc/core/format.h"
@@ -98,15 +99,71 @@ TEST_P(ResaleTest, TaxesByHand)
 }
 
 // 1,400,000 × 3 ÷ 103 = 40,776.70; 7 % of it 2,854.37; 契税 of the price
-// without it, 1 %: 13,592.23.
+// without it, 1 %: 13,592.23, and so the 个税 核定 (the 转让收入 is the price
+// without its 增值税); by the gain, 20 % of 1,359,223.30 less the
+// surcharges 4,893.20 less 1,000,000: 70,866.02.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Holdings, ResaleTest, testing::Values(
-    ResaleCase{"OneYear", Holding::UnderTwoYears, false, "", "40776.70", "2854.37", "13592.23", "14000.00"},
-    ResaleCase{"OneYearGain", Holding::UnderTwoYears, false, "1000000", "40776.70", "2854.37", "13592.23", "80000.00"},
+    ResaleCase{"OneYear", Holding::UnderTwoYears, false, "", "40776.70", "2854.37", "13592.23", "13592.23"},
+    ResaleCase{"OneYearGain", Holding::UnderTwoYears, false, "1000000", "40776.70", "2854.37", "13592.23", "70866.02"},
     ResaleCase{"TwoYears", Holding::TwoToFiveYears, false, "", "0.00", "none", "14000.00", "14000.00"},
     ResaleCase{"FiveNotOnly", Holding::FiveYearsOrMore, false, "", "0.00", "none", "14000.00", "14000.00"},
     ResaleCase{"FiveOnly", Holding::FiveYearsOrMore, true, "1000000", "0.00", "none", "14000.00", "0.00"}),
     [](const testing::TestParamInfo<ResaleCase>& i) { return std::string(i.param.what); });
+// clang-format on
+
+// 个人所得税 by the gain: the 转让收入 (the price without its 增值税) less the
+// surcharges, the original price and the costs the rule deducts, 20 % of it;
+// none at a loss, every other figure still there.
+struct IncomeTaxCase {
+    const char* what;
+    const char* area;  // at 10,000 yuan a ㎡
+    Holding holding;
+    const char* sellerPrice;
+    const char* deedTax;
+    const char* renovation;
+    const char* interest;
+    const char* incomeTax;
+    const char* rule;
+};
+
+class IncomeTaxTest : public testing::TestWithParam<IncomeTaxCase> {};
+
+TEST_P(IncomeTaxTest, OfTheGainAfterItsDeductions)
+{
+    const IncomeTaxCase& r = GetParam();
+    calc::PurchaseTexts t;
+    t.kind = HomeKind::Resale;
+    t.holding = r.holding;
+    t.sellerPrice = r.sellerPrice;
+    t.originalDeedTax = r.deedTax;
+    t.renovation = r.renovation;
+    t.sellerInterest = r.interest;
+    const calc::PurchaseCost c = cost({"10000", r.area, "7", "360"}, t);
+    ASSERT_FALSE(c.notice) << *c.notice;
+    EXPECT_EQ(line(c, "个人所得税"), r.incomeTax);
+    const auto tax = std::find_if(c.lines.begin(), c.lines.end(), [](const auto& l) { return l.name == "个人所得税"; });
+    ASSERT_NE(tax, c.lines.end());
+    EXPECT_EQ(tax->rule, r.rule);
+    EXPECT_NE(line(c, "契税"), "none");
+    EXPECT_FALSE(c.plans[0].line.empty());
+}
+
+// 3,600,000 × 3 ÷ 103 = 104,854.37, its surcharges 12,582.53 (each to the cent): 20 % of
+// 3,600,000 − 104,854.37 − 12,582.53 − 2,600,000 is 176,512.62.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Sales, IncomeTaxTest, testing::Values(
+    IncomeTaxCase{"Gain", "140", Holding::UnderTwoYears, "1000000", "", "", "", "70866.02",
+                  "所得的 20%（成交价减增值税后减增值税附加、原购价，354330.10 元）"},
+    IncomeTaxCase{"LargerGain", "360", Holding::UnderTwoYears, "2600000", "", "", "", "176512.62",
+                  "所得的 20%（成交价减增值税后减增值税附加、原购价，882563.10 元）"},
+    IncomeTaxCase{"Deductions", "140", Holding::UnderTwoYears, "1000000", "10000", "50000", "20000", "54866.02",
+                  "所得的 20%（成交价减增值税后减增值税附加、原购价、原契税、装修费用、贷款利息，274330.10 元）"},
+    IncomeTaxCase{"TwoYears", "140", Holding::TwoToFiveYears, "1000000", "", "", "", "80000.00",
+                  "所得的 20%（成交价减原购价，400000.00 元）"},
+    IncomeTaxCase{"Loss", "140", Holding::UnderTwoYears, "1500000", "", "", "", "0.00",
+                  "所得的 20%：成交价减增值税后减增值税附加、原购价后没有所得，不征"}),
+    [](const testing::TestParamInfo<IncomeTaxCase>& i) { return std::string(i.param.what); });
 // clang-format on
 
 // The largest loan an income of 30,000 carries at 50 %: at the main window's
@@ -173,6 +230,12 @@ TEST(ImpliedRate, FromTheQuotedPayment)
     t.quotedPayment = "2000";
     c = cost({"10000", "100", "6", "240"}, t);
     EXPECT_EQ(c.plans[0].impliedRate, "月供 2000.00 元 在240期内还不清贷款");
+    // Far above the loan, far above 100 % a month: 900,000 a month on
+    // 600,000 is 150 % a month (as a spreadsheet's RATE gives it).
+    t.quotedPayment = "900000";
+    c = cost({"10000", "100", "6", "360"}, t);
+    EXPECT_EQ(c.plans[0].impliedRate, "1800.00%");
+    EXPECT_EQ(c.plans[1].impliedRate, "1796.67%");
 }
 
 // Prepaying 100,000 after period 12: at the break-even return both sides
@@ -236,8 +299,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, RefusedTest, testing::Values(
     RefusedCase{[](calc::PurchaseTexts& t) { t.agencyRate = "abc"; }, "中介费率“abc”不是有效的数"},
     RefusedCase{[](calc::PurchaseTexts& t) { t.kind = HomeKind::Resale; t.vatRate = "-3"; },
                 "增值税征收率必须在0%到20%之间"},
-    RefusedCase{[](calc::PurchaseTexts& t) { t.kind = HomeKind::Resale; t.sellerPrice = "2000000"; },
-                "原购价2000000.00 元高于成交价1000000.00 元，没有所得可计个人所得税"},
+    RefusedCase{[](calc::PurchaseTexts& t) { t.kind = HomeKind::Resale; t.renovation = "x"; },
+                "装修费用“x”不是有效的数"},
     RefusedCase{[](calc::PurchaseTexts& t) { t.penaltyYears = "1.5"; }, "违约金的年限“1.5”不是有效的整数"}));
 // clang-format on
 

@@ -1060,15 +1060,22 @@ TEST(ScenarioStore, KeepsThePurchaseFields)
     savePurchaseTexts(typed);
     EXPECT_TRUE(s.value(QStringLiteral("Purchase")).toString().contains(QStringLiteral("\"kind\":\"resale\"")));
     EXPECT_TRUE(loadPurchaseTexts() == typed);
-    // As an earlier version wrote it.
-    QString earlier = s.value(QStringLiteral("Purchase")).toString();
-    earlier.replace(QStringLiteral("\"kind\":\"resale\""), QStringLiteral("\"kind\":1"))
-        .replace(QStringLiteral("\"count\":\"third\""), QStringLiteral("\"count\":2"))
-        .replace(QStringLiteral("\"holding\":\"underTwoYears\""), QStringLiteral("\"holding\":0"));
-    s.setValue(QStringLiteral("Purchase"), earlier);
-    EXPECT_TRUE(loadPurchaseTexts() == typed) << earlier.toStdString();
-    s.setValue(QStringLiteral("Purchase"),
-               QString(earlier).replace(QStringLiteral("\"income\""), QStringLiteral("\"x\"")));
+    // As the first version wrote it: no version, choices by number, without
+    // the fields added since (read as their defaults).
+    QJsonObject first = QJsonDocument::fromJson(s.value(QStringLiteral("Purchase")).toString().toUtf8()).object();
+    for (const char* key : {"version", "originalDeedTax", "renovation", "sellerInterest"})
+        first.remove(QLatin1String(key));
+    first.insert(QStringLiteral("kind"), 1);
+    first.insert(QStringLiteral("count"), 2);
+    first.insert(QStringLiteral("holding"), 0);
+    const auto keep = [&s](const QJsonObject& o) {
+        s.setValue(QStringLiteral("Purchase"), QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    };
+    keep(first);
+    EXPECT_TRUE(loadPurchaseTexts() == typed);
+    // A field the record's version has, missing: none.
+    first.remove(QStringLiteral("income"));
+    keep(first);
     EXPECT_FALSE(loadPurchaseTexts());
     s.clear();
 }

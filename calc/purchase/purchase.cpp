@@ -11,6 +11,7 @@
 #include "calc/core/plans.h"
 #include "calc/core/solve.h"
 #include "calc/core/wide.h"
+#include "calc/purchase/purchasefields.h"
 #include "calc/schedule/calendar.h"
 #include "calc/schedule/rate.h"
 #include "calc/schedule/text.h"
@@ -151,7 +152,12 @@ std::optional<std::int64_t> largestLoan(Plan plan, std::int64_t cap, std::int32_
 // payment; both in cents.
 std::optional<double> rateOfPayment(std::int64_t loan, std::int64_t payment, std::int32_t periods)
 {
-    const std::optional<long double> r = annuityRate(loan, payment, periods, 1);
+    // The bracket grows until its top pays at least the payment: a quoted
+    // 月供 far above the loan has a rate far above 100 % a month.
+    long double highest = 1;
+    while (annuityPayment(loan, highest, periods) < payment && highest < 1e6L)
+        highest *= 2;
+    const std::optional<long double> r = annuityRate(loan, payment, periods, highest);
     return r ? std::optional<double>(static_cast<double>(*r)) : std::nullopt;
 }
 
@@ -283,13 +289,15 @@ struct Fields {
     std::optional<DecimalRate> third, vat, city, education, local, incomeTax, agency, limit, invest, penaltyRate;
     std::optional<std::int64_t> sellerPrice, maintenance, appraisal, other, income, debts, lenderFee, yearlyFee, quoted;
     std::optional<std::int64_t> penaltyYears;
+    std::optional<std::int64_t> originalDeedTax, renovation, sellerInterest;
 };
 
 Fields readFields(const PurchaseTexts& t, Reader& read, const std::string& sep)
 {
     Fields x;
     auto& [third, vat, city, education, local, incomeTax, agency, limit, invest, penaltyRate, sellerPrice, maintenance,
-           appraisal, other, income, debts, lenderFee, yearlyFee, quoted, penaltyYears] = x;
+           appraisal, other, income, debts, lenderFee, yearlyFee, quoted, penaltyYears, originalDeedTax, renovation,
+           sellerInterest] = x;
     using F = PurchaseField;
     const bool resale = t.kind == HomeKind::Resale;
     if (t.count == HomeCount::ThirdOrMore)
@@ -300,6 +308,9 @@ Fields readFields(const PurchaseTexts& t, Reader& read, const std::string& sep)
         read.rate(F::EducationRate, "教育费附加费率", t.educationRate, education, 10);
         read.rate(F::LocalEducationRate, "地方教育附加费率", t.localEducationRate, local, 10);
         read.yuan(F::SellerPrice, "原购价", t.sellerPrice, sellerPrice);
+        read.yuan(F::OriginalDeedTax, "原契税", t.originalDeedTax, originalDeedTax);
+        read.yuan(F::Renovation, "装修费用", t.renovation, renovation);
+        read.yuan(F::SellerInterest, "贷款利息", t.sellerInterest, sellerInterest);
         read.rate(F::IncomeTaxRate, "个人所得税核定税率", t.incomeTaxRate, incomeTax, 10);
     } else {
         read.yuan(F::Maintenance, "专项维修资金", t.maintenancePerSquareMetre, maintenance);
@@ -340,11 +351,12 @@ void taxesAndFees(PurchaseCost& out, const Evaluation& e, const PurchaseTexts& t
                   const std::string& sep)
 {
     const auto& [third, vat, city, education, local, incomeTax, agency, limit, invest, penaltyRate, sellerPrice,
-                 maintenance, appraisal, other, income, debts, lenderFee, yearlyFee, quoted, penaltyYears] = x;
+                 maintenance, appraisal, other, income, debts, lenderFee, yearlyFee, quoted, penaltyYears,
+                 originalDeedTax, renovation, sellerInterest] = x;
     using F = PurchaseField;
     const bool resale = t.kind == HomeKind::Resale;
     // Taxes.
-    std::int64_t vatCents = 0;
+    std::int64_t vatCents = 0, surcharges = 0;
     if (resale) {
         if (t.holding == Holding::UnderTwoYears) {
             vatCents = taxWithin(out.price, *vat);
@@ -353,21 +365,42 @@ void taxesAndFees(PurchaseCost& out, const Evaluation& e, const PurchaseTexts& t
                                  vatCents, true});
             for (const auto& [name, rate] : {std::pair<const char*, DecimalRate>{"城市维护建设税", *city},
                                              {"教育费附加", *education},
-                                             {"地方教育附加", *local}})
+                                             {"地方教育附加", *local}}) {
                 out.lines.push_back({name, "增值税的 " + rateText(rate, sep), percentOf(vatCents, rate), true});
+                surcharges += out.lines.back().cents;
+            }
         } else {
-            out.lines.push_back({"增值税", "持有满2年，免征（2024年12月1日起）", 0, true});
+            out.lines.push_back({"增值税", "持有满2年，免征（2026年1月1日起）", 0, true});
         }
+        // 个人所得税 is of the 转让收入, the price without its 增值税.
+        const std::int64_t proceeds = out.price - vatCents;
+        const std::string without = vatCents > 0 ? "成交价减增值税后" : "成交价";
         const bool exempt = t.holding == Holding::FiveYearsOrMore && t.onlyHome;
-        if (exempt)
+        if (exempt) {
             out.lines.push_back({"个人所得税", "满五唯一，免征", 0, true});
-        else if (sellerPrice)
-            out.lines.push_back({"个人所得税",
-                                 "所得的 20%（成交价减原购价，" + yuanText(out.price - *sellerPrice, sep) + "）",
-                                 percentOf(out.price - *sellerPrice, percent(20)), true});
-        else
-            out.lines.push_back(
-                {"个人所得税", "核定，成交价的 " + rateText(*incomeTax, sep), percentOf(out.price, *incomeTax), true});
+        } else if (sellerPrice) {
+            // 20 % of what is left after the original price and the costs
+            // the rule deducts; a sale at a loss pays none.
+            std::string deducted = vatCents > 0 ? "减增值税附加、原购价" : "减原购价";
+            std::int64_t gain = proceeds - surcharges - *sellerPrice;
+            for (const auto& [name, amount] :
+                 {std::pair<const char*, const std::optional<std::int64_t>&>{"原契税", originalDeedTax},
+                  {"装修费用", renovation},
+                  {"贷款利息", sellerInterest}})
+                if (amount && *amount > 0) {
+                    deducted += std::string("、") + name;
+                    gain -= *amount;
+                }
+            if (gain > 0)
+                out.lines.push_back({"个人所得税",
+                                     "所得的 20%（" + without + deducted + "，" + yuanText(gain, sep) + "）",
+                                     percentOf(gain, percent(20)), true});
+            else
+                out.lines.push_back({"个人所得税", "所得的 20%：" + without + deducted + "后没有所得，不征", 0, true});
+        } else {
+            out.lines.push_back({"个人所得税", "核定，" + without + "的 " + rateText(*incomeTax, sep),
+                                 percentOf(proceeds, *incomeTax), true});
+        }
     }
     // 契税, of the price without the 增值税 paid in it.
     {
@@ -438,9 +471,10 @@ void affordability(PlanCost& c, Plan plan, const Evaluation& e, const PlanFigure
         if (c.largestLoan && e.inputs.Ratio > 0) {
             c.impliedPrice = mulDiv(*c.largestLoan, 10, e.inputs.Ratio);
             c.impliedDownPayment = *c.impliedPrice - *c.largestLoan;
-            c.affordability = share + "；这份收入按首期利率可承担的最大贷款 " + yuanText(*c.largestLoan, sep) +
-                              "，按 " + std::to_string(e.inputs.Ratio) + " 成对应房价 " +
-                              yuanText(*c.impliedPrice, sep) + "、首付 " + yuanText(*c.impliedDownPayment, sep);
+            c.affordability = share + "；这份收入按本方案首期的年利率可承担的最大贷款 " +
+                              yuanText(*c.largestLoan, sep) + "，按 " + std::to_string(e.inputs.Ratio) +
+                              " 成对应房价 " + yuanText(*c.impliedPrice, sep) + "、首付 " +
+                              yuanText(*c.impliedDownPayment, sep);
         } else {
             c.affordability = share + "；扣除其他月还款后，这份收入承担不了贷款";
         }
@@ -545,7 +579,7 @@ void wordLines(PurchaseCost& out, const PurchaseTexts& t, bool built, const std:
         out.loanNote = "方案未应用：只算税费和现金，不算各种还款方式。";
     std::string text = "购房成本：房价 " + yuanText(out.price, sep) + "，首付 " + yuanText(out.downPayment, sep);
     for (const CostLine& line : out.lines)
-        text += "；" + line.name + " " + yuanText(line.cents, sep) + (line.sellerBears ? "（卖方承担）" : "");
+        text += "；" + line.name + " " + yuanText(line.cents, sep) + line.whose();
     text += "；税费合计 " + yuanText(out.taxesAndFees, sep) + "。" + out.cashLine + "。";
     for (std::size_t p = 0; p < 2; ++p) {
         PlanCost& c = out.plans[p];
@@ -584,9 +618,7 @@ PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std
     if (!e.loanRead || e.notice)
         return out;
     Reader read{sep, std::nullopt, PurchaseField::None};
-    using F = PurchaseField;
     const Fields x = readFields(t, read, sep);
-    const auto& sellerPrice = x.sellerPrice;
     // The price and the loan, as the main window has them; past what an
     // amount may be, the sums below would not hold them.
     const std::optional<std::int64_t> price = Money::exact(Extended(e.figures.TotalPrice)).shownCents();
@@ -602,9 +634,6 @@ PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std
     out.price = *price;
     const std::int64_t loan = e.figures.LoanAmount * 100;
     out.downPayment = out.price - loan;
-    if (sellerPrice && *sellerPrice > out.price)
-        read.fail(F::SellerPrice, "原购价" + yuanText(*sellerPrice, sep) + "高于成交价" + yuanText(out.price, sep) +
-                                      "，没有所得可计个人所得税");
     if (read.notice) {
         out.notice = read.notice;
         out.field = read.field;
@@ -635,6 +664,33 @@ PurchaseCost purchaseCost(const Evaluation& e, const PurchaseTexts& t, const std
     }
     wordLines(out, t, built, sep);
     return out;
+}
+
+std::string purchaseRules(const PurchaseTexts& t)
+{
+    // The 征收率 as typed, so the heading says the rate the figures use.
+    std::string vat = readAsNumber(t.vatRate, ".");
+    if (vat.empty())
+        vat = "3";
+    return "契税按2024年12月1日起的规定；二手房增值税按2026年1月1日起的规定（不满2年征收率" + vat +
+           "%，满2年免征）；个人所得税满五唯一免征，否则按转让收入（不含增值税）核定或按所得的20%。各地执行不同，"
+           "税率都可修改。";
+}
+
+int newestPurchaseVersion()
+{
+    struct Newest {
+        int since = 1;
+        void take(const PurchaseFieldInfo& f) { since = std::max(since, f.since); }
+        void text(const std::string&, const PurchaseFieldInfo& f) { take(f); }
+        void flag(const bool&, const PurchaseFieldInfo& f) { take(f); }
+        void choice(const HomeKind&, const PurchaseFieldInfo& f) { take(f); }
+        void choice(const HomeCount&, const PurchaseFieldInfo& f) { take(f); }
+        void choice(const Holding&, const PurchaseFieldInfo& f) { take(f); }
+    } newest;
+    const PurchaseTexts none;
+    visitPurchaseFields(newest, none);
+    return newest.since;
 }
 
 std::vector<std::vector<std::string>> purchaseRows(const PurchaseCost& cost, const std::string& sep)

@@ -55,7 +55,12 @@ struct PurchaseTexts {
     std::string cityTaxRate = "7";  // % of the 增值税
     std::string educationRate = "3";
     std::string localEducationRate = "2";
-    std::string sellerPrice;  // 原购价, yuan; empty: 个税 as a per cent of the price
+    std::string sellerPrice;  // 原购价, yuan; empty: 个税 核定 as a per cent of the price
+    // What the 20 % rule deducts besides the original price, yuan: the 契税
+    // paid on the purchase, and 合理费用 (装修, the loan's interest).
+    std::string originalDeedTax;
+    std::string renovation;
+    std::string sellerInterest;
     std::string incomeTaxRate = "1";  // % of the price (核定)
     bool buyerPaysSellerTaxes = true;
     std::string maintenancePerSquareMetre;  // yuan, a new home's
@@ -88,6 +93,9 @@ enum class PurchaseField {
     EducationRate,
     LocalEducationRate,
     SellerPrice,
+    OriginalDeedTax,
+    Renovation,
+    SellerInterest,
     IncomeTaxRate,
     Maintenance,
     AgencyRate,
@@ -112,8 +120,13 @@ struct CostLine {
     bool seller = false;  // the seller's tax, borne by the buyer when chosen
     bool sellerBears = false;  // the seller's, and the buyer does not bear it
 
-    // The rule as shown: "…（卖方承担）" where the seller bears it.
-    std::string shownRule() const { return sellerBears ? rule + "（卖方承担）" : rule; }
+    // The rule as shown, saying whose tax a seller's is: "…（卖方承担）", or
+    // "…（卖方的税，由买方承担）".
+    std::string shownRule() const { return rule + whose(); }
+    std::string whose() const
+    {
+        return !seller ? std::string() : sellerBears ? "（卖方承担）" : "（卖方的税，由买方承担）";
+    }
 };
 
 struct PlanCost {
@@ -166,6 +179,9 @@ struct PurchaseCost {
 // Everything for the 方案 as evaluated (built, or the loan at least read).
 PurchaseCost purchaseCost(const Evaluation& evaluation, const PurchaseTexts& texts,
                           const std::string& decimalSeparator);
+
+// The heading of the rules the figures follow, with the 征收率 typed.
+std::string purchaseRules(const PurchaseTexts& texts);
 
 // The same as the rows of a table, for the exports: each tax and fee with
 // its rule, the cash, each plan's line; none with a notice.

@@ -71,6 +71,22 @@ void visitPurchaseFields(Visitor& v, Texts& t)
                             .widget = "SellerPriceEdit",
                             .field = F::SellerPrice,
                             .help = "卖方当初的购房价，元；计算个人所得税的所得时用"});
+    // Added in version 2: the 20 % rule's other deductions.
+    v.text(t.originalDeedTax, I{.key = "originalDeedTax",
+                                .since = 2,
+                                .widget = "OriginalDeedTaxEdit",
+                                .field = F::OriginalDeedTax,
+                                .help = "卖方当初购房时缴纳的契税，元；按所得计个人所得税时扣除"});
+    v.text(t.renovation, I{.key = "renovation",
+                           .since = 2,
+                           .widget = "RenovationEdit",
+                           .field = F::Renovation,
+                           .help = "卖方有发票的装修费用，元；按所得计个人所得税时扣除"});
+    v.text(t.sellerInterest, I{.key = "sellerInterest",
+                               .since = 2,
+                               .widget = "SellerInterestEdit",
+                               .field = F::SellerInterest,
+                               .help = "卖方为这套房支付的住房贷款利息，元；按所得计个人所得税时扣除"});
     v.text(t.incomeTaxRate, I{.key = "incomeTaxRate",
                               .widget = "IncomeTaxRateEdit",
                               .field = F::IncomeTaxRate,
@@ -121,6 +137,9 @@ void visitPurchaseFields(Visitor& v, Texts& t)
                              .field = F::PenaltyYears,
                              .help = "放款后多少年内提前还款收违约金，年"});
 }
+
+// The newest version of the record: the latest any field was added in.
+int newestPurchaseVersion();
 
 }  // namespace CALC_ABI
 }  // namespace calc

@@ -69,6 +69,13 @@ void eachField(const QWidget& window, Texts& texts, Text onText, Flag onFlag, Ch
     calc::visitPurchaseFields(each, texts);
 }
 
+// What a result line shows and what a screen reader hears of it, together.
+void say(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setAccessibleName(text);
+}
+
 const auto kNoFlag = [](QCheckBox*, auto&, const PurchaseFieldInfo&) {};
 const auto kNoChoice = [](QComboBox*, int&, const PurchaseFieldInfo&) {};
 
@@ -99,9 +106,6 @@ PurchaseWindow::PurchaseWindow(QWidget* owner) : QWidget(owner, Qt::Window), ui(
                 recompute();
             });
         });
-    ui->Rules->setText(
-        QStringLiteral("契税按2024年12月1日起的规定；二手房增值税按2026年1月1日起的规定（不满2年征收率3%，满2年免征）；"
-                       "个人所得税满五唯一免征。各地执行不同，税率都可修改。"));
     ui->Notice->setStyleSheet(QStringLiteral("QLabel { color: #b3261e; }"));
 
     QTableWidget* table = ui->CostTable;
@@ -177,7 +181,8 @@ void PurchaseWindow::updateFields()
                        static_cast<QWidget*>(ui->VatRateEdit), static_cast<QWidget*>(ui->CityRateEdit),
                        static_cast<QWidget*>(ui->EducationRateEdit), static_cast<QWidget*>(ui->LocalEducationRateEdit),
                        static_cast<QWidget*>(ui->SellerPriceEdit), static_cast<QWidget*>(ui->IncomeTaxRateEdit),
-                       static_cast<QWidget*>(ui->BuyerPaysCheck)})
+                       static_cast<QWidget*>(ui->OriginalDeedTaxEdit), static_cast<QWidget*>(ui->RenovationEdit),
+                       static_cast<QWidget*>(ui->SellerInterestEdit), static_cast<QWidget*>(ui->BuyerPaysCheck)})
         w->setEnabled(resale);
     ui->MaintenanceEdit->setEnabled(!resale);
 }
@@ -205,20 +210,16 @@ void PurchaseWindow::show(const calc::PurchaseCost& cost)
         },
         kNoFlag, kNoChoice);
     ui->Notice->setVisible(cost.notice.has_value());
-    ui->Notice->setText(cost.notice ? fromCalc(*cost.notice) : QString());
-    ui->Notice->setAccessibleName(ui->Notice->text());
+    say(ui->Notice, cost.notice ? fromCalc(*cost.notice) : QString());
+    say(ui->Rules, fromCalc(calc::purchaseRules(texts())));
 
     const std::string& sep = separator_;
     QTableWidget* table = ui->CostTable;
     table->setRowCount(0);
     if (!evaluation_.loanRead || cost.notice) {
-        ui->Cash->setText(evaluation_.loanRead ? QString() : QStringLiteral("主窗口的贷款尚未算出。"));
-        ui->EqualResult->clear();
-        ui->DecreasingResult->clear();
-        ui->Loan->clear();
-        // What a screen reader is told goes with what the screen shows.
-        for (QLabel* label : {ui->Cash, ui->EqualResult, ui->DecreasingResult})
-            label->setAccessibleName(label->text());
+        say(ui->Cash, evaluation_.loanRead ? QString() : QStringLiteral("主窗口的贷款尚未算出。"));
+        for (QLabel* label : {ui->EqualResult, ui->DecreasingResult, ui->Loan})
+            say(label, {});
         return;
     }
     const auto add = [table](const QString& name, const QString& rule, const QString& amount) {
@@ -237,12 +238,10 @@ void PurchaseWindow::show(const calc::PurchaseCost& cost)
     add(QStringLiteral("税费合计"), QStringLiteral("买方承担的部分"),
         fromCalc(calc::formatCents(cost.taxesAndFees, sep)));
 
-    ui->Cash->setText(fromCalc(cost.cashLine));
-    ui->Cash->setAccessibleName(ui->Cash->text());
+    say(ui->Cash, fromCalc(cost.cashLine));
     for (auto [label, p] :
          {std::pair{ui->EqualResult, std::size_t{0}}, std::pair{ui->DecreasingResult, std::size_t{1}}}) {
-        label->setText(fromCalc(cost.plans[p].line));
-        label->setAccessibleName(label->text());
+        say(label, fromCalc(cost.plans[p].line));
     }
-    ui->Loan->setText(fromCalc(cost.loanNote));
+    say(ui->Loan, fromCalc(cost.loanNote));
 }
