@@ -33,10 +33,14 @@ std::string line(const calc::PurchaseCost& c, const std::string& name)
     return "none";
 }
 
-// 契税 at 140 and 140.01 ㎡ (10,000 yuan a ㎡) for each home count.
+// 契税 at 140 and 140.01 ㎡ (10,000 yuan a ㎡) for each home count, of a
+// 新房's price without the developer's 增值税: 1,400,000 less 1,400,000 × 9 ÷
+// 109 = 115,596.33 is 1,284,403.67, 1 % of it 12,844.04; with the developer's
+// rate 0 the price itself.
 struct DeedCase {
     const char* area;
     HomeCount count;
+    const char* developerRate;
     const char* deed;
 };
 
@@ -46,6 +50,7 @@ TEST_P(DeedTest, FollowsTheRuleSinceDecember2024)
 {
     calc::PurchaseTexts t;
     t.count = GetParam().count;
+    t.developerVatRate = GetParam().developerRate;
     const calc::PurchaseCost c = cost({"10000", GetParam().area, "7", "360"}, t);
     ASSERT_FALSE(c.notice) << *c.notice;
     EXPECT_EQ(line(c, "契税"), GetParam().deed);
@@ -53,13 +58,40 @@ TEST_P(DeedTest, FollowsTheRuleSinceDecember2024)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Areas, DeedTest, testing::Values(
-    DeedCase{"140", HomeCount::First, "14000.00"},
-    DeedCase{"140.01", HomeCount::First, "21001.50"},
-    DeedCase{"140", HomeCount::Second, "14000.00"},
-    DeedCase{"140.01", HomeCount::Second, "28002.00"},
-    DeedCase{"140", HomeCount::ThirdOrMore, "42000.00"},
-    DeedCase{"140.01", HomeCount::ThirdOrMore, "42003.00"}));
+    DeedCase{"140", HomeCount::First, "0", "14000.00"},
+    DeedCase{"140.01", HomeCount::First, "0", "21001.50"},
+    DeedCase{"140", HomeCount::Second, "0", "14000.00"},
+    DeedCase{"140.01", HomeCount::Second, "0", "28002.00"},
+    DeedCase{"140", HomeCount::ThirdOrMore, "0", "42000.00"},
+    DeedCase{"140.01", HomeCount::ThirdOrMore, "0", "42003.00"},
+    DeedCase{"140", HomeCount::First, "9", "12844.04"},
+    DeedCase{"140.01", HomeCount::First, "9", "19267.43"},
+    DeedCase{"140.01", HomeCount::Second, "9", "25689.91"},
+    DeedCase{"140", HomeCount::ThirdOrMore, "9", "38532.11"}));
 // clang-format on
+
+// A 计税价格 typed takes the price's place in the taxes (the 中介费 stays of
+// the price), and the two fees a purchase pays are lines of their own.
+TEST(TaxBase, TheTaxesAreOfIt)
+{
+    calc::PurchaseTexts t;
+    t.kind = HomeKind::Resale;
+    t.holding = Holding::UnderTwoYears;
+    t.taxBase = "1545000";  // 1,545,000 × 3 ÷ 103 = 45,000.00
+    t.agencyRate = "1";
+    t.registrationFee = "80";
+    t.transactionFee = "420";
+    const calc::PurchaseCost c = cost({"10000", "140", "7", "360"}, t);
+    ASSERT_FALSE(c.notice) << *c.notice;
+    EXPECT_EQ(line(c, "增值税"), "45000.00");
+    EXPECT_EQ(line(c, "契税"), "15000.00");  // 1 % of 1,500,000
+    EXPECT_EQ(line(c, "个人所得税"), "15000.00");  // 核定 1 % of 1,500,000
+    EXPECT_EQ(line(c, "中介费"), "14000.00");
+    EXPECT_EQ(line(c, "不动产登记费"), "80.00");
+    EXPECT_EQ(line(c, "交易手续费"), "420.00");
+    t.taxBase = "0";
+    EXPECT_EQ(cost({"10000", "140", "7", "360"}, t).notice, "计税价格必须大于0");
+}
 
 // A 二手房 of 1,400,000 yuan: held one year, two years, five years and the
 // seller's only home; with and without the seller's own price.

@@ -58,13 +58,21 @@ TEST_F(PurchaseTest, FromTheMenuAndFollowingThePlan)
     EXPECT_TRUE(purchase()->isVisible());
     EXPECT_TRUE(window()->isVisible());
     EXPECT_EQ(cost(QStringLiteral("房价")), QStringLiteral("3600000.00"));
-    EXPECT_EQ(cost(QStringLiteral("契税")), QStringLiteral("36000.00"));  // 首套, 140 ㎡ or less: 1 %
+    // 首套, 140 ㎡ or less: 1 % of the price without the developer's 9 %.
+    EXPECT_EQ(cost(QStringLiteral("契税")), QStringLiteral("33027.52"));
     auto* kind = child<QComboBox>(purchase(), QStringLiteral("KindCombo"));
     kind->setFocus();
     QTest::keyClick(kind, Qt::Key_Down);
     auto* holding = child<QComboBox>(purchase(), QStringLiteral("HoldingCombo"));
     holding->setCurrentIndex(0);  // 不满2年
     EXPECT_EQ(cost(QStringLiteral("增值税")), QStringLiteral("104854.37"));  // 3600000 × 3 ÷ 103
+    // Sold at a loss: no 个人所得税, and every other figure still there.
+    typeInto(purchaseField("SellerPriceEdit"), QStringLiteral("4000000"));
+    EXPECT_EQ(cost(QStringLiteral("个人所得税")), QStringLiteral("0.00"));
+    EXPECT_FALSE(child<QLabel>(purchase(), QStringLiteral("Notice"))->isVisible());
+    EXPECT_EQ(cost(QStringLiteral("增值税")), QStringLiteral("104854.37"));
+    typeInto(purchaseField("SellerPriceEdit"), QStringLiteral("2600000"));
+    EXPECT_EQ(cost(QStringLiteral("个人所得税")), QStringLiteral("176512.62"));
     typeInto(purchaseField("AppraisalEdit"), QStringLiteral("2000"));
     EXPECT_TRUE(result("Cash").startsWith(QStringLiteral("购房时需准备的现金："))) << result("Cash").toStdString();
     typeInto(purchaseField("IncomeEdit"), QStringLiteral("30000"));

@@ -1063,7 +1063,8 @@ TEST(ScenarioStore, KeepsThePurchaseFields)
     // As the first version wrote it: no version, choices by number, without
     // the fields added since (read as their defaults).
     QJsonObject first = QJsonDocument::fromJson(s.value(QStringLiteral("Purchase")).toString().toUtf8()).object();
-    for (const char* key : {"version", "originalDeedTax", "renovation", "sellerInterest"})
+    for (const char* key : {"version", "originalDeedTax", "renovation", "sellerInterest", "developerVatRate", "taxBase",
+                            "registrationFee", "transactionFee"})
         first.remove(QLatin1String(key));
     first.insert(QStringLiteral("kind"), 1);
     first.insert(QStringLiteral("count"), 2);

@@ -290,6 +290,8 @@ struct Fields {
     std::optional<std::int64_t> sellerPrice, maintenance, appraisal, other, income, debts, lenderFee, yearlyFee, quoted;
     std::optional<std::int64_t> penaltyYears;
     std::optional<std::int64_t> originalDeedTax, renovation, sellerInterest;
+    std::optional<DecimalRate> developerVat;
+    std::optional<std::int64_t> taxBase, registration, transaction;
 };
 
 Fields readFields(const PurchaseTexts& t, Reader& read, const std::string& sep)
@@ -297,7 +299,7 @@ Fields readFields(const PurchaseTexts& t, Reader& read, const std::string& sep)
     Fields x;
     auto& [third, vat, city, education, local, incomeTax, agency, limit, invest, penaltyRate, sellerPrice, maintenance,
            appraisal, other, income, debts, lenderFee, yearlyFee, quoted, penaltyYears, originalDeedTax, renovation,
-           sellerInterest] = x;
+           sellerInterest, developerVat, taxBase, registration, transaction] = x;
     using F = PurchaseField;
     const bool resale = t.kind == HomeKind::Resale;
     if (t.count == HomeCount::ThirdOrMore)
@@ -314,7 +316,13 @@ Fields readFields(const PurchaseTexts& t, Reader& read, const std::string& sep)
         read.rate(F::IncomeTaxRate, "个人所得税核定税率", t.incomeTaxRate, incomeTax, 10);
     } else {
         read.yuan(F::Maintenance, "专项维修资金", t.maintenancePerSquareMetre, maintenance);
+        read.rate(F::DeveloperVatRate, "开发商增值税税率", t.developerVatRate, developerVat, 20);
     }
+    read.yuan(F::TaxBase, "计税价格", t.taxBase, taxBase);
+    if (taxBase && *taxBase == 0)
+        read.fail(F::TaxBase, "计税价格必须大于0");
+    read.yuan(F::RegistrationFee, "不动产登记费", t.registrationFee, registration);
+    read.yuan(F::TransactionFee, "交易手续费", t.transactionFee, transaction);
     read.rate(F::AgencyRate, "中介费率", t.agencyRate, agency, 10, false);
     read.yuan(F::AppraisalFee, "评估费", t.appraisalFee, appraisal);
     read.yuan(F::OtherFees, "其他费用", t.otherFees, other);
@@ -352,14 +360,17 @@ void taxesAndFees(PurchaseCost& out, const Evaluation& e, const PurchaseTexts& t
 {
     const auto& [third, vat, city, education, local, incomeTax, agency, limit, invest, penaltyRate, sellerPrice,
                  maintenance, appraisal, other, income, debts, lenderFee, yearlyFee, quoted, penaltyYears,
-                 originalDeedTax, renovation, sellerInterest] = x;
+                 originalDeedTax, renovation, sellerInterest, developerVat, taxBase, registration, transaction] = x;
     using F = PurchaseField;
     const bool resale = t.kind == HomeKind::Resale;
     // Taxes.
+    // The taxes are of the 计税价格 where one is typed, else of the price.
+    const std::int64_t base = taxBase.value_or(out.price);
+    const std::string priceName = taxBase ? "计税价格" : "成交价";
     std::int64_t vatCents = 0, surcharges = 0;
     if (resale) {
         if (t.holding == Holding::UnderTwoYears) {
-            vatCents = taxWithin(out.price, *vat);
+            vatCents = taxWithin(base, *vat);
             out.lines.push_back({"增值税",
                                  "持有不满2年，征收率 " + rateText(*vat, sep) + "（2026年1月1日起；价税分离）",
                                  vatCents, true});
@@ -373,8 +384,8 @@ void taxesAndFees(PurchaseCost& out, const Evaluation& e, const PurchaseTexts& t
             out.lines.push_back({"增值税", "持有满2年，免征（2026年1月1日起）", 0, true});
         }
         // 个人所得税 is of the 转让收入, the price without its 增值税.
-        const std::int64_t proceeds = out.price - vatCents;
-        const std::string without = vatCents > 0 ? "成交价减增值税后" : "成交价";
+        const std::int64_t proceeds = base - vatCents;
+        const std::string without = vatCents > 0 ? priceName + "减增值税后" : priceName;
         const bool exempt = t.holding == Holding::FiveYearsOrMore && t.onlyHome;
         if (exempt) {
             out.lines.push_back({"个人所得税", "满五唯一，免征", 0, true});
@@ -402,8 +413,15 @@ void taxesAndFees(PurchaseCost& out, const Evaluation& e, const PurchaseTexts& t
                                  percentOf(proceeds, *incomeTax), true});
         }
     }
-    // 契税, of the price without the 增值税 paid in it.
+    // 契税, of the price without the 增值税 paid in it: the seller's, or in a
+    // new home's price the developer's.
     {
+        std::int64_t deedBase = base - vatCents;
+        std::string without;
+        if (!resale && developerVat && developerVat->mantissa > 0) {
+            deedBase = base - taxWithin(base, *developerVat);
+            without = "，不含开发商增值税 " + rateText(*developerVat, sep);
+        }
         const bool large = e.inputs.Area > 140;
         DecimalRate rate = percent(1);
         if (t.count == HomeCount::First && large)
@@ -415,8 +433,9 @@ void taxesAndFees(PurchaseCost& out, const Evaluation& e, const PurchaseTexts& t
         const std::string size = t.count == HomeCount::ThirdOrMore ? "" : large ? "，140 ㎡以上" : "，140 ㎡及以下";
         out.lines.insert(out.lines.begin(),
                          CostLine{"契税",
-                                  homeCountName(t.count) + size + " " + rateText(rate, sep) + "（2024年12月1日起）",
-                                  percentOf(out.price - vatCents, rate), false});
+                                  homeCountName(t.count) + size + " " + rateText(rate, sep) + "（2024年12月1日起" +
+                                      (taxBase ? "，按计税价格" : "") + without + "）",
+                                  percentOf(deedBase, rate), false});
     }
     if (!resale && maintenance) {
         const std::optional<std::int64_t> fund =
@@ -433,6 +452,10 @@ void taxesAndFees(PurchaseCost& out, const Evaluation& e, const PurchaseTexts& t
         out.lines.push_back({"中介费", "成交价的 " + rateText(*agency, sep), percentOf(out.price, *agency), false});
     if (appraisal)
         out.lines.push_back({"评估费", "", *appraisal, false});
+    if (registration)
+        out.lines.push_back({"不动产登记费", "", *registration, false});
+    if (transaction)
+        out.lines.push_back({"交易手续费", "", *transaction, false});
     if (other)
         out.lines.push_back({"其他费用", "", *other, false});
     for (const CostLine& line : out.lines)

@@ -64,6 +64,12 @@ struct PurchaseTexts {
     std::string incomeTaxRate = "1";  // % of the price (核定)
     bool buyerPaysSellerTaxes = true;
     std::string maintenancePerSquareMetre;  // yuan, a new home's
+    // A new home's price holds the developer's 增值税, which 契税 is not of.
+    std::string developerVatRate = "9";  // %
+    // 计税价格 (the assessed value) where the taxes are of it, not of the price.
+    std::string taxBase;  // yuan; empty: the price
+    std::string registrationFee;  // 不动产登记费, yuan
+    std::string transactionFee;  // 交易手续费, yuan
     std::string agencyRate;  // % of the price
     std::string appraisalFee;  // yuan
     std::string otherFees;  // yuan
@@ -98,6 +104,10 @@ enum class PurchaseField {
     SellerInterest,
     IncomeTaxRate,
     Maintenance,
+    DeveloperVatRate,
+    TaxBase,
+    RegistrationFee,
+    TransactionFee,
     AgencyRate,
     AppraisalFee,
     OtherFees,

@@ -96,15 +96,33 @@ void visitPurchaseFields(Visitor& v, Texts& t)
                                           .widget = "MaintenanceEdit",
                                           .field = F::Maintenance,
                                           .help = "专项维修资金，每平方米的元数"});
+    v.text(t.developerVatRate, I{.key = "developerVatRate",
+                                 .since = 2,
+                                 .widget = "DeveloperVatRateEdit",
+                                 .field = F::DeveloperVatRate,
+                                 .help = "新房房价中开发商的增值税税率，百分数，如9；契税按不含它的房价计"});
+    v.text(t.taxBase, I{.key = "taxBase",
+                        .since = 2,
+                        .widget = "TaxBaseEdit",
+                        .field = F::TaxBase,
+                        .help = "计税价格（评估价），元；填了则税按它计，不填按成交价"});
+    v.text(t.registrationFee, I{.key = "registrationFee",
+                                .since = 2,
+                                .widget = "RegistrationFeeEdit",
+                                .field = F::RegistrationFee,
+                                .help = "不动产登记费，元，如住宅每件80"});
+    v.text(t.transactionFee, I{.key = "transactionFee",
+                               .since = 2,
+                               .widget = "TransactionFeeEdit",
+                               .field = F::TransactionFee,
+                               .help = "交易手续费，元"});
     v.text(
         t.agencyRate,
         I{.key = "agencyRate", .widget = "AgencyRateEdit", .field = F::AgencyRate, .help = "中介费，成交价的百分数"});
     v.text(t.appraisalFee,
            I{.key = "appraisalFee", .widget = "AppraisalEdit", .field = F::AppraisalFee, .help = "评估费，元"});
-    v.text(t.otherFees, I{.key = "otherFees",
-                          .widget = "OtherFeesEdit",
-                          .field = F::OtherFees,
-                          .help = "其他费用，元，如登记费、交易手续费"});
+    v.text(t.otherFees,
+           I{.key = "otherFees", .widget = "OtherFeesEdit", .field = F::OtherFees, .help = "其他费用，元"});
     v.text(t.income, I{.key = "income", .widget = "IncomeEdit", .field = F::Income, .help = "家庭每月的税后收入，元"});
     v.text(t.otherDebts,
            I{.key = "otherDebts", .widget = "DebtsEdit", .field = F::OtherDebts, .help = "每月还其他贷款的金额，元"});

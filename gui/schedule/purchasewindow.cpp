@@ -185,6 +185,7 @@ void PurchaseWindow::updateFields()
                        static_cast<QWidget*>(ui->SellerInterestEdit), static_cast<QWidget*>(ui->BuyerPaysCheck)})
         w->setEnabled(resale);
     ui->MaintenanceEdit->setEnabled(!resale);
+    ui->DeveloperVatRateEdit->setEnabled(!resale);
 }
 
 void PurchaseWindow::recompute()
