@@ -186,15 +186,15 @@ TEST_P(IncomeTaxTest, OfTheGainAfterItsDeductions)
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Sales, IncomeTaxTest, testing::Values(
     IncomeTaxCase{"Gain", "140", Holding::UnderTwoYears, "1000000", "", "", "", "70866.02",
-                  "所得的 20%（成交价减增值税后减增值税附加、原购价，354330.10 元）"},
+                  "所得的 20%（成交价减增值税及附加、原购价，354330.10 元）"},
     IncomeTaxCase{"LargerGain", "360", Holding::UnderTwoYears, "2600000", "", "", "", "176512.62",
-                  "所得的 20%（成交价减增值税后减增值税附加、原购价，882563.10 元）"},
+                  "所得的 20%（成交价减增值税及附加、原购价，882563.10 元）"},
     IncomeTaxCase{"Deductions", "140", Holding::UnderTwoYears, "1000000", "10000", "50000", "20000", "54866.02",
-                  "所得的 20%（成交价减增值税后减增值税附加、原购价、原契税、装修费用、贷款利息，274330.10 元）"},
+                  "所得的 20%（成交价减增值税及附加、原购价、原契税、装修费用、贷款利息，274330.10 元）"},
     IncomeTaxCase{"TwoYears", "140", Holding::TwoToFiveYears, "1000000", "", "", "", "80000.00",
                   "所得的 20%（成交价减原购价，400000.00 元）"},
     IncomeTaxCase{"Loss", "140", Holding::UnderTwoYears, "1500000", "", "", "", "0.00",
-                  "所得的 20%：成交价减增值税后减增值税附加、原购价后没有所得，不征"}),
+                  "所得的 20%：成交价减增值税及附加、原购价后没有所得，不征"}),
     [](const testing::TestParamInfo<IncomeTaxCase>& i) { return std::string(i.param.what); });
 // clang-format on
 

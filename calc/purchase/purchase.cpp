@@ -385,14 +385,14 @@ void taxesAndFees(PurchaseCost& out, const Evaluation& e, const PurchaseTexts& t
         }
         // 个人所得税 is of the 转让收入, the price without its 增值税.
         const std::int64_t proceeds = base - vatCents;
-        const std::string without = vatCents > 0 ? priceName + "减增值税后" : priceName;
+        const std::string without = vatCents > 0 ? "不含增值税的" + priceName : priceName;
         const bool exempt = t.holding == Holding::FiveYearsOrMore && t.onlyHome;
         if (exempt) {
             out.lines.push_back({"个人所得税", "满五唯一，免征", 0, true});
         } else if (sellerPrice) {
             // 20 % of what is left after the original price and the costs
             // the rule deducts; a sale at a loss pays none.
-            std::string deducted = vatCents > 0 ? "减增值税附加、原购价" : "减原购价";
+            std::string deducted = priceName + (vatCents > 0 ? "减增值税及附加、原购价" : "减原购价");
             std::int64_t gain = proceeds - surcharges - *sellerPrice;
             for (const auto& [name, amount] :
                  {std::pair<const char*, const std::optional<std::int64_t>&>{"原契税", originalDeedTax},
@@ -403,11 +403,10 @@ void taxesAndFees(PurchaseCost& out, const Evaluation& e, const PurchaseTexts& t
                     gain -= *amount;
                 }
             if (gain > 0)
-                out.lines.push_back({"个人所得税",
-                                     "所得的 20%（" + without + deducted + "，" + yuanText(gain, sep) + "）",
+                out.lines.push_back({"个人所得税", "所得的 20%（" + deducted + "，" + yuanText(gain, sep) + "）",
                                      percentOf(gain, percent(20)), true});
             else
-                out.lines.push_back({"个人所得税", "所得的 20%：" + without + deducted + "后没有所得，不征", 0, true});
+                out.lines.push_back({"个人所得税", "所得的 20%：" + deducted + "后没有所得，不征", 0, true});
         } else {
             out.lines.push_back({"个人所得税", "核定，" + without + "的 " + rateText(*incomeTax, sep),
                                  percentOf(proceeds, *incomeTax), true});
@@ -417,10 +416,10 @@ void taxesAndFees(PurchaseCost& out, const Evaluation& e, const PurchaseTexts& t
     // new home's price the developer's.
     {
         std::int64_t deedBase = base - vatCents;
-        std::string without;
+        std::string developerPart;
         if (!resale && developerVat && developerVat->mantissa > 0) {
             deedBase = base - taxWithin(base, *developerVat);
-            without = "，不含开发商增值税 " + rateText(*developerVat, sep);
+            developerPart = "，不含开发商增值税 " + rateText(*developerVat, sep);
         }
         const bool large = e.inputs.Area > 140;
         DecimalRate rate = percent(1);
@@ -434,7 +433,7 @@ void taxesAndFees(PurchaseCost& out, const Evaluation& e, const PurchaseTexts& t
         out.lines.insert(out.lines.begin(),
                          CostLine{"契税",
                                   homeCountName(t.count) + size + " " + rateText(rate, sep) + "（2024年12月1日起" +
-                                      (taxBase ? "，按计税价格" : "") + without + "）",
+                                      (taxBase ? "，按计税价格" : "") + developerPart + "）",
                                   percentOf(deedBase, rate), false});
     }
     if (!resale && maintenance) {
