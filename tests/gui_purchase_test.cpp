@@ -90,6 +90,28 @@ TEST_F(PurchaseTest, FromTheMenuAndFollowingThePlan)
         << result("EqualResult").toStdString();
 }
 
+// 城建税 by where the home is: the place chosen types its rate, the rate
+// typed shows its place, and the line follows.
+TEST_F(PurchaseTest, TheCityTaxFollowsThePlace)
+{
+    type({"10000", "140", "7", "360"});
+    chooseFromMenu();
+    ASSERT_NE(purchase(), nullptr);
+    auto* kind = child<QComboBox>(purchase(), QStringLiteral("KindCombo"));
+    kind->setCurrentIndex(kind->findData(int(calc::HomeKind::Resale)));
+    child<QComboBox>(purchase(), QStringLiteral("HoldingCombo"))->setCurrentIndex(0);  // 不满2年
+    auto* place = child<QComboBox>(purchase(), QStringLiteral("CityKindCombo"));
+    EXPECT_EQ(place->currentText(), QStringLiteral("市区（7%）"));
+    place->setFocus();
+    QTest::keyClick(place, Qt::Key_Down);
+    EXPECT_EQ(purchaseField("CityRateEdit")->text(), QStringLiteral("5"));
+    EXPECT_EQ(cost(QStringLiteral("城市维护建设税")), QStringLiteral("2038.84"));  // 5 % of 40,776.70
+    typeInto(purchaseField("CityRateEdit"), QStringLiteral("1"));
+    EXPECT_EQ(place->currentText(), QStringLiteral("其他地区（1%）"));
+    typeInto(purchaseField("CityRateEdit"), QStringLiteral("6"));
+    EXPECT_EQ(place->currentText(), QStringLiteral("其他税率"));
+}
+
 // A refused field is said where the figures are and by the field itself,
 // without a box in the way of typing.
 TEST_F(PurchaseTest, ARefusedFieldIsSaidInPlace)

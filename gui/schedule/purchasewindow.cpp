@@ -11,8 +11,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
+#include "calc/core/parse.h"
 #include "calc/purchase/purchasefields.h"
 #include "calc/schedule/text.h"
 #include "gui/scenariostore.h"
@@ -106,6 +108,22 @@ PurchaseWindow::PurchaseWindow(QWidget* owner) : QWidget(owner, Qt::Window), ui(
                 recompute();
             });
         });
+    // 城建税 by where the home is: a choice that types its rate, and follows
+    // the rate typed.
+    for (const auto& [place, rate] : {std::pair{"市区（7%）", "7"}, {"县城、镇（5%）", "5"}, {"其他地区（1%）", "1"}})
+        ui->CityKindCombo->addItem(QString::fromUtf8(place), QString::fromLatin1(rate));
+    ui->CityKindCombo->addItem(QStringLiteral("其他税率"), QString());
+    ui->CityKindCombo->setAccessibleDescription(
+        QStringLiteral("城市维护建设税按房屋所在地：市区7%、县城和镇5%、其他1%"));
+    connect(ui->CityKindCombo, &QComboBox::activated, this, [this](int index) {
+        if (const QString rate = ui->CityKindCombo->itemData(index).toString(); !rate.isEmpty())
+            ui->CityRateEdit->setText(rate);
+    });
+    connect(ui->CityRateEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const int found = ui->CityKindCombo->findData(fromCalc(calc::readAsNumber(text.toStdString(), separator_)));
+        const QSignalBlocker quiet(ui->CityKindCombo);
+        ui->CityKindCombo->setCurrentIndex(found >= 0 ? found : ui->CityKindCombo->count() - 1);
+    });
     ui->Notice->setStyleSheet(QStringLiteral("QLabel { color: #b3261e; }"));
 
     QTableWidget* table = ui->CostTable;
@@ -179,10 +197,11 @@ void PurchaseWindow::updateFields()
     ui->ThirdRateEdit->setEnabled(third);
     for (QWidget* w : {static_cast<QWidget*>(ui->HoldingCombo), static_cast<QWidget*>(ui->OnlyHomeCheck),
                        static_cast<QWidget*>(ui->VatRateEdit), static_cast<QWidget*>(ui->CityRateEdit),
-                       static_cast<QWidget*>(ui->EducationRateEdit), static_cast<QWidget*>(ui->LocalEducationRateEdit),
-                       static_cast<QWidget*>(ui->SellerPriceEdit), static_cast<QWidget*>(ui->IncomeTaxRateEdit),
-                       static_cast<QWidget*>(ui->OriginalDeedTaxEdit), static_cast<QWidget*>(ui->RenovationEdit),
-                       static_cast<QWidget*>(ui->SellerInterestEdit), static_cast<QWidget*>(ui->BuyerPaysCheck)})
+                       static_cast<QWidget*>(ui->CityKindCombo), static_cast<QWidget*>(ui->EducationRateEdit),
+                       static_cast<QWidget*>(ui->LocalEducationRateEdit), static_cast<QWidget*>(ui->SellerPriceEdit),
+                       static_cast<QWidget*>(ui->IncomeTaxRateEdit), static_cast<QWidget*>(ui->OriginalDeedTaxEdit),
+                       static_cast<QWidget*>(ui->RenovationEdit), static_cast<QWidget*>(ui->SellerInterestEdit),
+                       static_cast<QWidget*>(ui->BuyerPaysCheck)})
         w->setEnabled(resale);
     ui->MaintenanceEdit->setEnabled(!resale);
     ui->DeveloperVatRateEdit->setEnabled(!resale);
