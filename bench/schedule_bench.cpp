@@ -2,7 +2,7 @@
 // The schedule window at 169,350 periods: opening it (tables, totals and the
 // chart, until painted) and writing its CSV; the memory it takes on top of
 // the main window, as the growth of the process's peak. Opening a 方案 file
-// and the 方案对比 of four.
+// and the 方案对比 of four, 对账 of a bank's PDF and 购房成本.
 #include <fstream>
 #include <string>
 
@@ -22,6 +22,7 @@
 #include "gui/Unit1.h"
 #include "gui/schedule/bankfile.h"
 #include "gui/schedule/comparewindow.h"
+#include "gui/schedule/purchasewindow.h"
 #include "gui/schedule/scheduleexport.h"
 #include "gui/schedulewindow.h"
 #include "gui/shell/application.h"
@@ -107,9 +108,9 @@ void reconcilePdf(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const calc::BankSchedule bank = calc::readBankText(readBankFile(path).text.toStdString());
-        const calc::Reconciliation r = calc::reconcile(bank, calc::implyScenario(bank), s);
-        if (r.rows.size() != 360 || r.differing != 0)
+        // As the window does it: the file as text, then one evaluation.
+        const calc::BankReconciliation r = calc::reconcileBank(readBankFile(path).text.toStdString(), e);
+        if (r.comparison.rows.size() != 360 || r.comparison.differing != 0)
             state.SkipWithError("the PDF did not read back");
         benchmark::DoNotOptimize(r);
     }
@@ -187,6 +188,38 @@ void openScenarioFile(benchmark::State& state)
     window->close();
 }
 
+// 购房成本 of the dated 30-year 方案 (30 repricings, ten dated prepayments)
+// with every section asked for: the taxes of a 二手房 by its gain, what an
+// income carries, the real rate with fees, a quoted 月供's rate, prepaying
+// against investing with a 违约金; computed and shown.
+void purchaseDated(benchmark::State& state)
+{
+    forgetAppliedScenario();
+    TForm1 form(platform::systemPlatform());
+    const calc::Evaluation e =
+        calc::evaluate(calc::LoanTexts{"25000", "100", "7", "360"}, datedScenario(), calc::ScheduleMode::Exact, ".");
+    PurchaseWindow window(&form);
+    calc::PurchaseTexts t;
+    t.kind = calc::HomeKind::Resale;
+    t.holding = calc::Holding::UnderTwoYears;
+    t.sellerPrice = "2000000";
+    t.income = "30000";
+    t.lenderFee = "2000";
+    t.yearlyLenderFee = "100";
+    t.quotedPayment = "8000";
+    t.penaltyRate = "1";
+    window.setTexts(t);
+    window.show();
+    for (auto _ : state) {
+        window.setEvaluation(e, ".");
+        if (window.cost().plans[0].prepaying.empty())
+            state.SkipWithError("no prepaying line");
+        window.repaint();
+        QCoreApplication::processEvents();
+    }
+    forgetAppliedScenario();
+}
+
 // 方案对比 of four 30-year offers, computed again in the other mode and
 // shown: what toggling its 逐期取整到分 costs.
 void compareFour(benchmark::State& state)
@@ -217,6 +250,7 @@ BENCHMARK(openScenarioFile)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(reconcilePdf)->Name("Reconcile/Pdf360")->Unit(benchmark::kMillisecond);
 BENCHMARK(compareFour)->Name("CompareWindow/Four360")->Unit(benchmark::kMillisecond);
+BENCHMARK(purchaseDated)->Name("PurchaseWindow/Dated360")->Unit(benchmark::kMillisecond);
 BENCHMARK(applyRateChanges)->Name("ScheduleWindow/ApplyRateChanges360")->Unit(benchmark::kMillisecond);
 BENCHMARK(openWindow)->Name("ScheduleWindow/Open/169350")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(writeCsv)->Name("ScheduleWindow/Csv/169350")->Unit(benchmark::kMillisecond);

@@ -213,10 +213,10 @@ void PurchaseWindow::recompute()
         return;
     const calc::PurchaseTexts t = texts();
     savePurchaseTexts(t);
-    show(calc::purchaseCost(evaluation_, t, separator_));
+    showCost(calc::purchaseCost(evaluation_, t, separator_));
 }
 
-void PurchaseWindow::show(const calc::PurchaseCost& cost)
+void PurchaseWindow::showCost(const calc::PurchaseCost& cost)
 {
     cost_ = cost;
     // A field refused: said where the figures are, the field marked.

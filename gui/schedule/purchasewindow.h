@@ -37,7 +37,7 @@ public:
 private:
     void updateFields();
     void recompute();
-    void show(const calc::PurchaseCost& cost);
+    void showCost(const calc::PurchaseCost& cost);
 
     std::unique_ptr<Ui::PurchaseWindow> ui;
     calc::Evaluation evaluation_;
