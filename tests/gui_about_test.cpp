@@ -206,6 +206,12 @@ TEST_F(AboutTest, ScreenReadersHearTheBlockedWindow)
     EXPECT_FALSE(window->state().disabled);
 }
 
+// Where a key typed in the dialog goes: its focus, or the dialog itself.
+QWidget* focused(QWidget* dialog)
+{
+    return dialog->focusWidget() ? dialog->focusWidget() : dialog;
+}
+
 // How the dialog can be closed, and what the modal call returns.
 struct CloseCase {
     const char* how;
@@ -222,6 +228,10 @@ TEST_P(AboutCloseTest, ModalResult)
     bool stillOpen = false;
     withModal([&] { result = about->ShowModal(); },
               [&](QWidget*) {
+                  // Keys go to the active dialog's focus: on a loaded machine
+                  // the dialog may be shown before it is active.
+                  QApplication::setActiveWindow(about);
+                  EXPECT_TRUE(QTest::qWaitForWindowActive(about, kModalLimitMs / 2)) << GetParam().how;
                   GetParam().act(about);
                   // A way that closes it is waited for, however long a loaded
                   // machine takes (Enter presses the button with a short
@@ -245,11 +255,11 @@ TEST_P(AboutCloseTest, ModalResult)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Ways, AboutCloseTest, testing::Values(
-    CloseCase{"Enter", [](TaboutF* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Return); }, true},
-    CloseCase{"Alt+O", [](TaboutF* d) { QTest::keyClick(d->focusWidget(), Qt::Key_O, Qt::AltModifier); }, true},
+    CloseCase{"Enter", [](TaboutF* d) { QTest::keyClick(focused(d), Qt::Key_Return); }, true},
+    CloseCase{"Alt+O", [](TaboutF* d) { QTest::keyClick(focused(d), Qt::Key_O, Qt::AltModifier); }, true},
     CloseCase{"click", [](TaboutF* d) { QTest::mouseClick(child<QPushButton>(d, "BitBtn1"), Qt::LeftButton); }, true},
     CloseCase{"title bar", [](TaboutF* d) { d->close(); }, true},
-    CloseCase{"Esc", [](TaboutF* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); }, false}));
+    CloseCase{"Esc", [](TaboutF* d) { QTest::keyClick(focused(d), Qt::Key_Escape); }, false}));
 // clang-format on
 
 struct PlacementCase {
