@@ -16,13 +16,14 @@
 // The loan both 对账 test files hold banks' copies of: 600,000 yuan over 240
 // periods, LPR 3.5 % − 30 基点, drawn 2027-01-05, paid on the 15th (a first
 // period of 41 days), repriced every 1 January: LPR 3.3 % from 2028, inside
-// period 12 (17 days at the old rate).
+// period 12 (17 days at the old rate), each by the dates' own days.
 inline const calc::LoanTexts kBankLoan{"10000", "100", "6", "240"};
 inline calc::ScenarioTexts datedLpr()
 {
     calc::ScenarioTexts t = lpr("3.5", "-30");
     t.loanDate = calc::Date{2027, 1, 5};
     t.payDay = "15";
+    t.rules.days = calc::DayCount::Actual;
     t.repricing = calc::RepricingBasis::EveryJanuary;
     t.rateChanges = {{"2028", "3.3"}};
     return t;

@@ -21,6 +21,7 @@ calc::ScenarioTexts dated()
     calc::ScenarioTexts t = annual("3.6");
     t.loanDate = calc::Date{2027, 3, 10};
     t.payDay = "20";
+    t.rules.days = calc::DayCount::Actual;  // worked by hand with the dates' days
     return t;
 }
 
@@ -277,6 +278,7 @@ calc::ScenarioTexts largeLoanPrepaid()
     calc::ScenarioTexts t = lpr("3.5", "-30");
     t.loanDate = calc::Date{2026, 1, 23};
     t.payDay = "10";
+    t.rules.days = calc::DayCount::Actual;
     t.repricing = calc::RepricingBasis::EveryJanuary;
     t.rateChanges = {{"2027", "3.3"}};
     t.prepayments = {{"", "200000", false, "", "", "2028-03-05"}};

@@ -152,6 +152,7 @@ TEST(DateLabels, FollowTheReader)
         calc::ScenarioTexts t;
         t.loanDate = calc::Date{2027, 3, 10};
         t.payDay = c.payDay;
+        t.rules.days = calc::DayCount::Actual;
         t.repricing = calc::RepricingBasis::EveryJanuary;
         t.rateChanges = {{"２０２８", "3.3"}};
         calc::ScenarioTerms read;

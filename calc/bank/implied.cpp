@@ -209,6 +209,8 @@ LoanTexts impliedLoanTexts(const ImpliedScenario& implied, std::string& note)
 ScenarioTexts impliedScenarioTexts(const ImpliedScenario& implied)
 {
     ScenarioTexts t;
+    // The 放款日 and the repricing days are found by the dates' own days.
+    t.rules.days = DayCount::Actual;
     const auto rate = [](int bp) { return percentText(DecimalRate{bp, 2}, "."); };
     if (implied.rateFound) {
         t.rateKind = RateKind::Annual;

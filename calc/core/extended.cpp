@@ -44,6 +44,13 @@ std::int64_t roundHalfAway(Extended value)
     return boost::multiprecision::round(value).convert_to<std::int64_t>();
 }
 
+std::int64_t roundUp(Extended value)
+{
+    if (!(boost::multiprecision::abs(value) < kRoundLimit))
+        throw CalcError(kInvalidOperation);
+    return boost::multiprecision::ceil(value).convert_to<std::int64_t>();
+}
+
 bool isFinite(Extended value)
 {
     return boost::multiprecision::isfinite(value);
@@ -68,6 +75,13 @@ std::int64_t roundHalfAway(Extended value)
     if (!(std::fabs(value) < kRoundLimit))
         throw CalcError(kInvalidOperation);
     return std::llroundl(value);
+}
+
+std::int64_t roundUp(Extended value)
+{
+    if (!(std::fabs(value) < kRoundLimit))
+        throw CalcError(kInvalidOperation);
+    return static_cast<std::int64_t>(std::ceil(value));
 }
 
 bool isFinite(Extended value)

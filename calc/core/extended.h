@@ -51,6 +51,8 @@ std::int64_t truncToInt64(double value);
 // Rounds to the nearest integer, halves away from zero; outside ±2^62 the
 // invalid-operation error.
 std::int64_t roundHalfAway(Extended value);
+// Rounds up (toward +∞); the same range.
+std::int64_t roundUp(Extended value);
 
 bool isFinite(Extended value);
 

@@ -72,5 +72,33 @@ inline std::int64_t wideDivide(const WideProduct& x, std::int64_t d, bool round)
     return x.negative ? -static_cast<std::int64_t>(qLo) : static_cast<std::int64_t>(qLo);
 }
 
+// x + y for a magnitude x; y ≥ 0.
+inline WideProduct wideAdd(WideProduct x, std::uint64_t y)
+{
+    const std::uint64_t lo = x.lo + y;
+    x.hi += lo < x.lo ? 1 : 0;
+    x.lo = lo;
+    return x;
+}
+
+// The magnitude of x ÷ d, d > 0, truncated, and its remainder; the quotient
+// beyond 64 bits saturates.
+inline std::uint64_t wideDivMod(const WideProduct& x, std::uint64_t d, std::uint64_t& remainder)
+{
+    std::uint64_t qHi = 0, qLo = 0, r = 0;
+    for (int i = 127; i >= 0; --i) {
+        const std::uint64_t bit = i >= 64 ? (x.hi >> (i - 64)) & 1 : (x.lo >> i) & 1;
+        r = (r << 1) | bit;  // r < d < 2^63: no overflow
+        qHi = (qHi << 1) | (qLo >> 63);
+        qLo <<= 1;
+        if (r >= d) {
+            r -= d;
+            qLo |= 1;
+        }
+    }
+    remainder = r;
+    return qHi != 0 ? std::numeric_limits<std::uint64_t>::max() : qLo;
+}
+
 }  // namespace CALC_ABI
 }  // namespace calc

@@ -40,6 +40,9 @@ struct PartRate {
     // When a prepayment after the period before re-amortised the payment:
     // the payment at the old rate after it.
     std::optional<Money> afterPrepayment;
+    // The period keeps the payment its bill stated; the next is formed from
+    // the balance that bill planned.
+    bool billIssued = false;
 };
 
 struct LoanPart {
@@ -53,6 +56,7 @@ struct LoanPart {
     // A dated loan: the first period's days (0: a whole month like the rest).
     std::int32_t firstDays = 0;
     FirstPayment firstPayment = FirstPayment::ByDays;
+    BankRules rules;
 };
 
 // How one period's interest is charged: a whole month at one rate (月利率),
@@ -159,21 +163,35 @@ public:
                 plus(x.balance, y.balance), plus(x.prepayment, y.prepayment)};
     }
 
-    // The interest of balance over days [from, to) of a period, by days.
-    Amount interestOver(Amount balance, const PeriodDays& d, std::int32_t from, std::int32_t to) const
+    // The interest of balance over days [from, to) of a period, by days
+    // (charged: a whole-cent rule's carry moves on).
+    Amount interestOver(Amount balance, const PeriodDays& d, std::int32_t from, std::int32_t to, bool) const
     {
         return storeDouble(dayInterest(Extended(balance), d, from, to));
     }
+    Amount interestOver(Amount balance, const PeriodDays& d, std::int32_t from, std::int32_t to) const
+    {
+        return interestOver(balance, d, from, to, false);
+    }
+    // A whole month's interest at rate, not charged.
+    Amount monthInterest(Amount balance, const Rate& rate) const
+    {
+        return storeDouble(Extended(balance) * Extended(rate.monthly));
+    }
 
     // Period k's payment on balance; with shortened, the period whose
-    // principal covers the balance repays it and ends the loan.
-    Row pay(std::int64_t k, Amount& balance, bool shortened, bool& ended, const PeriodDays& d = {})
+    // principal covers the balance repays it and ends the loan. extra:
+    // interest of the period charged already (a prepayment's days), within
+    // the payment.
+    Row pay(std::int64_t k, Amount& balance, bool shortened, bool& ended, const PeriodDays& d = {}, Amount extra = 0)
     {
         const std::int64_t n = p_.periods;
         Row row;
         if (p_.plan == Plan::EqualInstalment) {
             row.interest =
                 d.whole() ? storeDouble(Extended(balance) * rate_) : interestOver(balance, d, d.from, d.days());
+            if (extra != 0)
+                row.interest = plus(row.interest, extra);
             // By its days, the first payment's principal is the regular one.
             const double regular = d.firstByDays ? storeDouble(Extended(balance) * rate_) : row.interest;
             row.principal = storeDouble(Extended(payment_) - Extended(regular));
@@ -196,7 +214,9 @@ public:
             // Period j of a segment pays principalBase + (base − (j − 1) × principal) × rate.
             const std::int64_t j = k - segmentStart_;
             const Extended before = Extended(base_) - Extended(j - 1) * Extended(principal_);
-            const Extended interest = d.whole() ? before * rate_ : dayInterest(before, d, d.from, d.days());
+            Extended interest = d.whole() ? before * rate_ : dayInterest(before, d, d.from, d.days());
+            if (extra != 0)
+                interest += Extended(extra);
             row.interest = storeDouble(interest);
             if (shortened && (k == n || covers(principal_, before))) {
                 row.principal = storeDouble(before);
@@ -253,15 +273,31 @@ public:
     }
 
     const Rate& rate() const { return current_; }
-    // From period k + 1 at rate, the loan ending in period end.
-    void reprice(Amount balance, std::int64_t k, const Rate& rate, std::int64_t end)
+    // The interest from now on is at rate, the loan ending in period end.
+    void setRate(const Rate& rate, std::int64_t)
     {
         current_ = rate;
         rate_ = Extended(rate.monthly);
         reformed_ = true;
-        if (p_.plan == Plan::EqualInstalment)
-            payment_ = equalPaymentAt(Extended(balance), static_cast<std::int32_t>(end - k), rate.monthly);
     }
+    // 等额法's payment from period k + 1 on repays balance by period end;
+    // own: with period k + 1's own interest.
+    void formPayment(Amount balance, std::int64_t k, std::int64_t end, std::optional<Amount> own = std::nullopt)
+    {
+        if (p_.plan != Plan::EqualInstalment)
+            return;
+        const auto n = static_cast<std::int32_t>(end - k);
+        payment_ = own ? paymentWithOwn(Extended(balance), Extended(*own), n, current_.monthly)
+                       : equalPaymentAt(Extended(balance), n, current_.monthly);
+    }
+    // From period k + 1 at rate, the loan ending in period end.
+    void reprice(Amount balance, std::int64_t k, const Rate& rate, std::int64_t end,
+                 std::optional<Amount> own = std::nullopt)
+    {
+        setRate(rate, end);
+        formPayment(balance, k, end, own);
+    }
+    Amount payment() const { return payment_; }
 
 private:
     // balance × Σ(monthly rate × days) ÷ 30: 日利率 = 年利率 ÷ 360.
@@ -294,9 +330,9 @@ public:
     explicit CentsRule(const LoanPart& p) : p_(p), current_(p.rate)
     {
         if (p.plan == Plan::EqualInstalment)
-            payment_ = toCents(equalPaymentAt(Extended(p.loan), p.periods, p.rate.monthly));
+            payment_ = toPaymentCents(Extended(equalPaymentAt(Extended(p.loan), p.periods, p.rate.monthly)) * 100);
         else
-            principal_ = roundHalfAway(divide(Extended(p.loanCents), Extended(p.periods)));
+            principal_ = toPaymentCents(divide(Extended(p.loanCents), Extended(p.periods)));
     }
 
     static Amount loanOf(const LoanPart& p) { return p.loanCents; }
@@ -319,30 +355,31 @@ public:
     }
 
     // The interest of balance over days [from, to) of a period, by days:
-    // balance × Σ(annual per cent × days) ÷ 36000, to the cent in integers.
+    // balance × Σ(annual per cent × days) ÷ 36000 in integers, to the cent
+    // by the rule; charge: the carried remainder moves on.
+    Amount interestOver(Amount balance, const PeriodDays& d, std::int32_t from, std::int32_t to, bool charge)
+    {
+        return over(balance, d, from, to, charge ? &carry_ : nullptr);
+    }
     Amount interestOver(Amount balance, const PeriodDays& d, std::int32_t from, std::int32_t to) const
     {
-        const auto [old, days] = d.split(from, to);
-        const DecimalRate now = annualPercent(current_);
-        DecimalRate sum{now.mantissa * days, now.scale};
-        if (old > 0) {
-            const DecimalRate before = annualPercent(*d.oldRate);
-            sum = addRates(sum, {before.mantissa * old, before.scale});
-        }
-        std::int64_t denominator = 36000;
-        for (int i = 0; i < sum.scale; ++i)
-            denominator *= 10;
-        return interestCents(balance, Rate{0, sum.mantissa, denominator});
+        return over(balance, d, from, to, nullptr);
+    }
+    Amount monthInterest(Amount balance, const Rate& rate) const
+    {
+        return cents(balance, rate.numerator, rate.denominator, nullptr);
     }
 
-    Row pay(std::int64_t k, Amount& balance, bool shortened, bool& ended, const PeriodDays& d = {})
+    Row pay(std::int64_t k, Amount& balance, bool shortened, bool& ended, const PeriodDays& d = {}, Amount extra = 0)
     {
         const bool equal = p_.plan == Plan::EqualInstalment;
         Row row;
-        row.interest = d.whole() ? interestCents(balance, current_) : interestOver(balance, d, d.from, d.days());
+        row.interest = d.whole() ? cents(balance, current_.numerator, current_.denominator, &carry_)
+                                 : interestOver(balance, d, d.from, d.days(), true);
+        row.interest += extra;
         // By its days, the first payment's principal is the regular one.
         const std::int64_t regular =
-            equal ? payment_ - (d.firstByDays ? interestCents(balance, current_) : row.interest) : principal_;
+            equal ? payment_ - (d.firstByDays ? monthInterest(balance, current_) : row.interest) : principal_;
         // The last period (of the term, or the end a rate change aimed at)
         // repays what is left. No period repays more than is left: a 等额法
         // principal that reaches the balance (缩短年限, or a payment rounded
@@ -364,7 +401,7 @@ public:
     Amount nextPayment(Amount balance, std::int64_t) const
     {
         const bool equal = p_.plan == Plan::EqualInstalment;
-        return equal ? payment_ : std::min(principal_, balance) + interestCents(balance, current_);
+        return equal ? payment_ : std::min(principal_, balance) + monthInterest(balance, current_);
     }
 
     void reamortise(Amount balance, std::int64_t k, std::optional<Amount> own = std::nullopt)
@@ -374,29 +411,93 @@ public:
         const auto remaining = static_cast<std::int32_t>(p_.periods - k);
         // The payment is computed on the balance in cents as a number.
         if (p_.plan == Plan::EqualInstalment)
-            payment_ = roundHalfAway(
+            payment_ = toPaymentCents(
                 Extended(own ? paymentWithOwn(Extended(balance), Extended(*own), remaining, current_.monthly)
                              : equalPaymentAt(Extended(balance), remaining, current_.monthly)));
         else
-            principal_ = roundHalfAway(divide(Extended(balance), Extended(remaining)));
+            principal_ = toPaymentCents(divide(Extended(balance), Extended(remaining)));
     }
 
     const Rate& rate() const { return current_; }
-    void reprice(Amount balance, std::int64_t k, const Rate& rate, std::int64_t end)
+    void setRate(const Rate& rate, std::int64_t end)
     {
         current_ = rate;
         end_ = end;  // the payment rounded to the cent leaves cents there
-        if (p_.plan == Plan::EqualInstalment)
-            payment_ = roundHalfAway(
-                Extended(equalPaymentAt(Extended(balance), static_cast<std::int32_t>(end - k), rate.monthly)));
     }
+    void formPayment(Amount balance, std::int64_t k, std::int64_t end, std::optional<Amount> own = std::nullopt)
+    {
+        if (p_.plan != Plan::EqualInstalment)
+            return;
+        const auto n = static_cast<std::int32_t>(end - k);
+        payment_ = toPaymentCents(Extended(own ? paymentWithOwn(Extended(balance), Extended(*own), n, current_.monthly)
+                                               : equalPaymentAt(Extended(balance), n, current_.monthly)));
+    }
+    void reprice(Amount balance, std::int64_t k, const Rate& rate, std::int64_t end,
+                 std::optional<Amount> own = std::nullopt)
+    {
+        setRate(rate, end);
+        formPayment(balance, k, end, own);
+    }
+    Amount payment() const { return payment_; }
 
 private:
+    // Every rate's exact value is a fraction of this (36000 × 10^14: the
+    // annual per cent's scale is at most 14), so the carried remainder
+    // of one period's interest adds to the next's.
+    static constexpr std::uint64_t kCarryDenominator = 3'600'000'000'000'000'000ULL;
+
+    Amount over(Amount balance, const PeriodDays& d, std::int32_t from, std::int32_t to, std::uint64_t* carry) const
+    {
+        const auto [old, days] = d.split(from, to);
+        const DecimalRate now = annualPercent(current_);
+        DecimalRate sum{now.mantissa * days, now.scale};
+        if (old > 0) {
+            const DecimalRate before = annualPercent(*d.oldRate);
+            sum = addRates(sum, {before.mantissa * old, before.scale});
+        }
+        std::int64_t denominator = 36000;
+        for (int i = 0; i < sum.scale; ++i)
+            denominator *= 10;
+        return cents(balance, sum.mantissa, denominator, carry);
+    }
+
+    // A payment (or 递减法's principal) in cents, by the rule.
+    std::int64_t toPaymentCents(Extended cents) const
+    {
+        return p_.rules.payment == PaymentRounding::Up ? roundUp(cents) : roundHalfAway(cents);
+    }
+
+    // balance × numerator ÷ denominator, to the cent by the rule; charged:
+    // the remainder carried on, into *carry.
+    std::int64_t cents(std::int64_t balance, std::int64_t numerator, std::int64_t denominator,
+                       std::uint64_t* carry) const
+    {
+        switch (p_.rules.interest) {
+        case InterestRounding::HalfAway: return interestCents(balance, Rate{0, numerator, denominator});
+        case InterestRounding::Truncate:
+            return numerator == 0 ? 0 : wideDivide(wideMul(balance, numerator), denominator, false);
+        case InterestRounding::TruncateCarry: break;
+        }
+        const auto d = static_cast<std::uint64_t>(denominator);
+        const std::uint64_t scale = kCarryDenominator / d;
+        if (balance < 0 || numerator < 0 || kCarryDenominator % d != 0 ||
+            static_cast<std::uint64_t>(numerator) > kCarryDenominator / scale)
+            return numerator == 0 ? 0 : wideDivide(wideMul(balance, numerator), denominator, false);
+        WideProduct exact = wideMul(balance, static_cast<std::int64_t>(static_cast<std::uint64_t>(numerator) * scale));
+        exact = wideAdd(exact, carry_);
+        std::uint64_t remainder = 0;
+        const std::uint64_t q = wideDivMod(exact, kCarryDenominator, remainder);
+        if (carry)
+            *carry = remainder;
+        return static_cast<std::int64_t>(q);
+    }
+
     LoanPart p_;
     Rate current_;
     std::int64_t end_ = 0;  // none until a rate change
     std::int64_t payment_ = 0;  // 等额法
     std::int64_t principal_ = 0;  // 递减法
+    std::uint64_t carry_ = 0;  // ÷ kCarryDenominator cents, below one cent
 };
 
 // Pays part p period by period, with pays (in paying order) after their
@@ -425,7 +526,8 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
     std::size_t nextRate = 0;
     std::int64_t prepaidAfter = -1;  // the last period a prepayment followed
     Amount carried = 0;  // interest a dated share did not cover, due at the next due date
-    std::optional<Amount> ownInterest;  // a split period's own interest, while its payment is formed
+    Amount deferred = 0;  // a prepayment's days' interest, charged within the next payment
+    bool prepaidOnce = false;
     result.rates.push_back({1, p.rate, 0, std::nullopt});
     rows.reserve(rows.size() + static_cast<std::size_t>(std::max(0, p.periods)));
     result.days.reserve(static_cast<std::size_t>(std::max(0, p.periods)));
@@ -447,10 +549,11 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
     };
     // After a prepayment left balance: 缩短年限 keeps the payment, 减少月供
     // spreads balance over the periods after period k.
-    const auto afterPrepayment = [&](std::int64_t k) {
+    // own: a split period's own interest, which the payment formed repays.
+    const auto afterPrepayment = [&](std::int64_t k, std::optional<Amount> own) {
         if (p.effect == PrepaymentEffect::ShortenTerm)
             shortened = true;
-        rule.reamortise(balance, k, ownInterest);
+        rule.reamortise(balance, k, own);
     };
     for (std::int64_t k = 1; k <= p.periods && !ended; ++k) {
         PeriodDays days;
@@ -458,6 +561,9 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
             days.span = p.firstDays;
             days.firstByDays = p.plan == Plan::EqualInstalment && p.firstPayment == FirstPayment::ByDays;
         }
+        // A change whose period's bill was issued before it: that bill's
+        // payment, and the interest it planned at the old rate.
+        std::optional<Amount> plannedInterest;
         for (; nextRate < p.changes.size() && p.changes[nextRate].from <= k; ++nextRate) {
             const PartRate& change = p.changes[nextRate];
             if (change.from < k || sameRate(change.rate, rule.rate()))
@@ -469,8 +575,22 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
             std::optional<Money> prepaidPayment;
             if (prepaidAfter == k - 1)
                 prepaidPayment = Rule::money(rule.nextPayment(balance, k));
-            rule.reprice(balance, k - 1, change.rate, endBefore(k));
-            result.rates.push_back({k, change.rate, change.oldDays, prepaidPayment});
+            const std::int64_t end = endBefore(k);
+            if (change.billIssued && p.plan == Plan::EqualInstalment) {
+                plannedInterest = rule.monthInterest(balance, rule.rate());
+                rule.setRate(change.rate, end);
+            } else {
+                // Formed with the split period's own interest, where the rules say so.
+                const bool own =
+                    change.oldDays > 0 && (p.rules.atRepricing == SplitPayment::WithOwnInterest ||
+                                           (p.rules.atRepricing == SplitPayment::OwnAfterPrepayment && prepaidOnce));
+                rule.setRate(change.rate, end);
+                std::optional<Amount> periodInterest;
+                if (own)
+                    periodInterest = rule.interestOver(balance, days, days.from, days.days());
+                rule.formPayment(balance, k - 1, end, periodInterest);
+            }
+            result.rates.push_back({k, change.rate, change.oldDays, prepaidPayment, change.billIssued});
         }
         // Prepayments on a date inside the period: each pays the interest
         // accrued on the balance since the period began (or the last such
@@ -493,8 +613,24 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
                 line.balance = balance;
                 continue;
             }
+            rule.interestOver(balance, days, days.from, on, true);  // charged: interest, its carry moved on
             days.from = on;
             line.interest = interest;
+            prepaidOnce = true;
+            if (p.rules.prepaymentInterest == PrepaymentInterest::NextDue && !pay.payOff &&
+                !Rule::covers(pay.amount, balance)) {
+                // All principal; the days' interest is charged within the
+                // next payment.
+                deferred = Rule::plus(deferred, interest);
+                line.interest = 0;
+                line.principal = pay.amount;
+                result.taken[next] = pay.amount;
+                result.accrued[next] = 0;
+                balance = Rule::minus(balance, pay.amount);
+                line.balance = balance;
+                paid = true;
+                continue;
+            }
             if (!pay.payOff && pay.amount < interest) {
                 // A share short of the part's interest pays interest only;
                 // the rest of it is charged at the next due date.
@@ -524,11 +660,20 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
         if (paid) {
             // The payment formed here repays the new balance and this
             // period's own interest, for the days left of it.
-            ownInterest = rule.interestOver(balance, days, days.from, days.days());
-            afterPrepayment(k - 1);
-            ownInterest.reset();
+            if (p.rules.afterPrepayment == SplitPayment::OnBalance)
+                afterPrepayment(k - 1, std::nullopt);
+            else
+                afterPrepayment(k - 1, Rule::plus(deferred, rule.interestOver(balance, days, days.from, days.days())));
         }
-        typename Rule::Row row = rule.pay(k, balance, shortened, ended, days);
+        const Amount before = balance;
+        typename Rule::Row row = rule.pay(k, balance, shortened, ended, days, deferred);
+        deferred = 0;
+        if (plannedInterest && !ended) {
+            // The issued bill planned its interest at the old rate: the next
+            // payment repays the balance it planned.
+            const Amount planned = Rule::minus(before, Rule::minus(row.payment, *plannedInterest));
+            rule.formPayment(planned, k, endBefore(k + 1));
+        }
         if (carried != 0) {
             row.interest = Rule::plus(row.interest, carried);
             row.payment = Rule::plus(row.payment, carried);
@@ -553,10 +698,11 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
                 result.taken[next] = amount;
                 balance = Rule::minus(balance, amount);
                 paid = true;
+                prepaidOnce = true;
             }
         }
         if (paid && !ended) {
-            afterPrepayment(k);
+            afterPrepayment(k, std::nullopt);
             prepaidAfter = k;
         }
         row.balance = balance;

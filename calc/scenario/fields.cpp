@@ -27,17 +27,27 @@ bool providentRow(const ScenarioTexts& texts, std::size_t row)
     return texts.combined && row < texts.rateChanges.size() && texts.rateChanges[row].provident;
 }
 
+// A change of the LPR 方案's 基点.
+bool spreadRow(const ScenarioTexts& texts, std::size_t row)
+{
+    return texts.rateKind == RateKind::Lpr && row < texts.rateChanges.size() && texts.rateChanges[row].basisPoints;
+}
+
 }  // namespace
 
 std::string rateChangeRateName(const ScenarioTexts& texts, std::size_t row)
 {
     if (providentRow(texts, row))
         return "公积金贷款年利率";
+    if (spreadRow(texts, row))
+        return "基点";
     return texts.rateKind == RateKind::Lpr ? "LPR" : "年利率";
 }
 
 std::string rateChangeLabel(const ScenarioTexts& texts, std::size_t row)
 {
+    if (spreadRow(texts, row) && !providentRow(texts, row))
+        return "基点";
     return texts.rateKind == RateKind::Lpr && !providentRow(texts, row) ? "LPR" : "年利率";
 }
 
@@ -166,6 +176,7 @@ std::string fieldName(const ScenarioTexts& texts, const ScenarioField& field)
     case F::RateChangeStart:
         return rateChangeRowName(field.row) + (texts.repricing == RepricingBasis::ByPeriod ? "的期数" : "的年份");
     case F::RateChangeRate: return rateChangeRowName(field.row) + "的" + rateChangeRateName(texts, field.row);
+    case F::RateChangeDate: return rateChangeRowName(field.row) + "的日期";
     default: return scalarFieldName(field.kind);
     }
 }
@@ -179,7 +190,20 @@ std::optional<Date> firstDueOf(const ScenarioTexts& texts, const std::string& se
 std::string repricingLabel(const ScenarioTexts& texts, std::size_t row, std::int32_t periods, const std::string& sep)
 {
     const RepricingBasis basis = texts.repricing;
-    if (basis == RepricingBasis::ByPeriod || row >= texts.rateChanges.size())
+    if (row >= texts.rateChanges.size())
+        return {};
+    // A change on a date of its own: the period that holds it.
+    if (texts.loanDate && !texts.rateChanges[row].date.empty()) {
+        const std::optional<LoanDates> dates = loanDates(texts, sep).dates;
+        const std::optional<Date> on = readDate(texts.rateChanges[row].date);
+        if (!dates || !on)
+            return {};
+        const std::int64_t k = dates->periodOf(*on);
+        if (k < 1 || k > periods)
+            return "不在还款期内";
+        return "第" + std::to_string(k) + "期起（" + dateText(*on) + "）";
+    }
+    if (basis == RepricingBasis::ByPeriod)
         return {};
     const std::string typed = readAsNumber(texts.rateChanges[row].start, sep);
     if (typed.empty())
@@ -194,7 +218,7 @@ std::string repricingLabel(const ScenarioTexts& texts, std::size_t row, std::int
         const std::optional<LoanDates> dates = loanDates(texts, sep).dates;
         if (!dates)
             return {};
-        const std::optional<RepricingDate> on = repricingDate(basis, *dates, year);
+        const std::optional<RepricingDate> on = repricingDate(basis, *dates, year, texts.rules.days);
         if (!on || !on->within(periods))
             return "不在还款期内";
         return "第" + std::to_string(on->period) + "期起（" + dateText(on->on) + "）";
@@ -213,7 +237,10 @@ std::string dateNotice(const std::string& name, const std::string& typed)
 std::string firstDaysLabel(const ScenarioTexts& texts, const std::string& sep)
 {
     const std::optional<Date> first = firstDueOf(texts, sep);
-    return first ? "按日期" + std::to_string(daysBetween(*texts.loanDate, *first)) + "天" : std::string();
+    if (!first)
+        return {};
+    const std::string days = std::to_string(countDays(texts.rules.days, *texts.loanDate, *first));
+    return (texts.rules.days == DayCount::Thirty360 ? "按30/360计" : "按日期") + days + "天";
 }
 
 std::string anniversaryLabel(const ScenarioTexts& texts)

@@ -146,6 +146,9 @@ void visitScenarioFields(Visitor& v, Texts& t)
         row.text(c.start, FieldInfo{.key = "start", .field = F::RateChangeStart});
         row.text(c.rate, FieldInfo{.key = "rate", .field = F::RateChangeRate});
         row.flag(c.provident, FieldInfo{.key = "provident"});
+        row.text(c.date, FieldInfo{.key = "date", .since = 3, .field = F::RateChangeDate});
+        row.flag(c.basisPoints, FieldInfo{.key = "basisPoints", .since = 3});
+        row.flag(c.billIssued, FieldInfo{.key = "billIssued", .since = 3});
     });
     // Version 2: a dated loan; its own fields follow the 放款日.
     v.date(t.loanDate, FieldInfo{.key = "loanDate",
@@ -183,6 +186,58 @@ void visitScenarioFields(Visitor& v, Texts& t)
                        .active = r::dated,
                        .names = {"days", "same"},
                        .labels = {"按实际天数", "与其他期相同"}});
+    // Version 3: the bank's rules. Files before it were computed by
+    // kVersion2Rules.
+    v.choice(
+        t.rules.days,
+        FieldInfo{.key = "dayCount",
+                  .since = 3,
+                  .widget = "DayCount",
+                  .help =
+                      "30/360：每月按30天、日利率为年利率÷360，整期利息为年利率÷12；实际天数：不足一期的部分按实际天数",
+                  .active = r::dated,
+                  .reshapes = true,
+                  .names = {"30/360", "actual"},
+                  .labels = {"30/360", "实际天数"}});
+    v.choice(t.rules.interest,
+             FieldInfo{.key = "interestRounding",
+                       .since = 3,
+                       .widget = "InterestRounding",
+                       .help = "按整分计算时每期利息取到分的方式；截尾并结转：截去的零头累计到以后各期",
+                       .names = {"round", "truncate", "carry"},
+                       .labels = {"四舍五入", "截尾", "截尾并结转"}});
+    v.choice(t.rules.payment, FieldInfo{.key = "paymentRounding",
+                                        .since = 3,
+                                        .widget = "PaymentRounding",
+                                        .help = "按整分计算时月供（递减法为每月本金）取到分的方式",
+                                        .names = {"round", "up"},
+                                        .labels = {"四舍五入", "向上取分"}});
+    v.choice(
+        t.rules.prepaymentInterest,
+        FieldInfo{
+            .key = "prepaymentInterest",
+            .since = 3,
+            .widget = "PrepaymentInterest",
+            .help =
+                "按日期提前还款时，上一还款日以来的利息：随提前还款先付，或提前还款全部还本金、利息在下一还款日收取",
+            .active = r::dated,
+            .names = {"first", "next"},
+            .labels = {"随提前还款先付", "计入下一期"}});
+    v.choice(t.rules.afterPrepayment,
+             FieldInfo{.key = "afterPrepayment",
+                       .since = 3,
+                       .widget = "AfterPrepayment",
+                       .help = "按日期提前还款后新月供的算法：按剩余本金，或连同当期利息一起摊还",
+                       .active = r::dated,
+                       .names = {"balance", "own"},
+                       .labels = {"按剩余本金", "计入当期利息"}});
+    v.choice(t.rules.atRepricing, FieldInfo{.key = "atRepricing",
+                                            .since = 3,
+                                            .widget = "AtRepricing",
+                                            .help = "重定价日在一期之中时新月供的算法",
+                                            .active = r::dated,
+                                            .names = {"balance", "own", "ownAfterPrepayment"},
+                                            .labels = {"按剩余本金", "计入当期利息", "首次提前还款后计入当期利息"}});
 }
 
 // The newest version of the record: the latest any field was added in.

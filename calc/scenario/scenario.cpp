@@ -154,7 +154,7 @@ std::vector<amortise::PartRate> partChanges(const std::vector<RateChange>& chang
     std::vector<amortise::PartRate> out;
     for (const RateChange& c : changes)
         if (c.provident == provident)
-            out.push_back({c.fromPeriod, c.rate, c.oldDays, {}});
+            out.push_back({c.fromPeriod, c.rate, c.oldDays, {}, c.billIssued});
     return out;
 }
 
@@ -262,7 +262,8 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
                                   t.effect,
                                   partChanges(t.rateChanges, false),
                                   t.dates ? t.firstDays : 0,
-                                  t.firstPayment};
+                                  t.firstPayment,
+                                  t.rules};
     const Amount wholeLoan = Rule::fromCents(loanCents);
     // A dated loan's schedules know their due dates and how each period's
     // interest was charged.
@@ -341,12 +342,14 @@ Built buildWhole(Plan plan, const TLoanInputs& in, const TLoanFigures& f, const 
 
 // A prepayment on date: after the period before the one that holds it, the
 // days into that one (none on a due date: after that period, as typed).
-void placeOnDate(Prepayment& p, Date date, const LoanDates& dates)
+void placeOnDate(Prepayment& p, Date date, const LoanDates& dates, DayCount rule)
 {
     const std::int64_t k = dates.periodOf(date);
     p.date = date;
     p.afterPeriod = static_cast<std::int32_t>(k - 1);
-    p.days = static_cast<std::int32_t>(daysBetween(dates.due(k - 1), date));
+    // 30E/360 counts a date on the 31st as the 30th: still a day into it.
+    const Date start = dates.due(k - 1);
+    p.days = date == start ? 0 : static_cast<std::int32_t>(std::max<std::int64_t>(1, countDays(rule, start, date)));
 }
 
 // Cents no more than the loan's whole yuan (which may pass 64 bits in cents).
@@ -470,7 +473,7 @@ bool readDates(FieldReader& read, ScenarioTerms& t)
         }
         const LoanDates dates = *reading.dates;
         const Date loanDate = dates.loanDate;
-        t.firstDays = static_cast<std::int32_t>(daysBetween(loanDate, dates.firstDue));
+        t.firstDays = static_cast<std::int32_t>(countDays(t.rules.days, loanDate, dates.firstDue));
         if (!texts.firstDays.empty()) {
             const std::string name = read.field(F::FirstDays);
             if (!read.integer(name, texts.firstDays, t.firstDays))
@@ -514,7 +517,7 @@ bool readPrepayments(FieldReader& read, const TLoanInputs& inputs, ScenarioTerms
             if (!(t.dates->loanDate < *date) || !(*date < last))
                 return read.fail(name + "必须在放款日" + dateText(t.dates->loanDate) + "之后、最后一期" +
                                  dateText(last) + "之前");
-            placeOnDate(p, *date, *t.dates);
+            placeOnDate(p, *date, *t.dates, t.rules.days);
         } else {
             const std::string period = read.field(F::PrepaymentPeriod, i);
             if (!read.integer(period, typed.afterPeriod, p.afterPeriod))
@@ -555,11 +558,27 @@ bool readPrepayments(FieldReader& read, const TLoanInputs& inputs, ScenarioTerms
             Prepayment once = p;
             once.afterPeriod = p.afterPeriod + n * every;
             if (date)
-                placeOnDate(once, addMonths(*date, std::int64_t(n) * every, date->day), *t.dates);
+                placeOnDate(once, addMonths(*date, std::int64_t(n) * every, date->day), *t.dates, t.rules.days);
             once.occurrence = times > 1 ? n + 1 : 0;
             t.prepayments.push_back(once);
         }
     }
+    return true;
+}
+
+// Where a rate change takes effect in a dated loan: the period that holds
+// on, after oldDays of it at the old rate.
+bool placeChange(FieldReader& read, const std::string& name, Date on, const ScenarioTerms& t, std::int32_t periods,
+                 RateChange& c)
+{
+    const std::int64_t k = t.dates->periodOf(on);
+    const std::int64_t oldDays = k >= 1 ? countDays(t.rules.days, t.dates->due(k - 1), on) : 0;
+    if (k < 1 || k > periods || (k == 1 && oldDays <= 0))
+        return read.fail(name + dateText(on) + "不在放款日" + dateText(t.dates->loanDate) + "之后、最后一期" +
+                         dateText(t.dates->due(periods)) + "之前");
+    c.fromPeriod = static_cast<std::int32_t>(k);
+    c.oldDays = static_cast<std::int32_t>(std::clamp<std::int64_t>(oldDays, 0, k == 1 ? t.firstDays : 30));
+    c.date = on;
     return true;
 }
 
@@ -573,15 +592,28 @@ bool readRateChanges(FieldReader& read, const TLoanInputs& inputs, const Decimal
         return read.fail("利率调整最多" + std::to_string(kMaxScenarioRows) + "次（现有" +
                          std::to_string(texts.rateChanges.size()) + "次）");
     }
+    // Each row's value as typed: an LPR, a 年利率 or a 基点.
+    std::vector<DecimalRate> values(texts.rateChanges.size());
     for (std::size_t i = 0; i < texts.rateChanges.size(); ++i) {
         const RateChangeTexts& typed = texts.rateChanges[i];
         RateChange c;
         c.row = i;
         c.provident = t.combined && typed.provident;
+        const bool spread = !c.provident && texts.rateKind == RateKind::Lpr && typed.basisPoints;
         const std::string start = read.field(F::RateChangeStart, i);
         if (inputs.Periods < 2)
             return read.fail("按揭期数少于2期，不能调整利率");
-        if (texts.repricing == RepricingBasis::ByPeriod) {
+        if (!typed.date.empty()) {
+            // On a date of its own, between repricings.
+            const std::string name = read.field(F::RateChangeDate, i);
+            if (!t.dates)
+                return read.fail(name + "需要先填写放款日");
+            const std::optional<Date> on = readDate(typed.date);
+            if (!on)
+                return read.fail(name + "“" + typed.date + "”不是有效的日期（如2023-09-25）");
+            if (!placeChange(read, name, *on, t, inputs.Periods, c))
+                return false;
+        } else if (texts.repricing == RepricingBasis::ByPeriod) {
             if (!read.integer(start, typed.start, c.fromPeriod))
                 return false;
             if (c.fromPeriod < 2 || c.fromPeriod > inputs.Periods)
@@ -592,7 +624,7 @@ bool readRateChanges(FieldReader& read, const TLoanInputs& inputs, const Decimal
             std::int32_t year = 0;
             if (!read.integer(start, typed.start, year))
                 return false;
-            const std::optional<RepricingDate> on = repricingDate(texts.repricing, *t.dates, year);
+            const std::optional<RepricingDate> on = repricingDate(texts.repricing, *t.dates, year, t.rules.days);
             const Date last = t.dates->due(inputs.Periods);
             // The year is the loan's last, but its repricing date falls after the last due date.
             if (on && year == last.year && last < on->on)
@@ -605,7 +637,7 @@ bool readRateChanges(FieldReader& read, const TLoanInputs& inputs, const Decimal
             const std::int64_t k = on->period;
             const std::int64_t oldDays = on->oldDays;
             c.fromPeriod = static_cast<std::int32_t>(k);
-            c.oldDays = static_cast<std::int32_t>(std::min<std::int64_t>(oldDays, k == 1 ? t.firstDays : 30));
+            c.oldDays = static_cast<std::int32_t>(std::clamp<std::int64_t>(oldDays, 0, k == 1 ? t.firstDays : 30));
             c.date = on->on;
         } else {
             if (!texts.firstMonth)
@@ -625,18 +657,19 @@ bool readRateChanges(FieldReader& read, const TLoanInputs& inputs, const Decimal
             }
             c.fromPeriod = *k;
         }
+        c.billIssued = typed.billIssued;
         const std::string name = read.field(F::RateChangeRate, i);
         DecimalRate r;
-        if (!c.provident && texts.rateKind == RateKind::Lpr) {
-            // The 方案's 基点 keep applying.
-            if (!read.rate(name, typed.rate, r) || !read.rateRange(name + "加基点", r, lprPoints))
-                return false;
-            c.rate = rateOf(r, lprPoints);
-        } else {
-            if (!read.rate(name, typed.rate, r) || !read.rateRange(name, r))
+        if (!read.rate(name, typed.rate, r))
+            return false;
+        if (c.provident || texts.rateKind != RateKind::Lpr) {
+            if (!read.rateRange(name, r))
                 return false;
             c.rate = rateOf(r);
+        } else if (spread && (r.scale > kMaxRateDigits - 2)) {
+            return read.fail(name + FieldReader::quoted(typed.rate, readAsNumber(typed.rate, sep)) + "不是有效的数");
         }
+        values[i] = r;
         // Two rows of a part from the same period: one would be ignored.
         const auto same = std::find_if(t.rateChanges.begin(), t.rateChanges.end(), [&c](const RateChange& x) {
             return x.fromPeriod == c.fromPeriod && x.provident == c.provident;
@@ -649,10 +682,25 @@ bool readRateChanges(FieldReader& read, const TLoanInputs& inputs, const Decimal
         }
         t.rateChanges.push_back(c);
     }
-    std::stable_sort(t.rateChanges.begin(), t.rateChanges.end(),
-                     [](const RateChange& a, const RateChange& b) { return a.fromPeriod < b.fromPeriod; });
-    std::stable_sort(t.rateChanges.begin(), t.rateChanges.end(),
-                     [](const RateChange& a, const RateChange& b) { return a.fromPeriod < b.fromPeriod; });
+    std::stable_sort(t.rateChanges.begin(), t.rateChanges.end(), [](const RateChange& a, const RateChange& b) {
+        return a.fromPeriod != b.fromPeriod ? a.fromPeriod < b.fromPeriod : a.oldDays < b.oldDays;
+    });
+    // An LPR 方案's commercial rate from each change on: the LPR and the
+    // 基点 in force then, each the latest typed.
+    if (texts.rateKind == RateKind::Lpr) {
+        DecimalRate lpr = *parseRate(readAsNumber(texts.lpr, sep), sep);
+        DecimalRate points = lprPoints;
+        for (RateChange& c : t.rateChanges) {
+            if (c.provident)
+                continue;
+            const bool spread = texts.rateChanges[c.row].basisPoints;
+            (spread ? points : lpr) = spread ? basisPointsAsPercent(values[c.row]) : values[c.row];
+            const std::string name = read.field(F::RateChangeRate, c.row);
+            if (!read.rateRange(spread ? "LPR加" + name : name + "加基点", lpr, points))
+                return false;
+            c.rate = rateOf(lpr, points);
+        }
+    }
     return true;
 }
 
@@ -682,6 +730,9 @@ bool readScenarioTerms(const ScenarioTexts& texts, const TLoanInputs& inputs, co
 {
     FieldReader read{texts, sep, notice, {}};
     ScenarioTerms t;
+    t.rules = texts.rules;
+    if (t.rules.afterPrepayment == SplitPayment::OwnAfterPrepayment)
+        t.rules.afterPrepayment = SplitPayment::WithOwnInterest;
     DecimalRate lprPoints;  // 基点 as per cent
     if (!readRate(read, t, lprPoints) || !readCombined(read, figures, t) || !readDates(read, t) ||
         !readPrepayments(read, inputs, t) || !readRateChanges(read, inputs, lprPoints, t)) {
@@ -737,14 +788,20 @@ DatesReading loanDates(const ScenarioTexts& texts, const std::string& sep)
     return out;
 }
 
-std::optional<RepricingDate> repricingDate(RepricingBasis basis, const LoanDates& dates, std::int32_t year)
+std::int64_t countDays(DayCount rule, Date a, Date b)
+{
+    return rule == DayCount::Thirty360 ? days360(a, b) : daysBetween(a, b);
+}
+
+std::optional<RepricingDate> repricingDate(RepricingBasis basis, const LoanDates& dates, std::int32_t year,
+                                           DayCount days)
 {
     if (year < 1 || year > 9999)
         return std::nullopt;
     RepricingDate r;
     r.on = basis == RepricingBasis::EveryJanuary ? Date{year, 1, 1} : anniversary(dates.loanDate, year);
     r.period = dates.periodOf(r.on);
-    r.oldDays = r.period >= 1 ? daysBetween(dates.due(r.period - 1), r.on) : 0;
+    r.oldDays = r.period >= 1 ? countDays(days, dates.due(r.period - 1), r.on) : 0;
     return r;
 }
 

@@ -170,14 +170,54 @@ enum class RepricingBasis { ByPeriod, EveryJanuary, EveryAnniversary };
 // days (its principal the regular one), or as every other (its principal
 // what the days' interest leaves).
 enum class FirstPayment { ByDays, SameAsOthers };
+// The rules a bank forms its figures by, where banks differ; the first of
+// each is a new 方案's.
+// 计息天数: every part of a period by 30E/360 (a whole period 年利率 ÷ 12), or
+// a part by its actual days (the days before a repricing date inside a
+// period actual, the rest of its 30 at the new rate; the first period its
+// actual days), as version-2 files did.
+enum class DayCount { Thirty360, Actual };
+// 利息取整 (whole cents): half away from zero; truncated; truncated with the
+// remainder carried (the interest charged up to any period is the exact
+// interest accrued up to it, truncated).
+enum class InterestRounding { HalfAway, Truncate, TruncateCarry };
+// 月供取整 (whole cents; 递减法's principal): half away from zero, or up.
+enum class PaymentRounding { HalfAway, Up };
+// 提前还款的当期利息: a dated prepayment pays the interest accrued first
+// (the rest principal), or is all principal and those days are charged at
+// the next due date (on the old balance for them, the new one after).
+enum class PrepaymentInterest { PaidFirst, NextDue };
+// The payment formed in a period split by a date: 按剩余本金 the annuity of
+// the balance before it; 计入当期利息 the payment whose payments from that
+// period on repay the balance and the period's own interest; or 按剩余本金
+// until the first prepayment and 计入当期利息 from it on.
+enum class SplitPayment { OnBalance, WithOwnInterest, OwnAfterPrepayment };
+struct BankRules {
+    DayCount days = DayCount::Thirty360;
+    InterestRounding interest = InterestRounding::HalfAway;
+    PaymentRounding payment = PaymentRounding::HalfAway;
+    PrepaymentInterest prepaymentInterest = PrepaymentInterest::PaidFirst;
+    SplitPayment afterPrepayment = SplitPayment::WithOwnInterest;  // OwnAfterPrepayment reads as WithOwnInterest
+    SplitPayment atRepricing = SplitPayment::OnBalance;
+    bool operator==(const BankRules&) const = default;
+};
+// The rules version-2 files and settings were computed by.
+inline constexpr BankRules kVersion2Rules{DayCount::Actual};
+
 struct RateChangeTexts {
     RateChangeTexts(std::string start = {}, std::string rate = {}, bool provident = false)
         : start(std::move(start)), rate(std::move(rate)), provident(provident)
     {
     }
     std::string start;  // 期数, or 年份 when repricing by date
-    std::string rate;  // per cent: 年利率, or LPR with the rate kind LPR
+    std::string rate;  // per cent: 年利率, or LPR with the rate kind LPR; 基点 for a 基点 change
     bool provident = false;  // a combined loan's provident part
+    // A dated loan: the change takes effect on this date instead of start's.
+    std::string date;
+    // With the rate kind LPR: rate is the new 基点, the LPR stays.
+    bool basisPoints = false;
+    // 当期账单已出: it took effect after its period's bill was issued.
+    bool billIssued = false;
     bool operator==(const RateChangeTexts&) const = default;
 };
 // The panel's fields as typed: the one record of a 方案 that the panel, the
@@ -204,6 +244,7 @@ struct ScenarioTexts {
     std::optional<Date> firstDue;
     std::string firstDays;
     FirstPayment firstPayment = FirstPayment::ByDays;
+    BankRules rules;
     bool operator==(const ScenarioTexts&) const = default;
 };
 
@@ -230,6 +271,7 @@ struct RateChange {
     // 0 when the period is at the new rate whole.
     std::int32_t oldDays = 0;
     std::optional<Date> date;  // the repricing date, for a dated loan
+    bool billIssued = false;  // the period keeps the payment its bill stated
 };
 
 // The first period at the rate of year's repricing, for a loan whose first
@@ -257,10 +299,16 @@ struct ScenarioTerms {
     std::optional<LoanDates> dates;
     std::int32_t firstDays = 0;
     FirstPayment firstPayment = FirstPayment::ByDays;
+    BankRules rules;
 
     // A combined loan, prepayments, rate changes or dates: the rows are built
     // one by one and kept.
-    bool keptWhole() const { return combined || !prepayments.empty() || !rateChanges.empty() || dates; }
+    // So are the rules' roundings other than half away from zero.
+    bool keptWhole() const
+    {
+        return combined || !prepayments.empty() || !rateChanges.empty() || dates ||
+               rules.interest != InterestRounding::HalfAway || rules.payment != PaymentRounding::HalfAway;
+    }
     // The default: the plain schedule of buildSchedule.
     bool isDefault() const { return rate.monthly == MonthlyRate && !keptWhole(); }
 };
@@ -295,7 +343,8 @@ struct ScenarioField {
         PayDay,
         FirstDue,
         FirstDays,
-        PrepaymentDate
+        PrepaymentDate,
+        RateChangeDate
     };
     Kind kind = None;
     std::size_t row = 0;
@@ -332,7 +381,11 @@ struct RepricingDate {
     bool within(std::int32_t periods) const { return period >= 1 && period <= periods && (period > 1 || oldDays > 0); }
 };
 // None for a year no date has (before 1 or after 9999).
-std::optional<RepricingDate> repricingDate(RepricingBasis basis, const LoanDates& dates, std::int32_t year);
+std::optional<RepricingDate> repricingDate(RepricingBasis basis, const LoanDates& dates, std::int32_t year,
+                                           DayCount days);
+
+// The days from a (counted) to b (not counted) by the rule.
+std::int64_t countDays(DayCount rule, Date a, Date b);
 
 // Above this annual rate, in per cent, a rate is asked to be confirmed: no
 // Chinese housing loan has one, a slip of the finger ("35" for "3.5") does.

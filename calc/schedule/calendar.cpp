@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/schedule/calendar.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -117,6 +118,12 @@ std::string dateText(Date d)
 std::int64_t daysBetween(Date a, Date b)
 {
     return (daysOf(b) - daysOf(a)).count();
+}
+
+std::int64_t days360(Date a, Date b)
+{
+    return 360 * (std::int64_t(b.year) - a.year) + 30 * (b.month - a.month) +
+           (std::min(b.day, 30) - std::min(a.day, 30));
 }
 
 Date addDays(Date date, std::int64_t days)

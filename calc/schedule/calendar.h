@@ -48,6 +48,9 @@ std::optional<Date> readDate(const std::string& typed);
 std::string dateText(Date date);
 // Days from a (counted) to b (not counted): 2027-03-10 → 2027-04-20 is 41.
 std::int64_t daysBetween(Date a, Date b);
+// The days from a to b as banks count by 30E/360: every month 30 days, the
+// 31st counted as the 30th. 2021-12-27 → 2022-01-01 is 4.
+std::int64_t days360(Date a, Date b);
 // The date days after date (negative: before).
 Date addDays(Date date, std::int64_t days);
 // The day of month in year-month, or the month's last day where it has

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bank's own rules, held against a real bank's bill to the cent.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "bank_bill.h"
+#include "calc/core/parse.h"
+#include "calc/scenario/scenario.h"
+#include "calc_support.h"
+
+namespace {
+
+// 900,000 over 360 periods.
+const calc::LoanTexts kBillLoan{"15000", "100", "6", "360"};
+
+// The bill's loan as its borrower enters it, with the bank's rules.
+calc::ScenarioTexts billScenario()
+{
+    calc::ScenarioTexts t = lpr("4.65", "98");
+    t.loanDate = calc::Date{2021, 7, 27};
+    t.payDay = "27";
+    t.repricing = calc::RepricingBasis::EveryJanuary;
+    calc::RateChangeTexts september("", "0");
+    september.date = "2023-09-25";
+    september.basisPoints = true;
+    september.billIssued = true;
+    calc::RateChangeTexts october("", "-30");
+    october.date = "2024-10-25";
+    october.basisPoints = true;
+    t.rateChanges = {{"2023", "4.30"}, september, {"2024", "4.20"}, october, {"2025", "3.60"}, {"2026", "3.50"}};
+    t.prepayments = {{"", "100000", false, "", "", "2025-08-04"}, {"", "150000", false, "", "", "2026-08-19"}};
+    t.effect = Lower;
+    t.rules = {calc::DayCount::Thirty360,           calc::InterestRounding::TruncateCarry,
+               calc::PaymentRounding::Up,           calc::PrepaymentInterest::NextDue,
+               calc::SplitPayment::WithOwnInterest, calc::SplitPayment::OwnAfterPrepayment};
+    return t;
+}
+
+struct BillLine {
+    std::string date;
+    std::int64_t payment = 0, principal = 0, interest = 0, balance = 0;
+    bool operator==(const BillLine&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const BillLine& l)
+{
+    return out << l.date << " " << calc::formatCents(l.payment, ".") << " " << calc::formatCents(l.principal, ".")
+               << " " << calc::formatCents(l.interest, ".") << " " << calc::formatCents(l.balance, ".");
+}
+
+std::vector<BillLine> bankLines()
+{
+    std::vector<BillLine> lines;
+    std::istringstream in(kBankBill2021);
+    std::string text;
+    std::getline(in, text);  // the heading
+    const auto cents = [](const std::string& yuan) { return calc::readAmount(yuan, ".").cents; };
+    while (std::getline(in, text)) {
+        std::vector<std::string> cell;
+        std::istringstream fields(text);
+        for (std::string f; std::getline(fields, f, ',');)
+            cell.push_back(f);
+        lines.push_back({cell[0], cents(cell[1]), cents(cell[2]), cents(cell[3]), cents(cell[4])});
+    }
+    return lines;
+}
+
+// The 方案's lines as the bill states them: a prepayment line's payment is
+// what it paid.
+std::vector<BillLine> ourLines(const calc::ScenarioTexts& texts)
+{
+    const Loan l = loan(kBillLoan);
+    const calc::ScenarioOutcome out = calc::buildPlan(Equal, Cents, l.inputs, l.figures, terms(texts, l), ".");
+    std::vector<BillLine> lines;
+    const calc::PlanBuilt* built = out.built();
+    EXPECT_TRUE(built) << (out.refused() ? out.refused()->notice : out.failed() ? out.failed()->error : "");
+    if (!built)
+        return lines;
+    const calc::Schedule& s = built->schedule;
+    for (std::int64_t i = 0; i < s.lineCount() && lines.size() < bankLines().size(); ++i) {
+        const calc::ScheduleRow r = s.line(i);
+        lines.push_back({calc::dateText(*r.date), r.prepaymentLine ? r.prepayment.wholeCents() : r.payment.wholeCents(),
+                         r.principal.wholeCents(), r.interest.wholeCents(), r.balance.wholeCents()});
+    }
+    return lines;
+}
+
+TEST(BankBill, EveryLineComesOutToTheCent)
+{
+    const std::vector<BillLine> bank = bankLines();
+    const std::vector<BillLine> ours = ourLines(billScenario());
+    ASSERT_EQ(bank.size(), 64u);
+    ASSERT_EQ(ours.size(), bank.size());
+    int equal = 0;
+    for (std::size_t i = 0; i < bank.size(); ++i) {
+        EXPECT_EQ(ours[i], bank[i]) << "line " << i + 1;
+        equal += ours[i] == bank[i] ? 1 : 0;
+    }
+    EXPECT_EQ(equal, 64);
+}
+
+// Each rule switched back to today's choice changes the bill from the line
+// that first shows it, and no line before.
+struct RuleCase {
+    const char* name;
+    void (*undo)(calc::ScenarioTexts&);
+    std::size_t firstChanged;  // from 1
+    BillLine line;  // as it then comes out
+};
+
+class BankRuleTest : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(BankRuleTest, ChangesTheLinesThatShowIt)
+{
+    const RuleCase& c = GetParam();
+    calc::ScenarioTexts texts = billScenario();
+    c.undo(texts);
+    const std::vector<BillLine> bank = bankLines();
+    const std::vector<BillLine> ours = ourLines(texts);
+    std::size_t first = 0;
+    while (first < ours.size() && ours[first] == bank[first])
+        ++first;
+    ASSERT_LT(first, ours.size());
+    EXPECT_EQ(first + 1, c.firstChanged);
+    EXPECT_EQ(ours[first], c.line);
+}
+
+using T = calc::ScenarioTexts;
+INSTANTIATE_TEST_SUITE_P(
+    Bill, BankRuleTest,
+    testing::Values(RuleCase{"ActualDays",
+                             [](T& t) { t.rules.days = calc::DayCount::Actual; },
+                             1,
+                             {"2021-08-27", 532450, 96125, 436325, 89903875}},
+                    RuleCase{"InterestRounded",
+                             [](T& t) { t.rules.interest = calc::InterestRounding::HalfAway; },
+                             3,
+                             {"2021-10-27", 518375, 97029, 421346, 89710270}},
+                    RuleCase{"InterestTruncated",
+                             [](T& t) { t.rules.interest = calc::InterestRounding::Truncate; },
+                             4,
+                             {"2021-11-27", 518375, 97485, 420890, 89612784}},
+                    RuleCase{"PaymentRounded",
+                             [](T& t) { t.rules.payment = calc::PaymentRounding::HalfAway; },
+                             27,
+                             {"2023-10-27", 448645, 135865, 312780, 87151523}},
+                    RuleCase{"InterestPaidWithThePrepayment",
+                             [](T& t) { t.rules.prepaymentInterest = calc::PrepaymentInterest::PaidFirst; },
+                             49,
+                             {"2025-08-04", 10000000, 9946102, 53898, 74051237}},
+                    RuleCase{"PaymentOnTheBalanceAfterAPrepayment",
+                             [](T& t) { t.rules.afterPrepayment = calc::SplitPayment::OnBalance; },
+                             50,
+                             {"2025-08-27", 353599, 143690, 209909, 73853649}},
+                    RuleCase{"RepricingOnTheBalance",
+                             [](T& t) { t.rules.atRepricing = calc::SplitPayment::OnBalance; },
+                             55,
+                             {"2026-01-27", 349742, 153598, 196144, 73095407}},
+                    RuleCase{"RepricingWithItsOwnInterest",
+                             [](T& t) { t.rules.atRepricing = calc::SplitPayment::WithOwnInterest; },
+                             18,
+                             {"2023-01-27", 499305, 107338, 391967, 88195740}},
+                    RuleCase{"BillNotIssued",
+                             [](T& t) { t.rateChanges[1].billIssued = false; },
+                             26,
+                             {"2023-09-27", 448539, 68708, 379831, 87338134}},
+                    RuleCase{"SpreadUnchangedInOctober",
+                             [](T& t) { t.rateChanges.erase(t.rateChanges.begin() + 3); },
+                             39,
+                             {"2024-10-27", 443640, 144021, 299619, 85461477}}),
+    [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+// The dated worked loan (600,000 over 240 at 3.6 %, drawn 2027-03-10, paid
+// on the 20th): by the dates' own days its first period is 41 days, by
+// 30/360 40.
+TEST(BankRules, TheFirstPeriodByEitherCount)
+{
+    const Loan l = loan({"10000", "100", "6", "240"});
+    calc::ScenarioTexts t = annual("3.6");
+    t.loanDate = calc::Date{2027, 3, 10};
+    t.payDay = "20";
+    for (const auto& [days, count, interest] :
+         {std::tuple{calc::DayCount::Actual, 41, 246000}, std::tuple{calc::DayCount::Thirty360, 40, 240000}}) {
+        t.rules.days = days;
+        const calc::ScenarioOutcome out = calc::buildPlan(Decreasing, Cents, l.inputs, l.figures, terms(t, l), ".");
+        ASSERT_TRUE(out.built());
+        const calc::ScheduleRow first = out.built()->schedule.row(1);
+        ASSERT_TRUE(first.charge);
+        EXPECT_EQ(first.charge->days, count);
+        EXPECT_EQ(first.interest.wholeCents(), interest);
+    }
+}
+
+}  // namespace
