@@ -254,6 +254,9 @@ std::optional<calc::ScenarioTexts> readScenarioObject(const QJsonObject& object,
 {
     JsonReader r(object, where, notice, version);
     calc::ScenarioTexts texts;
+    // Before the bank's rules were a choice, every figure was formed by these.
+    if (version < kRulesVersion)
+        texts.rules = calc::kVersion2Rules;
     visitScenario(r, texts);
     return r.ok() ? std::optional<calc::ScenarioTexts>(std::move(texts)) : std::nullopt;
 }
@@ -354,6 +357,7 @@ std::optional<ScenarioFile> readScenarioFile(const QByteArray& bytes, QString& n
     if (!scenario)
         return std::nullopt;
     f.scenario = std::move(*scenario);
+    f.version = static_cast<int>(version);
     return f;
 }
 

@@ -26,6 +26,9 @@ inline int scenarioFileVersion()
 {
     return calc::newestFieldVersion();
 }
+// The version that made the bank's rules a choice; earlier files were
+// computed by calc::kVersion2Rules and open with them.
+inline constexpr int kRulesVersion = 3;
 inline constexpr const char* kScenarioFileSuffix = product::kScenarioSuffix;
 // Larger files are refused unread.
 inline constexpr qint64 kMaxScenarioFileBytes = 1 << 20;
@@ -34,6 +37,7 @@ struct ScenarioFile {
     QString name;  // e.g. "招行 LPR−30 组合"
     calc::LoanTexts loan;
     calc::ScenarioTexts scenario;
+    int version = scenarioFileVersion();  // as read; written always as the newest
     bool operator==(const ScenarioFile&) const = default;
 };
 

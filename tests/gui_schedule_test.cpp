@@ -560,6 +560,12 @@ TEST_F(SchemeTest, ADatedLoanShowsItsDaysAndDates)
     EXPECT_EQ(refused->text, QStringLiteral("每月还款日必须在1到31之间"));
     EXPECT_EQ(window()->focusWidget(), field("PayDayEdit"));
     typeInto(field("PayDayEdit"), QStringLiteral("20"));
+    // A new 方案 counts as banks do, 30/360; this bank counts the dates' days.
+    EXPECT_EQ(label("FirstDaysHint")->text(), QStringLiteral("按30/360计40天"));
+    auto* days = control<QComboBox>("DayCountCombo");
+    days->setFocus();
+    QTest::keyClick(days, Qt::Key_Down);
+    EXPECT_EQ(days->currentText(), QStringLiteral("实际天数"));
     EXPECT_EQ(label("FirstDaysHint")->text(), QStringLiteral("按日期41天"));
     EXPECT_EQ(field("FirstDueEdit")->text(), QStringLiteral("2027-04-20"));
     addPrepayment(QString(), QStringLiteral("100000"));
@@ -663,7 +669,8 @@ TEST_F(SchemeTest, APayoffInsideTheFirstPeriodShowsItsLine)
     QStringList cells;
     for (int c = 0; c < table("EqualTable")->model()->columnCount(); ++c)
         cells << cell("EqualTable", 0, c);
-    EXPECT_EQ(cells.join(u' '), QStringLiteral("提前还款 2027-04-01 22  600000.00 1320.00 601320.00 0.00"));
+    // 30/360: 2027-03-10 → 2027-04-01 is 21 days (the calendar's 22).
+    EXPECT_EQ(cells.join(u' '), QStringLiteral("提前还款 2027-04-01 21  600000.00 1260.00 601260.00 0.00"));
     EXPECT_TRUE(control("ExportCsvButton")->isEnabled());
     EXPECT_TRUE(summary().contains(QStringLiteral("于2027-04-01一次还清"))) << summary().toStdString();
 }
@@ -723,9 +730,9 @@ TEST_F(SchemeTest, NewDatesClearTheFirstDaysTyped)
     typeInto(field("FirstDaysEdit"), QStringLiteral("23"));
     typeInto(field("LoanDateEdit"), QStringLiteral("2027-03-22"));
     EXPECT_TRUE(field("FirstDaysEdit")->text().isEmpty());
-    EXPECT_EQ(label("FirstDaysHint")->text(), QStringLiteral("按日期29天（输入的23天已清除）"));
+    EXPECT_EQ(label("FirstDaysHint")->text(), QStringLiteral("按30/360计28天（输入的23天已清除）"));
     typeInto(field("FirstDaysEdit"), QStringLiteral("30"));
-    EXPECT_EQ(label("FirstDaysHint")->text(), QStringLiteral("按日期29天"));
+    EXPECT_EQ(label("FirstDaysHint")->text(), QStringLiteral("按30/360计28天"));
 }
 
 // The fields a buyer may not know say what they mean.
@@ -1037,6 +1044,7 @@ TEST(ScenarioStore, ReadsWhatAnEarlierVersionKept)
     expected.effect = calc::PrepaymentEffect::LowerPayment;
     expected.firstMonth = calc::YearMonth{2027, 3};
     expected.prepayments = {{"12", "10000"}};
+    expected.rules = calc::kVersion2Rules;
     const std::optional<CurrentScenario> read = loadCurrentScenario();
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->applied == expected);

@@ -92,7 +92,8 @@ TEST(ScenarioFileRoundTrip, EveryFieldComesBack)
 // Files as each version wrote them (version 1: the README's example), read
 // whole: a key renamed in both the writer and the reader fails here, where a
 // round trip would pass while every file users saved is refused. A
-// version-1 file leaves the fields added since at their defaults.
+// version-1 file leaves the fields added since at their defaults, and files
+// before version 3 keep the rules they were computed by.
 TEST(ScenarioFileVersions, ReadAsWritten)
 {
     const QByteArray version1 = R"({
@@ -123,6 +124,8 @@ TEST(ScenarioFileVersions, ReadAsWritten)
     t.firstMonth = calc::YearMonth{2027, 1};
     t.repricing = calc::RepricingBasis::EveryJanuary;
     t.rateChanges = {{"2028", "3.3"}};
+    t.rules = calc::kVersion2Rules;
+    expected.version = 1;
     QString notice;
     std::optional<ScenarioFile> read = readScenarioFile(version1, notice);
     ASSERT_TRUE(read) << notice.toStdString();
@@ -139,7 +142,29 @@ TEST(ScenarioFileVersions, ReadAsWritten)
     t.payDay = "20";
     t.firstDays = "40";
     t.firstPayment = calc::FirstPayment::SameAsOthers;
+    expected.version = 2;
     read = readScenarioFile(version2, notice);
+    ASSERT_TRUE(read) << notice.toStdString();
+    expectSame(*read, expected);
+
+    // Version 3: the bank's rules by name, a rate change on a date.
+    QByteArray version3 = version2;
+    version3.replace("\"version\": 2", "\"version\": 3")
+        .replace("\"start\": \"2028\"}",
+                 "\"start\": \"\", \"date\": \"2028-09-25\", \"basisPoints\": true, \"billIssued\": true}")
+        .replace("\"firstPayment\": \"same\"",
+                 "\"firstPayment\": \"same\", \"dayCount\": \"30/360\", \"interestRounding\": \"carry\", "
+                 "\"paymentRounding\": \"up\", \"prepaymentInterest\": \"next\", \"afterPrepayment\": \"own\", "
+                 "\"atRepricing\": \"ownAfterPrepayment\"");
+    t.rateChanges = {{"", "3.3"}};
+    t.rateChanges[0].date = "2028-09-25";
+    t.rateChanges[0].basisPoints = true;
+    t.rateChanges[0].billIssued = true;
+    t.rules = {calc::DayCount::Thirty360,           calc::InterestRounding::TruncateCarry,
+               calc::PaymentRounding::Up,           calc::PrepaymentInterest::NextDue,
+               calc::SplitPayment::WithOwnInterest, calc::SplitPayment::OwnAfterPrepayment};
+    expected.version = 3;
+    read = readScenarioFile(version3, notice);
     ASSERT_TRUE(read) << notice.toStdString();
     expectSame(*read, expected);
 }

@@ -309,8 +309,13 @@ calc::ScenarioTexts ScenarioPanel::texts() const
     for (const PrepaymentRow& row : prepaymentRows_)
         t.prepayments.push_back({typed(row.period), typed(row.amount), row.payOff->isChecked(), typed(row.every),
                                  typed(row.times), typed(row.date)});
-    for (const RateChangeRow& row : rateChangeRows_)
-        t.rateChanges.push_back({typed(row.start), typed(row.rate), row.provident->isChecked()});
+    for (const RateChangeRow& row : rateChangeRows_) {
+        calc::RateChangeTexts c{typed(row.start), typed(row.rate), row.provident->isChecked()};
+        c.date = typed(row.date);
+        c.basisPoints = row.basisPoints->isChecked();
+        c.billIssued = row.billIssued->isChecked();
+        t.rateChanges.push_back(c);
+    }
     return t;
 }
 
@@ -354,6 +359,9 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
         row.start->setText(fromCalc(c.start));
         row.rate->setText(fromCalc(c.rate));
         row.provident->setChecked(c.provident);
+        row.date->setText(fromCalc(c.date));
+        row.basisPoints->setChecked(c.basisPoints);
+        row.billIssued->setChecked(c.billIssued);
     }
     filling_ = false;
     prepaymentList_->fit();
@@ -395,9 +403,10 @@ void ScenarioPanel::focusField(const calc::ScenarioField& field)
         break;
     case F::RateChangeStart:
     case F::RateChangeRate:
+    case F::RateChangeDate:
         if (field.row < rateChangeRows_.size()) {
             const RateChangeRow& row = rateChangeRows_[field.row];
-            edit = field.kind == F::RateChangeStart ? row.start : row.rate;
+            edit = field.kind == F::RateChangeStart ? row.start : field.kind == F::RateChangeDate ? row.date : row.rate;
             rateChangeList_->reveal(row.row);
         }
         break;
@@ -607,8 +616,20 @@ ScenarioPanel::RateChangeRow ScenarioPanel::makeRateChangeRow()
                     new QLineEdit(row),
                     new QCheckBox(QStringLiteral("公积金"), row),
                     new QLabel(row),
-                    new QToolButton(row)};
+                    new QToolButton(row),
+                    new QLineEdit(row),
+                    new QCheckBox(QStringLiteral("调基点"), row),
+                    new QCheckBox(QStringLiteral("账单已出"), row)};
     r.start->setObjectName(QStringLiteral("RateChangeStart"));
+    r.date->setObjectName(QStringLiteral("RateChangeDate"));
+    r.date->setPlaceholderText(QStringLiteral("或日期"));
+    r.date->setMaximumWidth(advance(QStringLiteral("0000-00-00__")));
+    r.basisPoints->setObjectName(QStringLiteral("RateChangeBasisPoints"));
+    r.basisPoints->setToolTip(
+        QStringLiteral("LPR不变，从这天起改用新的基点（如2023-09-25、2024-10-25存量房贷利率调整）"));
+    r.billIssued->setObjectName(QStringLiteral("RateChangeBillIssued"));
+    r.billIssued->setToolTip(
+        QStringLiteral("调整生效时当期账单已出：当期月供不变，下期起按账单原计划的剩余本金重算月供"));
     r.rate->setObjectName(QStringLiteral("RateChangeRate"));
     r.provident->setObjectName(QStringLiteral("RateChangeProvident"));
     r.period->setObjectName(QStringLiteral("RateChangePeriod"));
@@ -625,8 +646,9 @@ ScenarioPanel::RateChangeRow ScenarioPanel::makeRateChangeRow()
     auto* unit = new QLabel(QStringLiteral("%"), row);
     for (QWidget* w :
          {static_cast<QWidget*>(r.number), static_cast<QWidget*>(r.start), static_cast<QWidget*>(r.startUnit),
-          static_cast<QWidget*>(r.kind), static_cast<QWidget*>(r.rate), static_cast<QWidget*>(unit),
-          static_cast<QWidget*>(r.provident), static_cast<QWidget*>(r.period), static_cast<QWidget*>(r.remove)})
+          static_cast<QWidget*>(r.date), static_cast<QWidget*>(r.kind), static_cast<QWidget*>(r.rate),
+          static_cast<QWidget*>(unit), static_cast<QWidget*>(r.basisPoints), static_cast<QWidget*>(r.provident),
+          static_cast<QWidget*>(r.billIssued), static_cast<QWidget*>(r.period), static_cast<QWidget*>(r.remove)})
         layout->addWidget(w);
     layout->addStretch();
     return r;
@@ -635,13 +657,21 @@ ScenarioPanel::RateChangeRow ScenarioPanel::makeRateChangeRow()
 ScenarioPanel::RateChangeRow& ScenarioPanel::addRateChangeRow()
 {
     RateChangeRow r = makeRateChangeRow();
-    for (QLineEdit* edit : {r.start, r.rate}) {
+    for (QLineEdit* edit : {r.start, r.date, r.rate}) {
         connect(edit, &QLineEdit::returnPressed, this, &ScenarioPanel::applyRequested);
         watch(edit);
     }
-    watch(r.provident);
+    for (QCheckBox* check : {r.provident, r.basisPoints, r.billIssued}) {
+        watch(check);
+        connect(check, &QCheckBox::toggled, this, [this] { nameRows(); });
+    }
     connect(r.start, &QLineEdit::textChanged, this, [this] { nameRows(); });
-    connect(r.provident, &QCheckBox::toggled, this, [this] { nameRows(); });
+    connect(r.date, &QLineEdit::textChanged, this, [this] { nameRows(); });
+    connect(r.date, &QLineEdit::editingFinished, r.date, [date = r.date] {
+        if (const std::optional<calc::Date> d = calc::readDate(typed(date)))
+            if (const QString shown = fromCalc(calc::dateText(*d)); date->text() != shown)
+                date->setText(shown);
+    });
     connect(r.remove, &QToolButton::clicked, this, [this, row = r.row] {
         const auto it = std::find_if(rateChangeRows_.begin(), rateChangeRows_.end(),
                                      [row](const RateChangeRow& c) { return c.row == row; });
@@ -653,7 +683,7 @@ ScenarioPanel::RateChangeRow& ScenarioPanel::addRateChangeRow()
         nameRows();
         emit edited();
     });
-    rateChangeList_->append(r.row, {r.start, r.rate, r.provident, r.remove});
+    rateChangeList_->append(r.row, {r.start, r.date, r.rate, r.basisPoints, r.provident, r.billIssued, r.remove});
     rateChangeRows_.push_back(r);
     return rateChangeRows_.back();
 }
@@ -742,11 +772,21 @@ void ScenarioPanel::nameRows()
         r.startUnit->setText(byDate ? QStringLiteral("年") : QStringLiteral("期起"));
         r.start->setAccessibleName(name(F::RateChangeStart, i));
         r.rate->setAccessibleName(name(F::RateChangeRate, i));
+        // A date of its own, a 基点 and a bill issued belong to a dated loan.
+        const bool dated = t.loanDate.has_value();
+        const bool onDate = dated && !t.rateChanges[i].date.empty();
+        r.start->setEnabled(!onDate);
+        r.date->setVisible(dated);
+        r.date->setAccessibleName(name(F::RateChangeDate, i));
+        r.basisPoints->setVisible(t.rateKind == calc::RateKind::Lpr && !t.rateChanges[i].provident);
+        r.basisPoints->setAccessibleName(row + QStringLiteral("只调基点"));
+        r.billIssued->setVisible(dated);
+        r.billIssued->setAccessibleName(row + QStringLiteral("生效时当期账单已出"));
         // By date, the period the year gives, so the user sees where it falls.
         const QString period = fromCalc(calc::repricingLabel(t, i, term_, decimalSeparator()));
         r.period->setText(period);
         r.period->setAccessibleName(period);
-        r.period->setVisible(byDate);
+        r.period->setVisible(byDate || !period.isEmpty());
         // The period the year gives is the year field's own description.
         r.start->setAccessibleDescription(byDate ? period : QString());
     }

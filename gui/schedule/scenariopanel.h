@@ -99,6 +99,9 @@ private:
         QCheckBox* provident;
         QLabel* period;  // by date: the period it gives
         QToolButton* remove;
+        QLineEdit* date;  // a dated loan: on a date of its own
+        QCheckBox* basisPoints;  // LPR: the 基点 changes
+        QCheckBox* billIssued;  // 当期账单已出
     };
 
     void updateFields();
