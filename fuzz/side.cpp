@@ -60,12 +60,16 @@ void describeRows(std::string& out, const calc::Schedule& s, const std::string& 
 // The books a bank would check on a whole-cent schedule of a loan of
 // loanCents: each payment is its principal plus its interest, each balance
 // the one before less principal and prepayment, each interest the balance
-// before it times the rate's exact decimal rounded to the cent (halves away
-// from zero, here in 128 bits; a combined loan's sum has two rates, and its
-// parts are checked), no amount below zero on a loan above it, the last
-// balance 0.00, and principal and prepayments together the loan. A failure
-// aborts, as a difference does.
-void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* what, bool oneRate = true)
+// before it times the rate's exact decimal to the cent by the rules (halves
+// away from zero, or truncated; truncated with the remainder carried: the
+// interest charged up to each period is exactly the exact interest accrued
+// up to it, truncated; here in 128 bits; a combined loan's sum has two
+// rates, and its parts are checked), a dated prepayment that is all
+// principal charging its days at the next due date, no amount below zero on
+// a loan above it, the last balance 0.00, and principal and prepayments
+// together the loan. A failure aborts, as a difference does.
+void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* what, const calc::BankRules& rules,
+                bool oneRate = true)
 {
     if (s.mode() != calc::ScheduleMode::WholeCents || !s.tabulated())
         return;
@@ -73,13 +77,28 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
         std::fprintf(stderr, "%s: %s fails in line %lld\n", what, rule, static_cast<long long>(i));
         std::abort();
     };
-    // balance × rate's exact decimal, rounded half away, in 128 bits.
-    const auto bankInterest = [](std::int64_t balance, std::int64_t numerator, std::int64_t denominator) {
+    // The exact interest accrued, as whole cents and a remainder of the
+    // denominator every rate's decimal divides.
+    constexpr __int128 kCommon = static_cast<__int128>(36000) * 100'000'000'000'000;  // 36000 × 10^14
+    __int128 accruedCents = 0, accruedRest = 0, charged = 0;
+    const bool carries = rules.interest == calc::InterestRounding::TruncateCarry;
+    // balance × rate's exact decimal, in 128 bits, to the cent by the rules.
+    const auto bankInterest = [&](std::int64_t balance, std::int64_t numerator, std::int64_t denominator) {
         const __int128 product = static_cast<__int128>(balance) * numerator;
         const __int128 magnitude = product < 0 ? -product : product;
-        __int128 interest = (2 * magnitude + denominator) / (2 * static_cast<__int128>(denominator));
+        if (balance >= 0 && kCommon % denominator == 0) {
+            const __int128 scaled = magnitude * (kCommon / denominator);
+            accruedCents += scaled / kCommon;
+            accruedRest += scaled % kCommon;
+            accruedCents += accruedRest / kCommon;
+            accruedRest %= kCommon;
+        }
+        __int128 interest = rules.interest == calc::InterestRounding::HalfAway
+                                ? (2 * magnitude + denominator) / (2 * static_cast<__int128>(denominator))
+                                : magnitude / denominator;
         return static_cast<std::int64_t>(product < 0 ? -interest : interest);
     };
+    const bool deferred = rules.prepaymentInterest == calc::PrepaymentInterest::NextDue;
     std::int64_t balance = loanCents;
     std::int64_t repaid = 0;
     // A dated share short of a part's interest pays interest only; the rest
@@ -108,15 +127,22 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
             const calc::Rate rate = step ? calc::rateOf(step->rate) : s.rate();
             interest = bankInterest(balance, rate.numerator, rate.denominator);
         }
-        if (oneRate && row.prepaymentLine && principal == 0 && interestPaid < interest) {
+        if (oneRate && row.prepaymentLine && (principal == 0 || deferred) && interestPaid < interest) {
             carried += interest - interestPaid;
             interest = interestPaid;
         } else if (oneRate && !row.prepaymentLine) {
             interest += carried;
             carried = 0;
         }
-        if (oneRate && interestPaid != interest)
+        charged += interestPaid;
+        if (oneRate && carries) {
+            // Charged so far: the exact interest so far, truncated (a
+            // prepayment's days may wait for the next due date).
+            if (charged > accruedCents || (!row.prepaymentLine && charged != accruedCents))
+                fail("interest charged = the exact interest accrued, truncated", i);
+        } else if (oneRate && interestPaid != interest) {
             fail("interest = balance × rate × its days", i);
+        }
         if (paid != principal + interestPaid)
             fail("payment = principal + interest", i);
         // A period charged by its days can owe more interest than the
@@ -188,7 +214,7 @@ void describeSchedules(std::string& out, const calc::LoanTexts& texts, const std
             }
             describeRows(out, *s.schedule, sep);
             if (mode == calc::ScheduleMode::WholeCents)  // its loan in cents fits 64 bits
-                checkBooks(*s.schedule, reading.figures.LoanAmount * 100, "schedule");
+                checkBooks(*s.schedule, reading.figures.LoanAmount * 100, "schedule", calc::BankRules{});
             out += "\n";
         }
     }
@@ -293,8 +319,17 @@ calc::ScenarioTexts panelTexts(const std::vector<std::string>& panel)
             if (std::sscanf(fields[0].c_str(), "%d-%d", &year, &month) == 2 && year > 0 && month >= 1 && month <= 12)
                 t.firstMonth = calc::YearMonth{year, month};
         } else if (panel[i].front() == '@') {
-            if (fields.size() >= 2)
-                t.rateChanges.push_back({fields[0], fields[1], fields.size() > 2 && fields[2] == "p"});
+            // "@start;rate[;flags[;date]]": p the provident part's, b a 基点,
+            // i its bill issued.
+            if (fields.size() >= 2) {
+                const std::string flags = fields.size() > 2 ? fields[2] : "";
+                calc::RateChangeTexts c{fields[0], fields[1], flags.find('p') != std::string::npos};
+                c.basisPoints = flags.find('b') != std::string::npos;
+                c.billIssued = flags.find('i') != std::string::npos;
+                if (fields.size() > 3)
+                    c.date = fields[3];
+                t.rateChanges.push_back(c);
+            }
         } else if (fields.size() >= 2) {
             const std::string& amount = fields[1];
             t.prepayments.push_back({fields[0], amount == "!" ? "" : amount, amount == "!",
@@ -350,10 +385,10 @@ void describeEvaluation(std::string& out, const calc::Evaluation& e, const std::
                         checkExactBooks((*part)->schedule, loan, monthly, "方案 part");
             }
             if (o.mode == calc::ScheduleMode::WholeCents) {  // its loan in cents fits 64 bits
-                checkBooks(b->schedule, e.figures.LoanAmount * 100, "方案", !b->commercial);
+                checkBooks(b->schedule, e.figures.LoanAmount * 100, "方案", e.terms.rules, !b->commercial);
                 for (const auto* part : {&b->commercial, &b->provident})
                     if (*part)
-                        checkBooks((*part)->schedule, (*part)->loan.wholeCents(), "方案 part");
+                        checkBooks((*part)->schedule, (*part)->loan.wholeCents(), "方案 part", e.terms.rules);
             }
             for (const auto* part : {&b->commercial, &b->provident})
                 if (*part) {

@@ -10,6 +10,13 @@
 // 2025-08-04 and 150,000 on 2026-08-19, both 减少月供. The bank's own
 // arithmetic, the fixture the program's figures are held against.
 
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/core/loan.h"
+#include "calc/scenario/scenario.h"
+
 inline constexpr const char* kBankBill2021 = R"(date,payment,principal,interest,balance
 2021-08-27,5183.75,961.25,4222.50,899038.75
 2021-09-27,5183.75,965.76,4217.99,898072.99
@@ -76,3 +83,50 @@ inline constexpr const char* kBankBill2021 = R"(date,payment,principal,interest,
 2026-08-27,2771.86,954.26,1817.60,570648.13
 2026-09-27,2771.86,1250.13,1521.73,569398.00
 )";
+
+// Its lines as the bank wrote them: date, payment, principal, interest,
+// balance.
+inline std::vector<std::vector<std::string>> bankBillLines()
+{
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(kBankBill2021);
+    std::string text;
+    std::getline(in, text);  // the heading
+    while (std::getline(in, text)) {
+        std::vector<std::string> cells;
+        std::istringstream fields(text);
+        for (std::string f; std::getline(fields, f, ',');)
+            cells.push_back(f);
+        lines.push_back(cells);
+    }
+    return lines;
+}
+
+// 900,000 over 360 periods, as the main window's boxes give it.
+inline const calc::LoanTexts kBillLoan{"15000", "100", "6", "360"};
+
+// The bill's loan as its borrower enters it, with the bank's rules.
+inline calc::ScenarioTexts billScenario()
+{
+    calc::ScenarioTexts t;
+    t.rateKind = calc::RateKind::Lpr;
+    t.lpr = "4.65";
+    t.basisPoints = "98";
+    t.loanDate = calc::Date{2021, 7, 27};
+    t.payDay = "27";
+    t.repricing = calc::RepricingBasis::EveryJanuary;
+    calc::RateChangeTexts september("", "0");
+    september.date = "2023-09-25";
+    september.basisPoints = true;
+    september.billIssued = true;
+    calc::RateChangeTexts october("", "-30");
+    october.date = "2024-10-25";
+    october.basisPoints = true;
+    t.rateChanges = {{"2023", "4.30"}, september, {"2024", "4.20"}, october, {"2025", "3.60"}, {"2026", "3.50"}};
+    t.prepayments = {{"", "100000", false, "", "", "2025-08-04"}, {"", "150000", false, "", "", "2026-08-19"}};
+    t.effect = calc::PrepaymentEffect::LowerPayment;
+    t.rules = {calc::DayCount::Thirty360,           calc::InterestRounding::TruncateCarry,
+               calc::PaymentRounding::Up,           calc::PrepaymentInterest::NextDue,
+               calc::SplitPayment::WithOwnInterest, calc::SplitPayment::OwnAfterPrepayment};
+    return t;
+}

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,35 +12,10 @@
 #include "bank_bill.h"
 #include "calc/core/parse.h"
 #include "calc/scenario/scenario.h"
+#include "calc/schedule/lpr.h"
 #include "calc_support.h"
 
 namespace {
-
-// 900,000 over 360 periods.
-const calc::LoanTexts kBillLoan{"15000", "100", "6", "360"};
-
-// The bill's loan as its borrower enters it, with the bank's rules.
-calc::ScenarioTexts billScenario()
-{
-    calc::ScenarioTexts t = lpr("4.65", "98");
-    t.loanDate = calc::Date{2021, 7, 27};
-    t.payDay = "27";
-    t.repricing = calc::RepricingBasis::EveryJanuary;
-    calc::RateChangeTexts september("", "0");
-    september.date = "2023-09-25";
-    september.basisPoints = true;
-    september.billIssued = true;
-    calc::RateChangeTexts october("", "-30");
-    october.date = "2024-10-25";
-    october.basisPoints = true;
-    t.rateChanges = {{"2023", "4.30"}, september, {"2024", "4.20"}, october, {"2025", "3.60"}, {"2026", "3.50"}};
-    t.prepayments = {{"", "100000", false, "", "", "2025-08-04"}, {"", "150000", false, "", "", "2026-08-19"}};
-    t.effect = Lower;
-    t.rules = {calc::DayCount::Thirty360,           calc::InterestRounding::TruncateCarry,
-               calc::PaymentRounding::Up,           calc::PrepaymentInterest::NextDue,
-               calc::SplitPayment::WithOwnInterest, calc::SplitPayment::OwnAfterPrepayment};
-    return t;
-}
 
 struct BillLine {
     std::string date;
@@ -57,17 +32,9 @@ std::ostream& operator<<(std::ostream& out, const BillLine& l)
 std::vector<BillLine> bankLines()
 {
     std::vector<BillLine> lines;
-    std::istringstream in(kBankBill2021);
-    std::string text;
-    std::getline(in, text);  // the heading
     const auto cents = [](const std::string& yuan) { return calc::readAmount(yuan, ".").cents; };
-    while (std::getline(in, text)) {
-        std::vector<std::string> cell;
-        std::istringstream fields(text);
-        for (std::string f; std::getline(fields, f, ',');)
-            cell.push_back(f);
-        lines.push_back({cell[0], cents(cell[1]), cents(cell[2]), cents(cell[3]), cents(cell[4])});
-    }
+    for (const std::vector<std::string>& c : bankBillLines())
+        lines.push_back({c[0], cents(c[1]), cents(c[2]), cents(c[3]), cents(c[4])});
     return lines;
 }
 
@@ -195,6 +162,42 @@ TEST(BankRules, TheFirstPeriodByEitherCount)
         EXPECT_EQ(first.charge->days, count);
         EXPECT_EQ(first.interest.wholeCents(), interest);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The LPR before a repricing: the latest published before its date, the
+// 5-year one for a loan over five years; past the table's last check, only
+// a month the user added.
+TEST(Lpr, TheLatestPublishedBeforeTheDate)
+{
+    struct Case {
+        calc::Date on;
+        bool overFive;
+        std::optional<std::string> lpr;
+    };
+    const Case cases[] = {
+        {{2019, 8, 20}, true, std::nullopt},  // published that day: not before it
+        {{2019, 8, 21}, true, "4.85"},        {{2021, 7, 27}, true, "4.65"},       {{2023, 1, 1}, true, "4.3"},
+        {{2024, 1, 1}, true, "4.2"},          {{2024, 10, 21}, true, "3.85"},      {{2024, 10, 22}, false, "3.1"},
+        {{2025, 1, 1}, true, "3.6"},          {{2026, 1, 1}, true, "3.5"},         {{2026, 11, 20}, true, "3.5"},
+        {{2026, 11, 21}, true, std::nullopt}, {{2027, 1, 1}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<calc::DecimalRate> r = calc::lprBefore(c.on, c.overFive);
+        ASSERT_EQ(r.has_value(), c.lpr.has_value()) << calc::dateText(c.on);
+        if (r) {
+            EXPECT_EQ(calc::percentText(*r, "."), *c.lpr) << calc::dateText(c.on);
+        }
+    }
+    // A month the user added reaches the dates after it.
+    const std::vector<calc::LprFixing> added{{{2026, 12, 21}, {300, 2}, {345, 2}}};
+    const std::optional<calc::DecimalRate> january = calc::lprBefore({2027, 1, 1}, true, added);
+    ASSERT_TRUE(january);
+    EXPECT_EQ(calc::percentText(*january, "."), "3.45");
+    EXPECT_EQ(calc::percentText(*calc::lprBefore({2026, 12, 1}, true, added), "."), "3.5");
 }
 
 }  // namespace

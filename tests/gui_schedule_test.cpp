@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "bank_bill.h"
 #include "calc/core/loan.h"
 #include "calc/schedule/schedule.h"
 #include "calc/schedule/text.h"
@@ -1337,3 +1338,73 @@ TEST_F(ScheduleTest, PrintGoesThroughThePreview)
 }
 
 }  // namespace
+
+// A real bank's bill, entered with the bank's rules: every line of the
+// window's table in whole cents is the bank's, a prepayment's line with its
+// amount where a period has its payment.
+TEST_F(SchemeTest, ARealBanksBillComesOutLineByLine)
+{
+    type({"15000", "100", "6", "360"});
+    EXPECT_FALSE(chooseSchedule());
+    QTest::mouseClick(control<QCheckBox>("CentsCheck"), Qt::LeftButton);
+    window()->setScenarioTexts(billScenario());
+    EXPECT_FALSE(apply());
+    QAbstractItemModel* model = table("EqualTable")->model();
+    const auto column = [model](const char* title) {
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(title))
+                return c;
+        ADD_FAILURE() << title;
+        return 0;
+    };
+    const int date = column("还款日期"), payment = column("月供"), principal = column("本金"),
+              interest = column("利息"), prepaid = column("提前还款"), balance = column("剩余本金");
+    const std::vector<std::vector<std::string>> bill = bankBillLines();
+    int equal = 0;
+    for (int i = 0; i < static_cast<int>(bill.size()); ++i) {
+        const auto at = [&](int c) { return cell("EqualTable", i, c); };
+        const QString paid = at(payment).isEmpty() ? at(prepaid) : at(payment);
+        const QStringList ours{at(date), paid, at(principal), at(interest), at(balance)};
+        QStringList bank;
+        for (const std::string& s : bill[static_cast<std::size_t>(i)])
+            bank << QString::fromStdString(s);
+        EXPECT_EQ(ours, bank) << "line " << i + 1;
+        equal += ours == bank ? 1 : 0;
+    }
+    EXPECT_EQ(equal, 64);
+}
+
+// A dated LPR 方案 takes the LPR as published: at the 放款日 and at each
+// repricing as its year is typed, still editable; a month past the table
+// is asked for.
+TEST_F(SchemeTest, TheLprIsFilledAsPublished)
+{
+    type({"15000", "100", "6", "360"});
+    EXPECT_FALSE(chooseSchedule());
+    chooseRate(2);
+    press(control<QCheckBox>("LoanDateCheck"));
+    typeInto(field("LoanDateEdit"), QStringLiteral("2021-07-27"));
+    QTest::keyClick(field("LoanDateEdit"), Qt::Key_Tab);
+    typeInto(field("PayDayEdit"), QStringLiteral("27"));
+    EXPECT_EQ(field("LprEdit")->text(), QStringLiteral("4.65"));
+    auto* repricing = control<QComboBox>("RepricingCombo");
+    repricing->setFocus();
+    QTest::keyClick(repricing, Qt::Key_Down);
+    QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
+    QLineEdit* year = field("RateChangeStart");
+    QLineEdit* rate = field("RateChangeRate");
+    typeInto(year, QStringLiteral("2023"));
+    EXPECT_EQ(rate->text(), QStringLiteral("4.3"));
+    typeInto(year, QStringLiteral("2025"));
+    EXPECT_EQ(rate->text(), QStringLiteral("3.6"));
+    // Typed over, the buyer's own figure stays.
+    typeInto(rate, QStringLiteral("3.55"));
+    typeInto(year, QStringLiteral("2026"));
+    EXPECT_EQ(rate->text(), QStringLiteral("3.55"));
+    typeInto(rate, QString());
+    QTest::keyClick(rate, Qt::Key_Backspace);
+    typeInto(year, QStringLiteral("2040"));
+    EXPECT_TRUE(rate->text().isEmpty());
+    EXPECT_TRUE(rate->placeholderText().startsWith(QStringLiteral("LPR表只到")))
+        << rate->placeholderText().toStdString();
+}

@@ -201,7 +201,7 @@ std::string repricingLabel(const ScenarioTexts& texts, std::size_t row, std::int
         const std::int64_t k = dates->periodOf(*on);
         if (k < 1 || k > periods)
             return "不在还款期内";
-        return "第" + std::to_string(k) + "期起（" + dateText(*on) + "）";
+        return "第" + std::to_string(k) + "期起";
     }
     if (basis == RepricingBasis::ByPeriod)
         return {};

@@ -24,7 +24,10 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "calc/core/errors.h"
+#include "calc/core/parse.h"
 #include "calc/scenario/fields.h"
+#include "calc/schedule/lpr.h"
 #include "gui/schedule/datefield.h"
 #include "gui/schedule/rowlist.h"
 #include "gui/shell/calctext.h"
@@ -36,6 +39,13 @@ namespace {
 std::string typed(const QLineEdit* edit)
 {
     return edit->text().trimmed().toStdString();
+}
+
+// A rate change's first field holding a date rather than a period or year:
+// it has the separators of one.
+bool isDate(const std::string& text)
+{
+    return text.find_first_of("-/年") != std::string::npos || text.size() == 8;
 }
 
 using calc::FieldInfo;
@@ -259,6 +269,23 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
     // when the dates change, they go (the hint says so).
     for (DateField* date : {ui->LoanDateEdit, ui->FirstDueEdit})
         connect(date, &DateField::dateChanged, this, [this] { clearFirstDays(); });
+    // The LPR of a dated 方案 as published: at the 放款日, and at each
+    // repricing as its year is typed.
+    connect(ui->LoanDateEdit, &DateField::dateChanged, this, [this] { suggestLpr(ui->LprEdit, std::nullopt); });
+    connect(ui->LoanDateCheck, &QAbstractButton::toggled, this, [this] { suggestLpr(ui->LprEdit, std::nullopt); });
+    connect(ui->RateKindCombo, &QComboBox::currentIndexChanged, this,
+            [this] { suggestLpr(ui->LprEdit, std::nullopt); });
+    // The provident fund's rate in force, for a first home, until another is typed.
+    connect(ui->CombinedCheck, &QAbstractButton::toggled, this, [this](bool on) {
+        QLineEdit* edit = ui->ProvidentRateEdit;
+        if (!on || filling_ || !edit->text().trimmed().isEmpty())
+            return;
+        edit->setText(fromCalc(calc::percentText(calc::providentRate(term_ > 60), decimalSeparator())));
+    });
+    ui->ProvidentRateEdit->setToolTip(
+        QStringLiteral("%1起的公积金贷款利率：首套5年以下（含）2.1%、5年以上2.6%；二套2.525%、3.075%")
+            .arg(fromCalc(calc::dateText(calc::providentRatesSince()))));
+    ui->ProvidentRateEdit->setAccessibleDescription(ui->ProvidentRateEdit->toolTip());
     connect(ui->PayDayEdit, &QLineEdit::textEdited, this, [this] { clearFirstDays(); });
     connect(ui->FirstDaysEdit, &QLineEdit::textEdited, this, [this] {
         clearedDays_.clear();
@@ -311,7 +338,12 @@ calc::ScenarioTexts ScenarioPanel::texts() const
                                  typed(row.times), typed(row.date)});
     for (const RateChangeRow& row : rateChangeRows_) {
         calc::RateChangeTexts c{typed(row.start), typed(row.rate), row.provident->isChecked()};
-        c.date = typed(row.date);
+        // The first field holds a period or year, or in a dated loan a date
+        // of the change's own.
+        if (isDate(c.start)) {
+            c.date = c.start;
+            c.start.clear();
+        }
         c.basisPoints = row.basisPoints->isChecked();
         c.billIssued = row.billIssued->isChecked();
         t.rateChanges.push_back(c);
@@ -356,10 +388,9 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
     for (std::size_t i = 0; i < t.rateChanges.size(); ++i) {
         const calc::RateChangeTexts& c = t.rateChanges[i];
         const RateChangeRow& row = rateChangeRows_[i];
-        row.start->setText(fromCalc(c.start));
+        row.start->setText(fromCalc(c.date.empty() ? c.start : c.date));
         row.rate->setText(fromCalc(c.rate));
         row.provident->setChecked(c.provident);
-        row.date->setText(fromCalc(c.date));
         row.basisPoints->setChecked(c.basisPoints);
         row.billIssued->setChecked(c.billIssued);
     }
@@ -406,7 +437,7 @@ void ScenarioPanel::focusField(const calc::ScenarioField& field)
     case F::RateChangeDate:
         if (field.row < rateChangeRows_.size()) {
             const RateChangeRow& row = rateChangeRows_[field.row];
-            edit = field.kind == F::RateChangeStart ? row.start : field.kind == F::RateChangeDate ? row.date : row.rate;
+            edit = field.kind == F::RateChangeRate ? row.rate : row.start;
             rateChangeList_->reveal(row.row);
         }
         break;
@@ -617,13 +648,9 @@ ScenarioPanel::RateChangeRow ScenarioPanel::makeRateChangeRow()
                     new QCheckBox(QStringLiteral("公积金"), row),
                     new QLabel(row),
                     new QToolButton(row),
-                    new QLineEdit(row),
                     new QCheckBox(QStringLiteral("调基点"), row),
                     new QCheckBox(QStringLiteral("账单已出"), row)};
     r.start->setObjectName(QStringLiteral("RateChangeStart"));
-    r.date->setObjectName(QStringLiteral("RateChangeDate"));
-    r.date->setPlaceholderText(QStringLiteral("或日期"));
-    r.date->setMaximumWidth(advance(QStringLiteral("0000-00-00__")));
     r.basisPoints->setObjectName(QStringLiteral("RateChangeBasisPoints"));
     r.basisPoints->setToolTip(
         QStringLiteral("LPR不变，从这天起改用新的基点（如2023-09-25、2024-10-25存量房贷利率调整）"));
@@ -635,7 +662,7 @@ ScenarioPanel::RateChangeRow ScenarioPanel::makeRateChangeRow()
     r.period->setObjectName(QStringLiteral("RateChangePeriod"));
     r.remove->setObjectName(QStringLiteral("RemoveRateChange"));
     r.remove->setText(QStringLiteral("删除"));
-    r.start->setMaximumWidth(advance(QStringLiteral("000000")));
+    r.start->setMaximumWidth(advance(QStringLiteral("0000-00-00__")));
     r.rate->setMaximumWidth(advance(QStringLiteral("00.0000")));
     r.number->setMinimumWidth(advance(QStringLiteral("00. 第")));
     r.number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -646,9 +673,9 @@ ScenarioPanel::RateChangeRow ScenarioPanel::makeRateChangeRow()
     auto* unit = new QLabel(QStringLiteral("%"), row);
     for (QWidget* w :
          {static_cast<QWidget*>(r.number), static_cast<QWidget*>(r.start), static_cast<QWidget*>(r.startUnit),
-          static_cast<QWidget*>(r.date), static_cast<QWidget*>(r.kind), static_cast<QWidget*>(r.rate),
-          static_cast<QWidget*>(unit), static_cast<QWidget*>(r.basisPoints), static_cast<QWidget*>(r.provident),
-          static_cast<QWidget*>(r.billIssued), static_cast<QWidget*>(r.period), static_cast<QWidget*>(r.remove)})
+          static_cast<QWidget*>(r.kind), static_cast<QWidget*>(r.rate), static_cast<QWidget*>(unit),
+          static_cast<QWidget*>(r.basisPoints), static_cast<QWidget*>(r.provident), static_cast<QWidget*>(r.billIssued),
+          static_cast<QWidget*>(r.period), static_cast<QWidget*>(r.remove)})
         layout->addWidget(w);
     layout->addStretch();
     return r;
@@ -657,7 +684,7 @@ ScenarioPanel::RateChangeRow ScenarioPanel::makeRateChangeRow()
 ScenarioPanel::RateChangeRow& ScenarioPanel::addRateChangeRow()
 {
     RateChangeRow r = makeRateChangeRow();
-    for (QLineEdit* edit : {r.start, r.date, r.rate}) {
+    for (QLineEdit* edit : {r.start, r.rate}) {
         connect(edit, &QLineEdit::returnPressed, this, &ScenarioPanel::applyRequested);
         watch(edit);
     }
@@ -665,12 +692,20 @@ ScenarioPanel::RateChangeRow& ScenarioPanel::addRateChangeRow()
         watch(check);
         connect(check, &QCheckBox::toggled, this, [this] { nameRows(); });
     }
-    connect(r.start, &QLineEdit::textChanged, this, [this] { nameRows(); });
-    connect(r.date, &QLineEdit::textChanged, this, [this] { nameRows(); });
-    connect(r.date, &QLineEdit::editingFinished, r.date, [date = r.date] {
-        if (const std::optional<calc::Date> d = calc::readDate(typed(date)))
-            if (const QString shown = fromCalc(calc::dateText(*d)); date->text() != shown)
-                date->setText(shown);
+    connect(r.start, &QLineEdit::textChanged, this, [this, row = r.row] {
+        const auto it = std::find_if(rateChangeRows_.begin(), rateChangeRows_.end(),
+                                     [row](const RateChangeRow& c) { return c.row == row; });
+        if (it != rateChangeRows_.end())
+            suggestLpr(it->rate, static_cast<std::size_t>(it - rateChangeRows_.begin()));
+        nameRows();
+    });
+    // Left, a date shows as read, as the 放款日 does.
+    connect(r.start, &QLineEdit::editingFinished, r.start, [start = r.start] {
+        if (!isDate(typed(start)))
+            return;
+        if (const std::optional<calc::Date> d = calc::readDate(typed(start)))
+            if (const QString shown = fromCalc(calc::dateText(*d)); start->text() != shown)
+                start->setText(shown);
     });
     connect(r.remove, &QToolButton::clicked, this, [this, row = r.row] {
         const auto it = std::find_if(rateChangeRows_.begin(), rateChangeRows_.end(),
@@ -683,9 +718,47 @@ ScenarioPanel::RateChangeRow& ScenarioPanel::addRateChangeRow()
         nameRows();
         emit edited();
     });
-    rateChangeList_->append(r.row, {r.start, r.date, r.rate, r.basisPoints, r.provident, r.billIssued, r.remove});
+    rateChangeList_->append(r.row, {r.start, r.rate, r.basisPoints, r.provident, r.billIssued, r.remove});
     rateChangeRows_.push_back(r);
     return rateChangeRows_.back();
+}
+
+void ScenarioPanel::suggestLpr(QLineEdit* edit, std::optional<std::size_t> row)
+{
+    if (filling_)
+        return;
+    const calc::ScenarioTexts t = texts();
+    if (t.rateKind != calc::RateKind::Lpr || !t.loanDate)
+        return;
+    // The date whose LPR applies: the 放款日, or the row's repricing date.
+    std::optional<calc::Date> on = t.loanDate;
+    if (row) {
+        const calc::RateChangeTexts& c = t.rateChanges[*row];
+        on.reset();
+        if (c.provident || c.basisPoints || !c.date.empty() || t.repricing == calc::RepricingBasis::ByPeriod)
+            return;
+        const calc::DatesReading dates = calc::loanDates(t, decimalSeparator());
+        std::int32_t year = 0;
+        try {
+            year = calc::parseInteger(calc::readAsNumber(c.start, decimalSeparator()));
+        } catch (const calc::CalcError&) {
+            return;
+        }
+        if (dates.dates)
+            if (const auto r = calc::repricingDate(t.repricing, *dates.dates, year, t.rules.days))
+                on = r->on;
+    }
+    // Only a field left empty, or holding what was suggested, takes it.
+    const QString suggested = edit->property("suggested").toString();
+    if (!edit->text().trimmed().isEmpty() && edit->text() != suggested)
+        return;
+    const std::optional<calc::DecimalRate> lpr = on ? calc::lprBefore(*on, term_ > 60) : std::nullopt;
+    const QString text = lpr ? fromCalc(calc::percentText(*lpr, decimalSeparator())) : QString();
+    edit->setProperty("suggested", text);
+    edit->setText(text);
+    edit->setPlaceholderText(
+        on && !lpr ? QStringLiteral("LPR表只到%1，请输入").arg(fromCalc(calc::dateText(calc::lprCheckedOn())))
+                   : QString());
 }
 
 int ScenarioPanel::advance(const QString& text)
@@ -765,7 +838,7 @@ void ScenarioPanel::nameRows()
         const RateChangeRow& r = rateChangeRows_[i];
         const QString row = fromCalc(calc::rateChangeRowName(i));
         r.kind->setText(fromCalc(calc::rateChangeLabel(t, i)));
-        r.provident->setEnabled(t.combined);
+        r.provident->setVisible(t.combined);
         r.number->setText(byDate ? QStringLiteral("%1.").arg(i + 1) : QStringLiteral("%1. 第").arg(i + 1));
         r.provident->setAccessibleName(row + QStringLiteral("用于公积金贷款"));
         r.remove->setAccessibleName(QStringLiteral("删除") + row);
@@ -774,10 +847,12 @@ void ScenarioPanel::nameRows()
         r.rate->setAccessibleName(name(F::RateChangeRate, i));
         // A date of its own, a 基点 and a bill issued belong to a dated loan.
         const bool dated = t.loanDate.has_value();
-        const bool onDate = dated && !t.rateChanges[i].date.empty();
-        r.start->setEnabled(!onDate);
-        r.date->setVisible(dated);
-        r.date->setAccessibleName(name(F::RateChangeDate, i));
+        const bool onDate = !t.rateChanges[i].date.empty();
+        if (onDate) {
+            r.startUnit->setText(QStringLiteral("起"));
+            r.start->setAccessibleName(name(F::RateChangeDate, i));
+        }
+
         r.basisPoints->setVisible(t.rateKind == calc::RateKind::Lpr && !t.rateChanges[i].provident);
         r.basisPoints->setAccessibleName(row + QStringLiteral("只调基点"));
         r.billIssued->setVisible(dated);
@@ -788,6 +863,10 @@ void ScenarioPanel::nameRows()
         r.period->setAccessibleName(period);
         r.period->setVisible(byDate || !period.isEmpty());
         // The period the year gives is the year field's own description.
-        r.start->setAccessibleDescription(byDate ? period : QString());
+        QString description = byDate && !onDate ? period : QString();
+        if (dated)
+            description += QStringLiteral("（或填一个日期，如2023-09-25：从这天起调整）");
+        r.start->setAccessibleDescription(description);
+        r.start->setToolTip(dated ? QStringLiteral("年份（或期数），也可填一个日期：从这天起调整") : QString());
     }
 }

@@ -99,12 +99,14 @@ private:
         QCheckBox* provident;
         QLabel* period;  // by date: the period it gives
         QToolButton* remove;
-        QLineEdit* date;  // a dated loan: on a date of its own
         QCheckBox* basisPoints;  // LPR: the 基点 changes
         QCheckBox* billIssued;  // 当期账单已出
     };
 
     void updateFields();
+    // Fills edit (the LPR, or rate change row's) with the LPR published
+    // before its date, where it is empty or holds the last suggestion.
+    void suggestLpr(QLineEdit* edit, std::optional<std::size_t> row);
     // The dates changed by the user: a 首期天数 typed for the old ones goes.
     void clearFirstDays();
     PrepaymentRow makePrepaymentRow();
