@@ -95,10 +95,18 @@ void rateChanges(benchmark::State& state)
 
 // The dated 30-year 方案 (30 repricing dates, 10 prepayments on dates): both
 // plans in both modes, each evaluated as the window does.
+// Arg 1: with the bank's rules a real bank follows (30/360, interest
+// truncated with its remainder carried, the payment rounded up, the
+// prepayments' interest at the next due date, the split periods' payments
+// with their own interest).
 void dated(benchmark::State& state)
 {
     const calc::LoanTexts loan{"25000", "100", "7", "360"};
-    const calc::ScenarioTexts texts = datedScenario();
+    calc::ScenarioTexts texts = datedScenario();
+    if (state.range(0) == 1)
+        texts.rules = {calc::DayCount::Thirty360,           calc::InterestRounding::TruncateCarry,
+                       calc::PaymentRounding::Up,           calc::PrepaymentInterest::NextDue,
+                       calc::SplitPayment::WithOwnInterest, calc::SplitPayment::OwnAfterPrepayment};
     for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents}) {
         const calc::Evaluation e = calc::evaluate(loan, texts, mode, ".");
         if (!e.built() || e.terms.rateChanges.size() != 30 || e.terms.prepayments.size() != 10) {
@@ -184,4 +192,4 @@ BENCHMARK_MAIN();
 // 0: 缩短年限 (each change looks ahead for the loan's end), 1: 减少月供.
 BENCHMARK(compareFour)->Name("Compare/Four360")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(rateChanges)->Name("RateChanges360/BothPlansBothModes")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(dated)->Name("Dated360/BothPlansBothModes")->Unit(benchmark::kMicrosecond);
+BENCHMARK(dated)->Name("Dated360/BothPlansBothModes/bankRules")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

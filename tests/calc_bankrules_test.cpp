@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "bank_bill.h"
+#include "calc/bank/bank.h"
 #include "calc/core/parse.h"
+#include "calc/scenario/evaluation.h"
 #include "calc/scenario/scenario.h"
 #include "calc/schedule/lpr.h"
 #include "calc_support.h"
@@ -198,6 +202,61 @@ TEST(Lpr, TheLatestPublishedBeforeTheDate)
     ASSERT_TRUE(january);
     EXPECT_EQ(calc::percentText(*january, "."), "3.45");
     EXPECT_EQ(calc::percentText(*calc::lprBefore({2026, 12, 1}, true, added), "."), "3.5");
+}
+
+}  // namespace
+
+namespace {
+
+// 对账 of the bill against the same loan at a new 方案's rules finds the
+// bank's rules and dated events; its 方案 then gives every line.
+TEST(BankRules, ReconcileNamesTheRulesAndTheImpliedScenarioGivesEveryLine)
+{
+    calc::ScenarioTexts plain = billScenario();
+    plain.rules = {};
+    const calc::Evaluation ours = calc::evaluate(kBillLoan, plain, Cents, ".");
+    calc::BankReconciliation r = calc::reconcileBank(kBankBill2021, ours);
+    ASSERT_TRUE(r.read());
+    EXPECT_NE(r.summary.find("银行的规则：30/360，利息截尾并结转，月供向上取分，提前还款的利息计入下一期，"
+                             "提前还款后的月供计入当期利息，重定价当期的月供首次提前还款后计入当期利息"),
+              std::string::npos)
+        << r.summary;
+    EXPECT_TRUE(r.implied.openRules.empty());
+    const std::vector<std::string>& said = r.implied.lines;
+    const auto says = [&said](const std::string& part) {
+        return std::any_of(said.begin(), said.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(says("放款日 2021-07-27")) << said.front();
+    EXPECT_TRUE(says("第26期起年利率 4.3%（2023-09-25起，本期 28 天按原利率，当期账单已出、月供不变）"));
+    EXPECT_TRUE(says("第39期起年利率 3.9%（2024-10-25起，本期 28 天按原利率）"));
+    EXPECT_TRUE(says("2025-08-04提前还款 100000.00 元，减少月供"));
+    EXPECT_TRUE(says("共 360 期（由月供、利率和剩余本金得出"));
+
+    std::string note;
+    const calc::Evaluation implied =
+        calc::evaluate(calc::impliedLoanTexts(r.implied, note), calc::impliedScenarioTexts(r.implied), Cents, ".");
+    ASSERT_TRUE(implied.built());
+    calc::compareBank(r, implied);
+    EXPECT_EQ(r.comparison.same, 64) << r.summary;
+    EXPECT_EQ(r.comparison.differing, 0);
+}
+
+// A part of a loan (its first 25 rows) implies the term from its payment,
+// not from its last row.
+TEST(BankRules, APartOfTheBillImpliesTheWholeTerm)
+{
+    std::string part;
+    std::istringstream in(kBankBill2021);
+    std::string line;
+    for (int i = 0; i < 26 && std::getline(in, line); ++i)
+        part += line + "\n";
+    const calc::BankReconciliation r = calc::reconcileBank(part, std::nullopt);
+    ASSERT_EQ(r.bank.rows.size(), 25U);
+    EXPECT_EQ(r.implied.periods, 360);
+    EXPECT_TRUE(r.implied.termFromPayment);
+    std::string note;
+    EXPECT_EQ(calc::impliedLoanTexts(r.implied, note).periods, "360");
 }
 
 }  // namespace

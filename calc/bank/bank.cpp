@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/bank/bank.h"
 
+#include <array>
+#include <functional>
+
 namespace calc {
 inline namespace CALC_ABI {
 
@@ -13,6 +16,134 @@ std::optional<Evaluation> inWholeCents(const Evaluation& shown, const std::strin
     return evaluate(Loan{shown.loanTexts, shown.inputs, shown.figures}, shown.texts, ScheduleMode::WholeCents, sep);
 }
 
+namespace {
+
+// How many of the bank's rows the implied 方案 gives to the cent.
+std::int64_t rowsGiven(const BankSchedule& bank, const ImpliedScenario& implied)
+{
+    std::string note;
+    const Evaluation e =
+        evaluate(impliedLoanTexts(implied, note), impliedScenarioTexts(implied), ScheduleMode::WholeCents, ".");
+    const Schedule* s = e.built() ? e.shown(implied.plan == Plan::EqualInstalment ? 0 : 1, LoanShare::Whole) : nullptr;
+    return s ? reconcile(bank, implied, *s).same : -1;
+}
+
+// One of the bank's rules: its choices (a new 方案's first), their names,
+// and how choice i is set.
+struct RuleChoice {
+    const char* what;
+    std::vector<const char*> names;
+    std::function<void(BankRules&, int)> set;
+};
+
+// Choice i of member is values[i].
+template <typename Enum>
+std::function<void(BankRules&, int)> field(Enum BankRules::*member, std::vector<Enum> values)
+{
+    return [member, values](BankRules& r, int i) { r.*member = values[static_cast<std::size_t>(i)]; };
+}
+
+// The rules the bank's figures follow: every combination that matters for
+// these rows tried, the one giving most rows kept (the first choice of each
+// rule on a tie: a new 方案's, but for the days the dates' own); a rule
+// whose choices give as many rows is left open.
+void findRules(const BankSchedule& bank, ImpliedScenario& implied)
+{
+    const bool dated = bank.dated();
+    const bool datedPrepayment = std::any_of(implied.prepayments.begin(), implied.prepayments.end(),
+                                             [](const ImpliedPrepayment& p) { return p.date.has_value(); });
+    const bool lower =
+        std::any_of(implied.prepayments.begin(), implied.prepayments.end(),
+                    [](const ImpliedPrepayment& p) { return p.date && p.effect == PrepaymentEffect::LowerPayment; });
+    const bool split = implied.plan == Plan::EqualInstalment &&
+                       std::any_of(implied.rateChanges.begin(), implied.rateChanges.end(),
+                                   [](const ImpliedRateChange& c) { return c.oldDays > 0 && !c.billIssued; });
+    std::vector<RuleChoice> rules;
+    using S = SplitPayment;
+    if (dated)
+        // Where both give every row, the dates' own days: the 放款日 as dated.
+        rules.push_back(
+            {"计息天数", {"实际天数", "30/360"}, field(&BankRules::days, {DayCount::Actual, DayCount::Thirty360})});
+    rules.push_back({"利息",
+                     {"四舍五入", "截尾", "截尾并结转"},
+                     field(&BankRules::interest,
+                           {InterestRounding::HalfAway, InterestRounding::Truncate, InterestRounding::TruncateCarry})});
+    rules.push_back({"月供",
+                     {"四舍五入", "向上取分"},
+                     field(&BankRules::payment, {PaymentRounding::HalfAway, PaymentRounding::Up})});
+    if (datedPrepayment)
+        rules.push_back(
+            {"提前还款的利息",
+             {"随提前还款先付", "计入下一期"},
+             field(&BankRules::prepaymentInterest, {PrepaymentInterest::PaidFirst, PrepaymentInterest::NextDue})});
+    if (lower)
+        rules.push_back({"提前还款后的月供",
+                         {"计入当期利息", "按剩余本金"},
+                         field(&BankRules::afterPrepayment, {S::WithOwnInterest, S::OnBalance})});
+    if (split)
+        rules.push_back({"重定价当期的月供",
+                         {"按剩余本金", "计入当期利息", "首次提前还款后计入当期利息"},
+                         field(&BankRules::atRepricing, {S::OnBalance, S::WithOwnInterest, S::OwnAfterPrepayment})});
+    // The dates found depend on how days are counted.
+    std::array<ImpliedScenario, 2> byDays{implyScenario(bank, DayCount::Thirty360),
+                                          implyScenario(bank, DayCount::Actual)};
+    std::int64_t best = -1;
+    std::vector<std::vector<int>> bestChoices;
+    std::vector<int> choice(rules.size(), 0);
+    for (;;) {
+        BankRules r;
+        for (std::size_t k = 0; k < rules.size(); ++k)
+            rules[k].set(r, choice[k]);
+        ImpliedScenario tried = byDays[r.days == DayCount::Thirty360 ? 0 : 1];
+        tried.rules = r;
+        const std::int64_t given = rowsGiven(bank, tried);
+        if (given > best) {
+            best = given;
+            bestChoices.clear();
+        }
+        if (given == best)
+            bestChoices.push_back(choice);
+        // The next combination.
+        std::size_t k = 0;
+        for (; k < rules.size(); ++k) {
+            if (++choice[k] < static_cast<int>(rules[k].names.size()))
+                break;
+            choice[k] = 0;
+        }
+        if (k == rules.size())
+            break;
+    }
+    // The first of the best: the earliest choices of the rules left open.
+    const std::vector<int>& chosen =
+        *std::min_element(bestChoices.begin(), bestChoices.end(), [](const auto& a, const auto& b) {
+            return std::lexicographical_compare(a.rbegin(), a.rend(), b.rbegin(), b.rend());
+        });
+    BankRules found;
+    for (std::size_t k = 0; k < rules.size(); ++k)
+        rules[k].set(found, chosen[k]);
+    implied = byDays[found.days == DayCount::Thirty360 ? 0 : 1];
+    implied.rules = found;
+    std::string said, open;
+    for (std::size_t k = 0; k < rules.size(); ++k) {
+        const bool decided = std::all_of(bestChoices.begin(), bestChoices.end(),
+                                         [&](const std::vector<int>& c) { return c[k] == chosen[k]; });
+        const std::string name = std::string(rules[k].what == std::string("计息天数") ? "" : rules[k].what) +
+                                 rules[k].names[static_cast<std::size_t>(chosen[k])];
+        if (decided)
+            said += (said.empty() ? "" : "，") + name;
+        else {
+            open += (open.empty() ? "" : "、") + std::string(rules[k].what);
+            implied.openRules.push_back(rules[k].what);
+        }
+    }
+    std::string line = "银行的规则：" + (said.empty() ? std::string("无法确定") : said);
+    if (!open.empty())
+        line += "（" + open + "未能由各期确定）";
+    implied.lines.push_back(line);
+}
+
+}  // namespace
+
 BankReconciliation reconcileBank(std::string_view text, const std::optional<Evaluation>& ours)
 {
     BankReconciliation r;
@@ -20,6 +151,8 @@ BankReconciliation reconcileBank(std::string_view text, const std::optional<Eval
     if (!r.read())
         return r;
     r.implied = implyScenario(r.bank);
+    if (r.implied.rateFound)
+        findRules(r.bank, r.implied);
     r.faults = bankFaults(r.bank, r.implied);
     compareBank(r, ours);
     return r;
@@ -43,6 +176,8 @@ void compareBank(BankReconciliation& r, const std::optional<Evaluation>& ours)
         if (!r.comparison.firstDifference.empty())
             r.summary += r.comparison.firstDifference + "。";
     }
+    if (!r.implied.lines.empty() && r.implied.lines.back().starts_with("银行的规则："))
+        r.summary += r.implied.lines.back() + "。";
     if (!r.faults.empty())
         r.summary += "银行数据本身有 " + std::to_string(r.faults.size()) + " 处问题，见“数据问题”。";
 }

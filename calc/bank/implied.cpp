@@ -39,28 +39,75 @@ int nearestBp(const RowRate& r)
     return static_cast<int>(std::llround(r.bp));
 }
 
-ImpliedScenario implyScenario(const BankSchedule& bank)
+namespace {
+
+// The date days after date as 30E/360 counts them (a month 30 days).
+Date addDays30(Date date, std::int64_t days)
+{
+    std::int64_t months = std::int64_t(date.year) * 12 + (date.month - 1);
+    std::int64_t day = std::min(date.day, 30) + days;
+    while (day > 30) {
+        day -= 30;
+        ++months;
+    }
+    while (day < 1) {
+        day += 30;
+        --months;
+    }
+    return dayOfMonth(static_cast<int>(months / 12), static_cast<int>(months % 12) + 1, static_cast<int>(day));
+}
+
+Date addDaysBy(DayCount rule, Date date, std::int64_t days)
+{
+    return rule == DayCount::Thirty360 ? addDays30(date, days) : addDays(date, days);
+}
+
+}  // namespace
+
+ImpliedScenario implyScenario(const BankSchedule& bank, DayCount dayCount)
 {
     ImpliedScenario s;
-    const std::vector<BankRow>& r = bank.rows;
-    if (r.empty())
+    s.rules.days = dayCount;
+    if (bank.rows.empty())
         return s;
-    const std::size_t n = r.size();
-    const bool balances = std::all_of(r.begin(), r.end(), [](const BankRow& x) { return x.balance.has_value(); });
+    const bool balances =
+        std::all_of(bank.rows.begin(), bank.rows.end(), [](const BankRow& x) { return x.balance.has_value(); });
+    // The periods' rows; a prepayment line between two is a prepayment on
+    // its date, the balance after it the next row's before.
+    std::vector<BankRow> r;
+    std::vector<std::int64_t> after, before;
+    std::vector<bool> prepaidBefore;
     std::int64_t principals = 0;
-    for (const BankRow& x : r)
+    for (const BankRow& x : bank.rows)
         principals += x.principal;
-    s.loanCents = balances ? *r[0].balance + r[0].principal : principals;
-    std::vector<std::int64_t> after(n), before(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        before[i] = i == 0 ? s.loanCents : after[i - 1];
-        after[i] = balances ? *r[i].balance : before[i] - r[i].principal;
+    const BankRow& first = bank.rows.front();
+    s.loanCents = balances ? *first.balance + first.principal : principals;
+    std::int64_t last = s.loanCents;
+    bool lineBefore = false;
+    for (const BankRow& x : bank.rows) {
+        const std::int64_t balance = balances ? *x.balance : last - x.principal;
+        if (x.prepaymentLine && !r.empty()) {
+            ImpliedPrepayment p;
+            p.afterPeriod = x.period;
+            p.cents = x.payment;
+            p.date = x.date;
+            s.prepayments.push_back(p);
+            lineBefore = true;
+        } else {
+            r.push_back(x);
+            before.push_back(last);
+            after.push_back(balance);
+            prepaidBefore.push_back(lineBefore);
+            lineBefore = false;
+        }
+        last = balance;
     }
+    const std::size_t n = r.size();
+    prepaidBefore.push_back(false);
     s.periods = r.back().period;
     const bool dated = bank.dated();
 
     // Prepayments: a balance that falls by more than the principal.
-    std::vector<bool> prepaidBefore(n + 1, false);
     for (std::size_t i = 0; i < n; ++i) {
         const std::int64_t extra = before[i] - r[i].principal - after[i];
         if (balances && extra > 0 && after[i] >= 0) {
@@ -69,6 +116,9 @@ ImpliedScenario implyScenario(const BankSchedule& bank)
             p.cents = extra;
             s.prepayments.push_back(p);
             prepaidBefore[i + 1] = true;
+            std::stable_sort(
+                s.prepayments.begin(), s.prepayments.end(),
+                [](const ImpliedPrepayment& a, const ImpliedPrepayment& b) { return a.afterPeriod < b.afterPeriod; });
         }
     }
 
@@ -135,7 +185,11 @@ ImpliedScenario implyScenario(const BankSchedule& bank)
                     c.fromPeriod = r[i].period;
                     c.basisPoints = *next;
                     c.oldDays = static_cast<int>(days);
-                    c.date = addDays(*r[i - 1].date, days);
+                    c.date = addDaysBy(dayCount, *r[i - 1].date, days);
+                    // The payment stayed in its period and changed in the
+                    // next: its bill was issued before the change.
+                    c.billIssued = s.plan == Plan::EqualInstalment && r[i].payment == r[i - 1].payment && i + 1 < n &&
+                                   r[i + 1].payment != r[i].payment;
                     s.rateChanges.push_back(c);
                     current = next;
                     ++i;  // the next row confirmed it
@@ -165,13 +219,38 @@ ImpliedScenario implyScenario(const BankSchedule& bank)
             const long long days0 = std::llround(d);
             if (days0 >= 1 && days0 <= kMaxFirstDays) {
                 s.firstDays = static_cast<int>(days0);
-                s.loanDate = addDays(*s.firstDue, -days0);
+                s.loanDate = addDaysBy(dayCount, *s.firstDue, -days0);
+            }
+        }
+    }
+
+    // A part of a loan (the rows up to today): the term its payment gives.
+    if (balances && after.back() > 0 && s.rateFound && n >= 2) {
+        const std::size_t k = dated ? 1 : 0;  // the first whole period
+        std::optional<double> term;
+        if (s.plan == Plan::EqualInstalment) {
+            // A = B r ÷ (1 − (1 + r)^−m): m = −ln(1 − B r ÷ A) ÷ ln(1 + r).
+            const double rate = s.basisPoints / 120'000.0;
+            const double share = static_cast<double>(before[k]) * rate / static_cast<double>(r[k].payment);
+            if (rate > 0 && share > 0 && share < 1)
+                term = -std::log(1 - share) / std::log(1 + rate);
+        } else if (r[k].principal > 0) {
+            term = static_cast<double>(before[k]) / static_cast<double>(r[k].principal);
+        }
+        if (term && *term < kMaxScenarioPeriods) {
+            const std::int64_t periods = static_cast<std::int64_t>(std::llround(*term)) + r[k].period - 1;
+            if (periods > s.periods) {
+                s.periods = periods;
+                s.termFromPayment = true;
             }
         }
     }
 
     s.lines.push_back("贷款 " + bankCents(s.loanCents) + " 元（首期剩余本金加首期本金）");
-    s.lines.push_back(planFullName(s.plan) + "，共 " + std::to_string(s.periods) + " 期");
+    s.lines.push_back(planFullName(s.plan) + "，共 " + std::to_string(s.periods) + " 期" +
+                      (s.termFromPayment ? "（由月供、利率和剩余本金得出；银行的还款计划只到第" +
+                                               std::to_string(r.back().period) + "期）"
+                                         : ""));
     if (s.rateFound)
         s.lines.push_back("年利率 " + bpText(s.basisPoints) + "（利息 ÷ 上期剩余本金 × 12）");
     else
@@ -184,11 +263,13 @@ ImpliedScenario implyScenario(const BankSchedule& bank)
     for (const ImpliedRateChange& c : s.rateChanges) {
         std::string line = "第" + std::to_string(c.fromPeriod) + "期起年利率 " + bpText(c.basisPoints);
         if (c.oldDays > 0 && c.date)
-            line += "（重定价日 " + dateText(*c.date) + "，本期 " + std::to_string(c.oldDays) + " 天按原利率）";
+            line += "（" + dateText(*c.date) + "起，本期 " + std::to_string(c.oldDays) + " 天按原利率" +
+                    (c.billIssued ? "，当期账单已出、月供不变" : "") + "）";
         s.lines.push_back(line);
     }
     for (const ImpliedPrepayment& p : s.prepayments)
-        s.lines.push_back("第" + std::to_string(p.afterPeriod) + "期后提前还款 " + bankCents(p.cents) + " 元，" +
+        s.lines.push_back((p.date ? dateText(*p.date) : "第" + std::to_string(p.afterPeriod) + "期后") + "提前还款 " +
+                          bankCents(p.cents) + " 元，" +
                           (p.effect == PrepaymentEffect::LowerPayment ? "减少月供" : "缩短年限"));
     return s;
 }
@@ -209,8 +290,7 @@ LoanTexts impliedLoanTexts(const ImpliedScenario& implied, std::string& note)
 ScenarioTexts impliedScenarioTexts(const ImpliedScenario& implied)
 {
     ScenarioTexts t;
-    // The 放款日 and the repricing days are found by the dates' own days.
-    t.rules.days = DayCount::Actual;
+    t.rules = implied.rules;
     const auto rate = [](int bp) { return percentText(DecimalRate{bp, 2}, "."); };
     if (implied.rateFound) {
         t.rateKind = RateKind::Annual;
@@ -224,18 +304,28 @@ ScenarioTexts impliedScenarioTexts(const ImpliedScenario& implied)
     };
     const bool byDays = std::any_of(implied.rateChanges.begin(), implied.rateChanges.end(),
                                     [](const ImpliedRateChange& c) { return c.oldDays > 0; });
-    if (byDays && implied.loanDate) {
-        if (std::all_of(implied.rateChanges.begin(), implied.rateChanges.end(), onJanuary))
-            t.repricing = RepricingBasis::EveryJanuary;
-        else if (std::all_of(implied.rateChanges.begin(), implied.rateChanges.end(), onAnniversary))
-            t.repricing = RepricingBasis::EveryAnniversary;
+    // The basis most changes fall on; any other date is a change of its own.
+    const auto count = [&](auto on) {
+        return std::count_if(implied.rateChanges.begin(), implied.rateChanges.end(), on);
+    };
+    if (byDays && implied.loanDate && std::max(count(onJanuary), count(onAnniversary)) > 0)
+        t.repricing =
+            count(onJanuary) >= count(onAnniversary) ? RepricingBasis::EveryJanuary : RepricingBasis::EveryAnniversary;
+    for (const ImpliedRateChange& c : implied.rateChanges) {
+        const bool onBasis = t.repricing == RepricingBasis::EveryJanuary ? onJanuary(c) : onAnniversary(c);
+        RateChangeTexts row(std::to_string(c.fromPeriod), rate(c.basisPoints));
+        if (t.repricing != RepricingBasis::ByPeriod) {
+            row.start = onBasis ? std::to_string(c.date->year) : "";
+            if (!onBasis)
+                row.date = dateText(*c.date);
+        }
+        row.billIssued = c.billIssued;
+        t.rateChanges.push_back(row);
     }
-    for (const ImpliedRateChange& c : implied.rateChanges)
-        t.rateChanges.emplace_back(t.repricing == RepricingBasis::ByPeriod ? std::to_string(c.fromPeriod)
-                                                                           : std::to_string(c.date->year),
-                                   rate(c.basisPoints));
     for (const ImpliedPrepayment& p : implied.prepayments)
-        t.prepayments.emplace_back(std::to_string(p.afterPeriod), bankCents(p.cents));
+        t.prepayments.emplace_back(p.date && implied.loanDate ? std::string() : std::to_string(p.afterPeriod),
+                                   bankCents(p.cents), false, "", "",
+                                   p.date && implied.loanDate ? dateText(*p.date) : std::string());
     if (!implied.prepayments.empty())
         t.effect = implied.prepayments.front().effect;
     if (implied.loanDate && implied.firstDue) {

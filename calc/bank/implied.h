@@ -14,7 +14,12 @@
 // (its interest ÷ the loan's daily interest), so the 放款日; the 还款日 is
 // the due dates' most common day. A balance that falls by more than the
 // row's principal is a prepayment of the rest after that period: 减少月供
-// when the next payment (递减法: principal) is lower, else 缩短年限.
+// when the next payment (递减法: principal) is lower, else 缩短年限; a
+// prepayment line (a date between due dates) is a prepayment on its date.
+// A repricing inside a period whose payment stayed, the next one changed,
+// took effect after its bill was issued. A date that is neither a 1 January
+// nor an anniversary is a change on that date. A bill that ends before
+// 0.00 takes its term from the payment, the rate and the balance.
 //
 
 #include <cstdint>
@@ -35,11 +40,15 @@ struct ImpliedRateChange {
     // A repricing inside that row: its days at the old rate, and the date.
     int oldDays = 0;
     std::optional<Date> date;
+    // The period kept the payment its bill stated: the change came after
+    // the bill was issued.
+    bool billIssued = false;
 };
 struct ImpliedPrepayment {
     std::int64_t afterPeriod = 0;
     std::int64_t cents = 0;
     PrepaymentEffect effect = PrepaymentEffect::ShortenTerm;
+    std::optional<Date> date;  // a prepayment line's: paid on that date
 };
 struct ImpliedScenario {
     std::int64_t loanCents = 0;
@@ -54,10 +63,19 @@ struct ImpliedScenario {
     std::optional<Date> firstDue;
     int payDay = 0;
     int firstDays = 0;  // the first period's days by its interest
+    // The rules its figures follow (reconcileBank finds them; the days
+    // count its dates were found by), and those the rows leave open.
+    BankRules rules;
+    std::vector<std::string> openRules;
+    // The term came from the payment, not from the last row (the bill ends
+    // before 0.00).
+    bool termFromPayment = false;
     // What it says, a line each, for the buyer to read.
     std::vector<std::string> lines;
 };
-ImpliedScenario implyScenario(const BankSchedule& bank);
+// days: how the dates found from days count them (the 放款日 from the first
+// period's, a repricing date from the days at the old rate).
+ImpliedScenario implyScenario(const BankSchedule& bank, DayCount days = DayCount::Actual);
 
 // The main window's four texts for the implied loan (单价 × 100 ㎡ × 5 成),
 // and the panel's for the rest. The main window lends whole thousands: a loan

@@ -88,6 +88,11 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
 {
     Reconciliation out;
     const std::int64_t last = ours.tabulated() ? ours.periods() : 0;
+    // Our prepayment lines by date, for the bank's.
+    std::vector<std::pair<Date, std::int64_t>> ourLines;
+    for (std::int64_t i = 0; ours.tabulated() && i < ours.lineCount(); ++i)
+        if (const ScheduleRow l = ours.line(i); l.prepaymentLine && l.date)
+            ourLines.emplace_back(*l.date, i);
     std::int64_t bankInterest = 0, ourInterest = 0;
     for (std::size_t i = 0; i < bank.rows.size(); ++i) {
         const BankRow& b = bank.rows[i];
@@ -95,10 +100,14 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
         c.bankRow = i;
         c.period = b.period;
         c.bankDate = b.date;
-        if (b.period < 1 || b.period > last) {
+        const auto line = std::find_if(ourLines.begin(), ourLines.end(),
+                                       [&b](const auto& l) { return b.date && l.first == *b.date; });
+        if (b.prepaymentLine ? line == ourLines.end() : b.period < 1 || b.period > last) {
             c.ours = false;
         } else {
-            const ScheduleRow o = ours.row(b.period);
+            ScheduleRow o = b.prepaymentLine ? ours.line(line->second) : ours.row(b.period);
+            if (b.prepaymentLine)
+                o.payment = o.prepayment;  // what the line paid
             c.ourDate = o.date;
             c.payment = o.payment.wholeCents();
             c.principal = o.principal.wholeCents();
@@ -141,6 +150,10 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
             std::size_t change = 0;
             std::int64_t before = implied.loanCents;
             for (std::size_t i = 0; i < r.size() && all; ++i) {
+                if (r[i].prepaymentLine) {
+                    before = r[i].balance ? *r[i].balance : before - r[i].principal;
+                    continue;
+                }
                 bool whole = !(dated && i == 0);
                 while (change < implied.rateChanges.size() && implied.rateChanges[change].fromPeriod <= r[i].period) {
                     whole = whole && implied.rateChanges[change].oldDays == 0;

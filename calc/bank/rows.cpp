@@ -256,6 +256,37 @@ std::optional<ColumnMap> mapByArithmetic(const std::vector<TextLine>& lines)
 
 }  // namespace
 
+namespace {
+
+// Dated rows without their own periods: those on the 还款日 are the
+// periods, the others prepayments after the period before.
+void numberByDueDates(std::vector<BankRow>& rows)
+{
+    if (rows.size() < 3 || !std::all_of(rows.begin(), rows.end(), [](const BankRow& r) { return r.date.has_value(); }))
+        return;
+    std::map<int, std::size_t> days;
+    for (const BankRow& r : rows)
+        ++days[r.date->day];
+    const int payDay =
+        std::max_element(days.begin(), days.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const auto due = [payDay](Date d) { return d == dayOfMonth(d.year, d.month, payDay); };
+    // Only where most rows keep the day: else the dates say nothing of it.
+    if (days[payDay] * 2 <= rows.size())
+        return;
+    std::int64_t period = 0;
+    for (BankRow& r : rows) {
+        // The first row may fall on another day (a first due date set apart).
+        if (due(*r.date) || period == 0) {
+            r.period = ++period;
+        } else {
+            r.period = period;
+            r.prepaymentLine = true;
+        }
+    }
+}
+
+}  // namespace
+
 const char* bankColumnName(BankColumn column)
 {
     switch (column) {
@@ -341,9 +372,11 @@ BankSchedule readBankSchedule(const std::vector<TextLine>& lines)
             row->period = static_cast<std::int64_t>(rows.size()) + 1;
         rows.push_back(*row);
     }
+    if (!periods)
+        numberByDueDates(rows);
     std::stable_sort(rows.begin(), rows.end(), [](const BankRow& a, const BankRow& b) { return a.period < b.period; });
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0 && rows[i].period == out.rows.back().period) {
+        if (i > 0 && rows[i].period == out.rows.back().period && !rows[i].prepaymentLine) {
             const auto it =
                 std::find_if(lines.begin(), lines.end(), [&](const TextLine& t) { return t.line == rows[i].line; });
             out.unread.push_back({rows[i].line, it != lines.end() ? it->text : std::string(),

@@ -13,6 +13,11 @@
 // larger in the last row. Amounts are read exactly to the cent: "1,234.56",
 // "¥1,234.56", "1234.56元"; more than two decimals, an exponent or more than
 // kMaxTypedCents are not amounts. Every line not taken is listed with why.
+//
+// Without a 期数 column, a dated schedule's rows are numbered by their due
+// dates: the day most rows fall on (a month without it: its last day) is
+// the 还款日, and a row on another day is a prepayment paid on that date,
+// after the period before it.
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +42,9 @@ struct BankRow {
     std::optional<Date> date;
     std::int64_t payment = 0, principal = 0, interest = 0;  // cents
     std::optional<std::int64_t> balance;  // none without a 剩余本金 column
+    // A prepayment paid on a date between due dates: period is the one
+    // before it, and payment what it paid.
+    bool prepaymentLine = false;
 };
 
 struct UnreadLine {
