@@ -502,3 +502,39 @@ TEST_F(ScenarioFileTest, TheMainWindowKeepsInStep)
 }
 
 }  // namespace
+
+// A file of an earlier version opens with the figures it was saved with
+// (the dates' own days, before the bank's rules were a choice), and says so
+// once; saved again, it is of this version with those rules.
+TEST_F(ScenarioFileTest, AnOlderFileKeepsItsFiguresAndSaysSo)
+{
+    const QByteArray version2 = R"({
+    "format": "qirelo-scenario",
+    "loan": {"area": "100", "periods": "240", "ratio": "6", "unitPrice": "10000"},
+    "name": "旧方案",
+    "scenario": {
+        "annualRate": "3.6", "basisPoints": "0", "combined": false, "effect": "shorten",
+        "firstDays": "", "firstDue": "", "firstMonth": "", "firstPayment": "days",
+        "loanDate": "2027-03-10", "lpr": "", "order": "commercial", "payDay": "20",
+        "prepayments": [], "providentAmount": "", "providentRate": "",
+        "rateChanges": [], "rateKind": "annual", "repricing": "period"
+    },
+    "version": 2
+})";
+    const QString path = write(QStringLiteral("old.qirelo"), version2);
+    const auto said = withModal([&] { form.openScenarioFile(path); });
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->icon, DialogIcon::Information);
+    EXPECT_TRUE(said->text.startsWith(QStringLiteral("“old.qirelo”是旧版本（版本2）的方案文件，按当时的规则打开")))
+        << said->text.toStdString();
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->scenarioTexts().rules.days, calc::DayCount::Actual);
+    // The first period's 41 days of the dates, as the file showed them.
+    EXPECT_EQ(cell("DecreasingTable", 0, 2), QStringLiteral("41"));
+    QString notice;
+    const std::optional<ScenarioFile> again = readScenarioFile(
+        writeScenarioFile({QStringLiteral("旧方案"), {"10000", "100", "6", "240"}, window()->scenarioTexts()}), notice);
+    ASSERT_TRUE(again) << notice.toStdString();
+    EXPECT_EQ(again->version, scenarioFileVersion());
+    EXPECT_EQ(again->scenario.rules.days, calc::DayCount::Actual);
+}

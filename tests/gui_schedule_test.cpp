@@ -1408,3 +1408,31 @@ TEST_F(SchemeTest, TheLprIsFilledAsPublished)
     EXPECT_TRUE(rate->placeholderText().startsWith(QStringLiteral("LPR表只到")))
         << rate->placeholderText().toStdString();
 }
+
+// 调基点 offers the national adjustments of existing loans, each once, and
+// asks for the new 基点.
+TEST_F(SchemeTest, ASpreadChangeOffersTheNationalAdjustments)
+{
+    type({"15000", "100", "6", "360"});
+    EXPECT_FALSE(chooseSchedule());
+    chooseLpr(QStringLiteral("4.65"), QStringLiteral("98"));
+    press(control<QCheckBox>("LoanDateCheck"));
+    typeInto(field("LoanDateEdit"), QStringLiteral("2021-07-27"));
+    typeInto(field("PayDayEdit"), QStringLiteral("27"));
+    for (const char* date : {"2023-09-25", "2024-10-25"}) {
+        QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
+        const auto spreads = window()->findChildren<QCheckBox*>(QStringLiteral("RateChangeBasisPoints"));
+        press(spreads.back());
+        const auto starts = window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeStart"));
+        EXPECT_EQ(starts.back()->text(), QString::fromLatin1(date));
+        QLineEdit* rate = window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeRate")).back();
+        EXPECT_EQ(window()->focusWidget(), rate);
+        EXPECT_EQ(rate->placeholderText(), QStringLiteral("新基点"));
+        typeInto(rate, QStringLiteral("-30"));
+    }
+    const calc::ScenarioTexts t = window()->scenarioTexts();
+    ASSERT_EQ(t.rateChanges.size(), 2u);
+    EXPECT_EQ(t.rateChanges[1].date, "2024-10-25");
+    EXPECT_TRUE(t.rateChanges[1].basisPoints);
+    EXPECT_EQ(t.rateChanges[1].rate, "-30");
+}

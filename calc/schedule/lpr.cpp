@@ -58,6 +58,12 @@ std::optional<DecimalRate> lprBefore(Date on, bool overFiveYears, const std::vec
     return overFiveYears ? latest->fiveYear : latest->oneYear;
 }
 
+const std::vector<Date>& nationalAdjustments()
+{
+    static const std::vector<Date> dates{{2023, 9, 25}, {2024, 10, 25}};
+    return dates;
+}
+
 Date providentRatesSince()
 {
     return {2025, 5, 8};

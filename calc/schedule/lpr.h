@@ -32,6 +32,10 @@ Date lprCheckedOn();
 // was last checked, unless the user added one there.
 std::optional<DecimalRate> lprBefore(Date on, bool overFiveYears, const std::vector<LprFixing>& added = {});
 
+// The national adjustments of existing first-home loans' rates: on each
+// date the 基点 of a loan changed (the bank's letter says to what).
+const std::vector<Date>& nationalAdjustments();
+
 // The provident fund's rates in force since 2025-05-08: first home 2.1 %
 // up to five years, 2.6 % over; a second home 2.525 % and 3.075 %.
 Date providentRatesSince();

@@ -692,6 +692,24 @@ ScenarioPanel::RateChangeRow& ScenarioPanel::addRateChangeRow()
         watch(check);
         connect(check, &QCheckBox::toggled, this, [this] { nameRows(); });
     }
+    // 调基点 on a row without its date offers the next national adjustment
+    // after the 放款日 that no row has yet; the new 基点 is the bank's to say.
+    connect(r.basisPoints, &QCheckBox::toggled, this, [this, start = r.start, rate = r.rate](bool on) {
+        const calc::ScenarioTexts t = texts();
+        if (!on || filling_ || !t.loanDate || !start->text().trimmed().isEmpty())
+            return;
+        for (const calc::Date d : calc::nationalAdjustments()) {
+            const std::string text = calc::dateText(d);
+            const bool taken = std::any_of(t.rateChanges.begin(), t.rateChanges.end(),
+                                           [&](const calc::RateChangeTexts& c) { return c.date == text; });
+            if (*t.loanDate < d && !taken) {
+                start->setText(fromCalc(text));
+                rate->setPlaceholderText(QStringLiteral("新基点"));
+                rate->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    });
     connect(r.start, &QLineEdit::textChanged, this, [this, row = r.row] {
         const auto it = std::find_if(rateChangeRows_.begin(), rateChangeRows_.end(),
                                      [row](const RateChangeRow& c) { return c.row == row; });
