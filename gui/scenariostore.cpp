@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/scenariostore.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -218,4 +220,37 @@ std::optional<calc::PurchaseTexts> loadPurchaseTexts()
     calc::visitPurchaseFields(byName, defaults);
     QString notice;
     return readPurchaseObject(o, notice);
+}
+
+namespace {
+constexpr char kAddedLpr[] = "Lpr/Added";
+}
+
+std::vector<calc::LprFixing> addedLpr()
+{
+    // "2026-12-21 3 3.45" each: a date and the two rates, per cent.
+    std::vector<calc::LprFixing> months;
+    for (const QString& entry : settings().value(QString::fromLatin1(kAddedLpr)).toStringList()) {
+        const QStringList parts = entry.split(u' ');
+        if (parts.size() != 3)
+            continue;
+        const std::optional<calc::Date> date = calc::parseDate(parts[0].toStdString());
+        const std::optional<calc::DecimalRate> one = calc::parseRate(parts[1].toStdString(), ".");
+        const std::optional<calc::DecimalRate> five = calc::parseRate(parts[2].toStdString(), ".");
+        if (date && one && five && calc::rateInRange(*one) && calc::rateInRange(*five))
+            months.push_back({*date, *one, *five});
+    }
+    std::sort(months.begin(), months.end(),
+              [](const calc::LprFixing& a, const calc::LprFixing& b) { return a.date < b.date; });
+    return months;
+}
+
+void saveAddedLpr(const std::vector<calc::LprFixing>& months)
+{
+    QStringList entries;
+    for (const calc::LprFixing& m : months)
+        entries << QString::fromStdString(calc::dateText(m.date) + " " + calc::percentText(m.oneYear, ".") + " " +
+                                          calc::percentText(m.fiveYear, "."));
+    QSettings s = settings();
+    s.setValue(QString::fromLatin1(kAddedLpr), entries);
 }

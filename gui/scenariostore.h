@@ -10,12 +10,14 @@
 // window's panel was folded away.
 
 #include <optional>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
 
 #include "calc/purchase/purchase.h"
 #include "calc/scenario/scenario.h"
+#include "calc/schedule/lpr.h"
 
 struct CurrentScenario {
     QString name;
@@ -48,3 +50,7 @@ void setPanelFolded(bool folded);
 // read whole.
 void savePurchaseTexts(const calc::PurchaseTexts& texts);
 std::optional<calc::PurchaseTexts> loadPurchaseTexts();
+
+// The LPR months the user added past the published table, oldest first.
+std::vector<calc::LprFixing> addedLpr();
+void saveAddedLpr(const std::vector<calc::LprFixing>& months);

@@ -29,6 +29,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <QDialogButtonBox>
+#include <QTableWidget>
+
 #include "bank_bill.h"
 #include "calc/core/loan.h"
 #include "calc/schedule/schedule.h"
@@ -1435,4 +1438,52 @@ TEST_F(SchemeTest, ASpreadChangeOffersTheNationalAdjustments)
     EXPECT_EQ(t.rateChanges[1].date, "2024-10-25");
     EXPECT_TRUE(t.rateChanges[1].basisPoints);
     EXPECT_EQ(t.rateChanges[1].rate, "-30");
+}
+
+// LPR表 lists the LPR as published; a month added there (past the table,
+// kept in the settings) fills a repricing after it; a month that does not
+// read keeps the table open with a notice.
+TEST_F(SchemeTest, AMonthAddedToTheLprTableFillsALaterRepricing)
+{
+    type({"15000", "100", "6", "360"});
+    EXPECT_FALSE(chooseSchedule());
+    chooseLpr(QStringLiteral("3.5"), QStringLiteral("0"));
+    press(control<QCheckBox>("LoanDateCheck"));
+    typeInto(field("LoanDateEdit"), QStringLiteral("2026-03-10"));
+    typeInto(field("PayDayEdit"), QStringLiteral("20"));
+    std::optional<SeenDialog> refused;
+    const auto added =
+        withModal([&] { QTest::mouseClick(control("LprTableButton"), Qt::LeftButton); },
+                  [&](QWidget* dialog) {
+                      QApplication::setActiveWindow(dialog);
+                      EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+                      auto* table = child<QTableWidget>(dialog, QStringLiteral("LprTable"));
+                      EXPECT_EQ(table->rowCount(), 15);
+                      EXPECT_EQ(table->item(14, 2)->text(), QStringLiteral("3.5"));
+                      QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("AddLprButton")), Qt::LeftButton);
+                      // The new row's cells as the editor leaves them.
+                      const auto cell = [&](int column, const QString& text) {
+                          table->setCurrentCell(15, column);
+                          table->currentItem()->setText(text);
+                      };
+                      cell(0, QStringLiteral("2026-12-21"));
+                      cell(1, QStringLiteral("3"));
+                      cell(2, QStringLiteral("3.4x"));
+                      auto* ok =
+                          child<QDialogButtonBox>(dialog, QStringLiteral("LprBox"))->button(QDialogButtonBox::Ok);
+                      refused = withModal([&] { QTest::mouseClick(ok, Qt::LeftButton); });
+                      cell(2, QStringLiteral("3.45"));
+                      QTest::mouseClick(ok, Qt::LeftButton);
+                  });
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->caption, QStringLiteral("LPR表"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->text, QStringLiteral("添加的第1个月份：5年期以上LPR（%）“3.4x”不是0%到36%之间的利率"));
+    auto* repricing = control<QComboBox>("RepricingCombo");
+    repricing->setFocus();
+    QTest::keyClick(repricing, Qt::Key_Down);
+    QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
+    typeInto(field("RateChangeStart"), QStringLiteral("2027"));
+    EXPECT_EQ(field("RateChangeRate")->text(), QStringLiteral("3.45"));
+    ASSERT_EQ(addedLpr().size(), 1u);
 }

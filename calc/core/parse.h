@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "calc/core/errors.h"  // CALC_ABI
+
 namespace calc {
 inline namespace CALC_ABI {
 

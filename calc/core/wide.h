@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "calc/core/errors.h"  // CALC_ABI
+
 namespace calc {
 inline namespace CALC_ABI {
 

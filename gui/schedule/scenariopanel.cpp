@@ -28,7 +28,9 @@
 #include "calc/core/parse.h"
 #include "calc/scenario/fields.h"
 #include "calc/schedule/lpr.h"
+#include "gui/scenariostore.h"
 #include "gui/schedule/datefield.h"
+#include "gui/schedule/lprdialog.h"
 #include "gui/schedule/rowlist.h"
 #include "gui/shell/calctext.h"
 #include "gui/shell/dialogs.h"
@@ -275,6 +277,15 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
     connect(ui->LoanDateCheck, &QAbstractButton::toggled, this, [this] { suggestLpr(ui->LprEdit, std::nullopt); });
     connect(ui->RateKindCombo, &QComboBox::currentIndexChanged, this,
             [this] { suggestLpr(ui->LprEdit, std::nullopt); });
+    // LPR表: the months added there fill the fields still empty.
+    connect(ui->LprTableButton, &QToolButton::clicked, this, [this] {
+        LprDialog table(this);
+        if (table.exec() != QDialog::Accepted)
+            return;
+        suggestLpr(ui->LprEdit, std::nullopt);
+        for (std::size_t i = 0; i < rateChangeRows_.size(); ++i)
+            suggestLpr(rateChangeRows_[i].rate, i);
+    });
     // The provident fund's rate in force, for a first home, until another is typed.
     connect(ui->CombinedCheck, &QAbstractButton::toggled, this, [this](bool on) {
         QLineEdit* edit = ui->ProvidentRateEdit;
@@ -523,6 +534,7 @@ void ScenarioPanel::updateFields()
         ui->FirstDaysEdit->setAccessibleDescription(hint);
         ui->RepricingCombo->setItemText(2, fromCalc(calc::anniversaryLabel(t)));
     }
+    ui->LprTableButton->setVisible(now.rateKind == calc::RateKind::Lpr);
     nameRows();
 }
 
@@ -770,7 +782,7 @@ void ScenarioPanel::suggestLpr(QLineEdit* edit, std::optional<std::size_t> row)
     const QString suggested = edit->property("suggested").toString();
     if (!edit->text().trimmed().isEmpty() && edit->text() != suggested)
         return;
-    const std::optional<calc::DecimalRate> lpr = on ? calc::lprBefore(*on, term_ > 60) : std::nullopt;
+    const std::optional<calc::DecimalRate> lpr = on ? calc::lprBefore(*on, term_ > 60, addedLpr()) : std::nullopt;
     const QString text = lpr ? fromCalc(calc::percentText(*lpr, decimalSeparator())) : QString();
     edit->setProperty("suggested", text);
     edit->setText(text);
