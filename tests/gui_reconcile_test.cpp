@@ -14,6 +14,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include "bank_bill.h"
 #include "bank_support.h"
 #include "calc_support.h"
 #include "gui/schedule/bankfile.h"
@@ -356,3 +357,27 @@ TEST(BankFileTest, ALongPdfStopsWhereCancelled)
 }
 
 }  // namespace
+
+// A real bank's bill against the same loan at a new 方案's rules: 对账 names
+// the bank's rules, and 按此设置方案 gives every one of its 64 lines.
+TEST_F(ReconcileTest, ARealBanksBillNamesItsRulesAndTheirSchemeGivesEveryLine)
+{
+    type({"15000", "100", "6", "360"});
+    ASSERT_FALSE(chooseSchedule());
+    calc::ScenarioTexts plain = billScenario();
+    plain.rules = {};
+    window()->setScenarioTexts(plain);
+    ASSERT_FALSE(apply());
+    ReconcileWindow* r = openReconcile();
+    ASSERT_NE(r, nullptr);
+    write(QStringLiteral("bill.csv"), QByteArray(kBankBill2021));
+    EXPECT_FALSE(withModal([&] { r->readFile(path(QStringLiteral("bill.csv"))); }));
+    EXPECT_TRUE(said("Summary").contains(
+        QStringLiteral("银行的规则：30/360，利息截尾并结转，月供向上取分，提前还款的利息计入下一期")))
+        << said("Summary").toStdString();
+    EXPECT_FALSE(withModal(
+        [&] { QTest::mouseClick(child<QPushButton>(r, QStringLiteral("ApplyImpliedButton")), Qt::LeftButton); }));
+    EXPECT_TRUE(said("Summary").contains(QStringLiteral("共 64 期：64 期一致，0 期不同")))
+        << said("Summary").toStdString();
+    EXPECT_EQ(window()->scenarioTexts().rules.interest, calc::InterestRounding::TruncateCarry);
+}
