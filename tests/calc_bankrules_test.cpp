@@ -257,6 +257,12 @@ TEST(BankRules, APartOfTheBillImpliesTheWholeTerm)
     EXPECT_TRUE(r.implied.termFromPayment);
     std::string note;
     EXPECT_EQ(calc::impliedLoanTexts(r.implied, note).periods, "360");
+    // Its repricing is the 1 January one, as 30/360 counts the 4 days.
+    const calc::ScenarioTexts t = calc::impliedScenarioTexts(r.implied);
+    EXPECT_EQ(t.repricing, calc::RepricingBasis::EveryJanuary);
+    ASSERT_EQ(t.rateChanges.size(), 1U);
+    EXPECT_EQ(t.rateChanges[0].start, "2023");
+    EXPECT_EQ(t.rateChanges[0].rate, "5.28");
 }
 
 }  // namespace

@@ -1375,6 +1375,14 @@ TEST_F(SchemeTest, ARealBanksBillComesOutLineByLine)
         equal += ours == bank ? 1 : 0;
     }
     EXPECT_EQ(equal, 64);
+    // A prepayment's days wait for the next due date, which charges them.
+    const int days = column("计息天数");
+    EXPECT_EQ(cell("EqualTable", 48, days), QStringLiteral("7"));
+    EXPECT_TRUE(model->index(48, days)
+                    .data(Qt::AccessibleTextRole)
+                    .toString()
+                    .endsWith(QStringLiteral("这些天的利息在下一还款日收取")));
+    EXPECT_EQ(cell("EqualTable", 49, days), QStringLiteral("7+23"));
 }
 
 // A dated LPR 方案 takes the LPR as published: at the 放款日 and at each

@@ -68,6 +68,9 @@ struct PeriodDays {
     std::int32_t oldDays = 0;
     std::optional<Rate> oldRate;
     std::int32_t from = 0;
+    // The days before a dated prepayment that this period's interest
+    // charges too (提前还款的当期利息 计入下一期).
+    std::int32_t deferredDays = 0;
     // 等额法's first payment by its days: its principal the regular one.
     bool firstByDays = false;
 
@@ -104,6 +107,7 @@ struct PartLine {
     std::int32_t oldDays = 0, days = 0;
     std::optional<Rate> oldRate;
     Rate rate;
+    bool deferred = false;  // its interest charged at the next due date
 };
 
 // What a part did with each prepayment, in paying order.
@@ -622,6 +626,8 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
                 // All principal; the days' interest is charged within the
                 // next payment.
                 deferred = Rule::plus(deferred, interest);
+                days.deferredDays = on;
+                line.deferred = true;
                 line.interest = 0;
                 line.principal = pay.amount;
                 result.taken[next] = pay.amount;

@@ -199,8 +199,9 @@ std::vector<std::optional<DayCharge>> chargesOf(const amortise::PartResult<Amoun
         if (d.whole())
             continue;
         const auto [old, days] = d.split(d.from, d.days());
-        charges[i] = DayCharge{old, d.oldRate ? std::optional(annualPercent(*d.oldRate)) : std::nullopt, days,
-                               annualPercent(paid.rates[step].rate)};
+        charges[i] = DayCharge{old,   d.oldRate ? std::optional(annualPercent(*d.oldRate)) : std::nullopt,
+                               days,  annualPercent(paid.rates[step].rate),
+                               false, d.deferredDays};
     }
     return charges;
 }
@@ -221,7 +222,7 @@ linesOf(const std::vector<const amortise::PartResult<typename Rule::Amount>*>& p
         line.after = shape.after;
         line.date = *shape.date;
         line.charge = {shape.oldDays, shape.oldRate ? std::optional(annualPercent(*shape.oldRate)) : std::nullopt,
-                       shape.days, annualPercent(shape.rate)};
+                       shape.days, annualPercent(shape.rate), shape.deferred};
         bool paid = false;
         for (const amortise::PartResult<Amount>* part : parts) {
             const amortise::PartLine<Amount>& l = part->lines[i];

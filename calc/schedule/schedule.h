@@ -72,6 +72,10 @@ struct DayCharge {
     std::optional<DecimalRate> oldRate;
     std::int32_t days = 0;
     DecimalRate rate;
+    // A prepayment line whose days' interest waits for the next due date;
+    // on that period's row, the days before the prepayment it charges too.
+    bool deferred = false;
+    std::int32_t earlierDays = 0;
 };
 
 // One line as the table shows it, in the schedule's mode: a period's row, or

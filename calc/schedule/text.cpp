@@ -49,19 +49,24 @@ std::string daysSpoken(const std::optional<DayCharge>& charge, const std::string
     if (!charge)
         return "整月计息";
     std::string text = "按日计息：";
+    if (charge->earlierDays > 0)
+        text += "提前还款前" + std::to_string(charge->earlierDays) + "天按原剩余本金、";
     if (charge->oldRate && charge->oldDays > 0)
         text += std::to_string(charge->oldDays) + "天按原年利率" + percentText(*charge->oldRate, sep) + "%、";
-    return text + std::to_string(charge->days) + "天按年利率" + percentText(charge->rate, sep) +
-           "%，日利率为年利率÷360";
+    text += std::to_string(charge->days) + "天按年利率" + percentText(charge->rate, sep) + "%，日利率为年利率÷360";
+    if (charge->deferred)
+        text += "；这些天的利息在下一还款日收取";
+    return text;
 }
 
 std::string daysText(const std::optional<DayCharge>& charge)
 {
     if (!charge)
         return {};
+    std::string text = charge->earlierDays > 0 ? std::to_string(charge->earlierDays) + "+" : std::string();
     if (charge->oldRate && charge->oldDays > 0)
-        return std::to_string(charge->oldDays) + "+" + std::to_string(charge->days);
-    return std::to_string(charge->days);
+        return text + std::to_string(charge->oldDays) + "+" + std::to_string(charge->days);
+    return text + std::to_string(charge->days);
 }
 
 std::vector<Column> ScheduleColumns::columns() const
