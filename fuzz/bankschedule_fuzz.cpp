@@ -41,11 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const calc::UnreadLine& u : bank.unread)
         if (!known.count(u.line) || u.reason.empty() || !seen.insert(u.line).second)
             fail("a line listed without its reason, twice, or not in the text");
+    // By period; a prepayment line follows the row of the period before it.
     for (std::size_t i = 1; i < bank.rows.size(); ++i)
-        if (bank.rows[i].period <= bank.rows[i - 1].period)
+        if (bank.rows[i].period < bank.rows[i - 1].period ||
+            (bank.rows[i].period == bank.rows[i - 1].period && !bank.rows[i].prepaymentLine))
             fail("rows out of order");
 
-    const calc::ImpliedScenario implied = calc::implyScenario(bank);
+    // As the window reads it: the rules its rows follow found too.
+    const calc::BankReconciliation read = calc::reconcileBank(text, std::nullopt);
+    if (read.bank.rows.size() != bank.rows.size())
+        fail("the one evaluation reads other rows");
+    const calc::ImpliedScenario& implied = read.implied;
     std::string note;
     const calc::LoanTexts loan = calc::impliedLoanTexts(implied, note);
     const calc::ScenarioTexts texts = calc::impliedScenarioTexts(implied);

@@ -43,10 +43,10 @@ std::function<void(BankRules&, int)> field(Enum BankRules::*member, std::vector<
     return [member, values](BankRules& r, int i) { r.*member = values[static_cast<std::size_t>(i)]; };
 }
 
-// The rules the bank's figures follow: every combination that matters for
-// these rows tried, the one giving most rows kept (the first choice of each
-// rule on a tie: a new 方案's, but for the days the dates' own); a rule
-// whose choices give as many rows is left open.
+// The rules the bank's figures follow: of the rules that matter for these
+// rows, the choices giving most rows kept (the first choice of each rule on
+// a tie: a new 方案's, but for the days the dates' own); a rule whose other
+// choices give as many rows is left open.
 void findRules(const BankSchedule& bank, ImpliedScenario& implied)
 {
     const bool dated = bank.dated();
@@ -87,58 +87,63 @@ void findRules(const BankSchedule& bank, ImpliedScenario& implied)
     // The dates found depend on how days are counted.
     std::array<ImpliedScenario, 2> byDays{implyScenario(bank, DayCount::Thirty360),
                                           implyScenario(bank, DayCount::Actual)};
-    std::int64_t best = -1;
-    std::vector<std::vector<int>> bestChoices;
-    std::vector<int> choice(rules.size(), 0);
-    for (;;) {
+    const auto given = [&](const std::vector<int>& choice) {
         BankRules r;
         for (std::size_t k = 0; k < rules.size(); ++k)
             rules[k].set(r, choice[k]);
         ImpliedScenario tried = byDays[r.days == DayCount::Thirty360 ? 0 : 1];
         tried.rules = r;
-        const std::int64_t given = rowsGiven(bank, tried);
-        if (given > best) {
-            best = given;
-            bestChoices.clear();
-        }
-        if (given == best)
-            bestChoices.push_back(choice);
-        // The next combination.
-        std::size_t k = 0;
-        for (; k < rules.size(); ++k) {
-            if (++choice[k] < static_cast<int>(rules[k].names.size()))
-                break;
-            choice[k] = 0;
-        }
-        if (k == rules.size())
+        return rowsGiven(bank, tried);
+    };
+    // A rule shows from the first row it forms on, and a row that differs
+    // makes the rows after it differ too: one rule at a time, each choice
+    // tried with the others as found so far, until none gives more rows.
+    std::vector<int> chosen(rules.size(), 0);
+    std::int64_t best = given(chosen);
+    for (int pass = 0; pass < 4; ++pass) {
+        bool better = false;
+        for (std::size_t k = 0; k < rules.size(); ++k)
+            for (int c = 0; c < static_cast<int>(rules[k].names.size()); ++c) {
+                if (c == chosen[k])
+                    continue;
+                std::vector<int> tried = chosen;
+                tried[k] = c;
+                if (const std::int64_t rows = given(tried); rows > best) {
+                    best = rows;
+                    chosen = tried;
+                    better = true;
+                }
+            }
+        if (!better)
             break;
     }
-    // The first of the best: the earliest choices of the rules left open.
-    const std::vector<int>& chosen =
-        *std::min_element(bestChoices.begin(), bestChoices.end(), [](const auto& a, const auto& b) {
-            return std::lexicographical_compare(a.rbegin(), a.rend(), b.rbegin(), b.rend());
-        });
+    // A rule is open where another choice, the rest as found, gives as many.
+    std::vector<bool> open(rules.size(), false);
+    for (std::size_t k = 0; k < rules.size(); ++k)
+        for (int c = 0; c < static_cast<int>(rules[k].names.size()) && !open[k]; ++c) {
+            std::vector<int> tried = chosen;
+            tried[k] = c;
+            open[k] = c != chosen[k] && given(tried) == best;
+        }
     BankRules found;
     for (std::size_t k = 0; k < rules.size(); ++k)
         rules[k].set(found, chosen[k]);
     implied = byDays[found.days == DayCount::Thirty360 ? 0 : 1];
     implied.rules = found;
-    std::string said, open;
+    std::string said, unsure;
     for (std::size_t k = 0; k < rules.size(); ++k) {
-        const bool decided = std::all_of(bestChoices.begin(), bestChoices.end(),
-                                         [&](const std::vector<int>& c) { return c[k] == chosen[k]; });
         const std::string name = std::string(rules[k].what == std::string("计息天数") ? "" : rules[k].what) +
                                  rules[k].names[static_cast<std::size_t>(chosen[k])];
-        if (decided)
+        if (!open[k]) {
             said += (said.empty() ? "" : "，") + name;
-        else {
-            open += (open.empty() ? "" : "、") + std::string(rules[k].what);
+        } else {
+            unsure += (unsure.empty() ? "" : "、") + std::string(rules[k].what);
             implied.openRules.push_back(rules[k].what);
         }
     }
     std::string line = "银行的规则：" + (said.empty() ? std::string("无法确定") : said);
-    if (!open.empty())
-        line += "（" + open + "未能由各期确定）";
+    if (!unsure.empty())
+        line += "（" + unsure + "未能由各期确定）";
     implied.lines.push_back(line);
 }
 

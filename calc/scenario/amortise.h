@@ -380,7 +380,7 @@ public:
         Row row;
         row.interest = d.whole() ? cents(balance, current_.numerator, current_.denominator, &carry_)
                                  : interestOver(balance, d, d.from, d.days(), true);
-        row.interest += extra;
+        row.interest = checkedAdd(row.interest, extra);
         // By its days, the first payment's principal is the regular one.
         const std::int64_t regular =
             equal ? payment_ - (d.firstByDays ? monthInterest(balance, current_) : row.interest) : principal_;
@@ -397,8 +397,10 @@ public:
         else
             row.principal = regular;
         ended = last;
-        balance -= row.principal;
-        row.payment = row.principal + row.interest;
+        // A balance that grows (interest past the payment) fails rather
+        // than wraps.
+        balance = checkedAdd(balance, row.principal == INT64_MIN ? INT64_MAX : -row.principal);
+        row.payment = checkedAdd(row.principal, row.interest);
         return row;
     }
 
