@@ -20,8 +20,9 @@ std::optional<ScenarioFile> load(QWidget* parent, const QString& path)
         showWindowNotice(parent, scenarioFileNotice(path, notice));
         if (!QFileInfo::exists(path))
             forgetScenarioFile(path);
-    } else if (file->version < kRulesVersion) {
-        // Its figures stay those it was saved with, and the buyer is told why.
+    } else if (file->version < kRulesVersion && file->scenario.loanDate) {
+        // Its figures stay those it was saved with, and the buyer is told
+        // why; an undated loan's are what the rules give today too.
         showWindowNotice(parent,
                          QStringLiteral("“%1”是旧版本（版本%2）的方案文件，按当时的规则打开：计息天数按实际天数，"
                                         "利息和月供四舍五入。可在“银行的规则”中改用银行的规则；保存后为新版本。")

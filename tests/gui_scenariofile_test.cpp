@@ -503,9 +503,9 @@ TEST_F(ScenarioFileTest, TheMainWindowKeepsInStep)
 
 }  // namespace
 
-// A file of an earlier version opens with the figures it was saved with
-// (the dates' own days, before the bank's rules were a choice), and says so
-// once; saved again, it is of this version with those rules.
+// A dated file of an earlier version opens with the figures it was saved
+// with (the dates' own days, before the bank's rules were a choice), and
+// says so once; saved again, it is of this version with those rules.
 TEST_F(ScenarioFileTest, AnOlderFileKeepsItsFiguresAndSaysSo)
 {
     const QByteArray version2 = R"({
@@ -537,4 +537,10 @@ TEST_F(ScenarioFileTest, AnOlderFileKeepsItsFiguresAndSaysSo)
     ASSERT_TRUE(again) << notice.toStdString();
     EXPECT_EQ(again->version, scenarioFileVersion());
     EXPECT_EQ(again->scenario.rules.days, calc::DayCount::Actual);
+
+    // Undated, its figures are what today's rules give: nothing to say.
+    QByteArray undated = version2;
+    undated.replace("\"loanDate\": \"2027-03-10\"", "\"loanDate\": \"\"");
+    const QString plain = write(QStringLiteral("plain.qirelo"), undated);
+    EXPECT_FALSE(withModal([&] { form.openScenarioFile(plain); }));
 }
