@@ -69,8 +69,8 @@ struct PeriodDays {
     std::optional<Rate> oldRate;
     std::int32_t from = 0;
     // The days before a dated prepayment that this period's interest
-    // charges too (提前还款的当期利息 计入下一期).
-    std::int32_t deferredDays = 0;
+    // charges too (提前还款的当期利息 计入下一期); a period has at most 92.
+    std::int16_t deferredDays = 0;
     // 等额法's first payment by its days: its principal the regular one.
     bool firstByDays = false;
 
@@ -628,7 +628,7 @@ PartResult<typename Rule::Amount> runPart(const LoanPart& p,
                 // All principal; the days' interest is charged within the
                 // next payment.
                 deferred = Rule::plus(deferred, interest);
-                days.deferredDays = on;
+                days.deferredDays = static_cast<std::int16_t>(on);
                 line.deferred = true;
                 line.interest = 0;
                 line.principal = pay.amount;

@@ -199,9 +199,11 @@ std::vector<std::optional<DayCharge>> chargesOf(const amortise::PartResult<Amoun
         if (d.whole())
             continue;
         const auto [old, days] = d.split(d.from, d.days());
-        charges[i] = DayCharge{old,   d.oldRate ? std::optional(annualPercent(*d.oldRate)) : std::nullopt,
-                               days,  annualPercent(paid.rates[step].rate),
-                               false, d.deferredDays};
+        charges[i] = DayCharge{.oldDays = old,
+                               .days = days,
+                               .earlierDays = d.deferredDays,
+                               .oldRate = d.oldRate ? std::optional(annualPercent(*d.oldRate)) : std::nullopt,
+                               .rate = annualPercent(paid.rates[step].rate)};
     }
     return charges;
 }
@@ -221,8 +223,11 @@ linesOf(const std::vector<const amortise::PartResult<typename Rule::Amount>*>& p
         DatedLine<Amount> line;
         line.after = shape.after;
         line.date = *shape.date;
-        line.charge = {shape.oldDays, shape.oldRate ? std::optional(annualPercent(*shape.oldRate)) : std::nullopt,
-                       shape.days, annualPercent(shape.rate), shape.deferred};
+        line.charge = {.oldDays = shape.oldDays,
+                       .days = shape.days,
+                       .deferred = shape.deferred,
+                       .oldRate = shape.oldRate ? std::optional(annualPercent(*shape.oldRate)) : std::nullopt,
+                       .rate = annualPercent(shape.rate)};
         bool paid = false;
         for (const amortise::PartResult<Amount>* part : parts) {
             const amortise::PartLine<Amount>& l = part->lines[i];

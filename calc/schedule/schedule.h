@@ -67,15 +67,16 @@ inline constexpr std::int64_t kMaxTabulatedPeriods = 1'000'000;
 // How a row's interest was charged where not a whole month at one rate: by
 // days (日利率 = 年利率 ÷ 360), its days at the rate in force and, before a
 // repricing date inside the period, at the old rate.
+// Kept by the thousand (a row each): its small members side by side.
 struct DayCharge {
     std::int32_t oldDays = 0;
-    std::optional<DecimalRate> oldRate;
     std::int32_t days = 0;
-    DecimalRate rate;
-    // A prepayment line whose days' interest waits for the next due date;
-    // on that period's row, the days before the prepayment it charges too.
+    // On a period's row, the days before a prepayment it charges too; a
+    // prepayment line whose days' interest waits for the next due date.
+    std::int16_t earlierDays = 0;
     bool deferred = false;
-    std::int32_t earlierDays = 0;
+    std::optional<DecimalRate> oldRate;
+    DecimalRate rate;
 };
 
 // One line as the table shows it, in the schedule's mode: a period's row, or
