@@ -116,11 +116,12 @@ ImpliedScenario implyScenario(const BankSchedule& bank, DayCount dayCount)
             p.cents = extra;
             s.prepayments.push_back(p);
             prepaidBefore[i + 1] = true;
-            std::stable_sort(
-                s.prepayments.begin(), s.prepayments.end(),
-                [](const ImpliedPrepayment& a, const ImpliedPrepayment& b) { return a.afterPeriod < b.afterPeriod; });
         }
     }
+    // Those found from the balance among the prepayment lines', by period.
+    std::stable_sort(
+        s.prepayments.begin(), s.prepayments.end(),
+        [](const ImpliedPrepayment& a, const ImpliedPrepayment& b) { return a.afterPeriod < b.afterPeriod; });
 
     // The plan: the figure most rows repeat.
     std::size_t samePayment = 0, samePrincipal = 0;

@@ -50,22 +50,31 @@ inline int wideCompare(const WideProduct& x, const WideProduct& y)
     return x.negative ? -byMagnitude : byMagnitude;
 }
 
+// The magnitude of x ÷ d, d > 0, by long division: the quotient in two
+// halves and the remainder.
+inline void wideLongDivide(const WideProduct& x, std::uint64_t d, std::uint64_t& qHi, std::uint64_t& qLo,
+                           std::uint64_t& r)
+{
+    qHi = qLo = r = 0;
+    for (int i = 127; i >= 0; --i) {
+        const std::uint64_t bit = i >= 64 ? (x.hi >> (i - 64)) & 1 : (x.lo >> i) & 1;
+        r = (r << 1) | bit;  // r < d < 2^63: no overflow
+        qHi = (qHi << 1) | (qLo >> 63);
+        qLo <<= 1;
+        if (r >= d) {
+            r -= d;
+            qLo |= 1;
+        }
+    }
+}
+
 // x ÷ d, d > 0, truncated or rounded half away from zero; a quotient beyond
 // 64 bits saturates.
 inline std::int64_t wideDivide(const WideProduct& x, std::int64_t d, bool round)
 {
     const auto divisor = static_cast<std::uint64_t>(d);
     std::uint64_t qHi = 0, qLo = 0, r = 0;
-    for (int i = 127; i >= 0; --i) {
-        const std::uint64_t bit = i >= 64 ? (x.hi >> (i - 64)) & 1 : (x.lo >> i) & 1;
-        r = (r << 1) | bit;  // r < d < 2^63: no overflow
-        qHi = (qHi << 1) | (qLo >> 63);
-        qLo <<= 1;
-        if (r >= divisor) {
-            r -= divisor;
-            qLo |= 1;
-        }
-    }
+    wideLongDivide(x, divisor, qHi, qLo, r);
     if (round && r >= divisor - r && ++qLo == 0)
         ++qHi;
     constexpr auto kMost = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
@@ -87,18 +96,8 @@ inline WideProduct wideAdd(WideProduct x, std::uint64_t y)
 // beyond 64 bits saturates.
 inline std::uint64_t wideDivMod(const WideProduct& x, std::uint64_t d, std::uint64_t& remainder)
 {
-    std::uint64_t qHi = 0, qLo = 0, r = 0;
-    for (int i = 127; i >= 0; --i) {
-        const std::uint64_t bit = i >= 64 ? (x.hi >> (i - 64)) & 1 : (x.lo >> i) & 1;
-        r = (r << 1) | bit;  // r < d < 2^63: no overflow
-        qHi = (qHi << 1) | (qLo >> 63);
-        qLo <<= 1;
-        if (r >= d) {
-            r -= d;
-            qLo |= 1;
-        }
-    }
-    remainder = r;
+    std::uint64_t qHi = 0, qLo = 0;
+    wideLongDivide(x, d, qHi, qLo, remainder);
     return qHi != 0 ? std::numeric_limits<std::uint64_t>::max() : qLo;
 }
 

@@ -43,6 +43,14 @@ std::string typed(const QLineEdit* edit)
     return edit->text().trimmed().toStdString();
 }
 
+// Left, a row's date shows as read, as the 放款日 does.
+void showDateAsRead(QLineEdit* edit)
+{
+    if (const std::optional<calc::Date> d = calc::readDate(typed(edit)))
+        if (const QString shown = fromCalc(calc::dateText(*d)); edit->text() != shown)
+            edit->setText(shown);
+}
+
 // A rate change's first field holding a date rather than a period or year:
 // it has the separators of one.
 bool isDate(const std::string& text)
@@ -614,12 +622,7 @@ ScenarioPanel::PrepaymentRow& ScenarioPanel::addPrepaymentRow()
         period->setEnabled(!byDate);
         period->setToolTip(byDate ? QStringLiteral("已填日期：按日期还款，期数不用") : QString());
     });
-    // Left, a date shows as read, as the 放款日 does.
-    connect(r.date, &QLineEdit::editingFinished, r.date, [date = r.date] {
-        if (const std::optional<calc::Date> d = calc::readDate(typed(date)))
-            if (const QString shown = fromCalc(calc::dateText(*d)); date->text() != shown)
-                date->setText(shown);
-    });
+    connect(r.date, &QLineEdit::editingFinished, r.date, [date = r.date] { showDateAsRead(date); });
     connect(r.remove, &QToolButton::clicked, this, [this, row = r.row] {
         const auto it = std::find_if(prepaymentRows_.begin(), prepaymentRows_.end(),
                                      [row](const PrepaymentRow& p) { return p.row == row; });
@@ -729,13 +732,9 @@ ScenarioPanel::RateChangeRow& ScenarioPanel::addRateChangeRow()
             suggestLpr(it->rate, static_cast<std::size_t>(it - rateChangeRows_.begin()));
         nameRows();
     });
-    // Left, a date shows as read, as the 放款日 does.
     connect(r.start, &QLineEdit::editingFinished, r.start, [start = r.start] {
-        if (!isDate(typed(start)))
-            return;
-        if (const std::optional<calc::Date> d = calc::readDate(typed(start)))
-            if (const QString shown = fromCalc(calc::dateText(*d)); start->text() != shown)
-                start->setText(shown);
+        if (isDate(typed(start)))
+            showDateAsRead(start);
     });
     connect(r.remove, &QToolButton::clicked, this, [this, row = r.row] {
         const auto it = std::find_if(rateChangeRows_.begin(), rateChangeRows_.end(),
