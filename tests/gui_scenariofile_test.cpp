@@ -262,7 +262,7 @@ TEST_F(ScenarioFileTest, ARefusedFieldSaysWhatTypingItSays)
     EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("25000"));
     EXPECT_EQ(edit(form, 4)->text(), QStringLiteral("360"));
     EXPECT_EQ(window()->scenarioTexts().prepayments.size(), 2u);
-    EXPECT_EQ(window()->focusWidget(), window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentPeriod"))[1]);
+    EXPECT_EQ(focusAt(), QStringLiteral("PrepaymentPeriod/1"));
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("还款明细 — 晚"));
 
     // The main window's own check, as when its boxes are typed.

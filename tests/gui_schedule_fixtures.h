@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -22,6 +23,7 @@
 
 #include "gui/Unit1.h"
 #include "gui/schedule/SCHEDULEU.h"
+#include "gui/schedule/rowview.h"
 #include "gui_support.h"
 
 namespace {
@@ -121,6 +123,80 @@ protected:
         return t->model()->index(row, column).data().toString();
     }
     QLabel* label(const char* name) const { return child<QLabel>(window(), QString::fromLatin1(name)); }
+
+    // The 方案 panel's list (提前还款 or 利率调整) with a column named so.
+    RowView* listOf(const char* column) const
+    {
+        for (RowView* v : window()->findChildren<RowView*>())
+            if (v->rowModel()->columnOf(QString::fromLatin1(column)) >= 0)
+                return v;
+        ADD_FAILURE() << "no list has " << column;
+        return nullptr;
+    }
+    QModelIndex rowIndex(const char* column, int row) const
+    {
+        RowView* v = listOf(column);
+        return v->model()->index(row, v->rowModel()->columnOf(QString::fromLatin1(column)));
+    }
+    int rows(const char* column) const { return listOf(column)->model()->rowCount(); }
+    // A cell as the list holds it: its text, tick, name, whether it takes input.
+    const RowCell& rowCell(const char* column, int row = 0) const
+    {
+        const QModelIndex i = rowIndex(column, row);
+        return listOf(column)->rowModel()->cell(i.row(), i.column());
+    }
+    // A cell clicked, as a user does: a field's editor opens (returned), a
+    // tick toggles, 删除 deletes its row.
+    QLineEdit* clickCell(const char* column, int row = 0) const
+    {
+        RowView* v = listOf(column);
+        const QModelIndex i = rowIndex(column, row);
+        EXPECT_TRUE(i.isValid()) << column << " " << row;
+        v->scrollTo(i);
+        // Where a user's click lands: on the editor open there, if any.
+        const QPoint at = v->visualRect(i).topLeft() + QPoint(8, 8);
+        QWidget* target = v->viewport()->childAt(at);
+        if (target && target->isVisible())
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(v->viewport(), at));
+        else
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+        return v->editor() && v->currentIndex() == i ? v->editor() : nullptr;
+    }
+    // A list's field, clicked into: its editor.
+    QLineEdit* rowField(const char* column, int row = 0) const
+    {
+        QLineEdit* edit = clickCell(column, row);
+        EXPECT_NE(edit, nullptr) << column << " " << row << " takes no input";
+        return edit;
+    }
+    // The editor open in a cell, if that cell's is the one open.
+    QLineEdit* openField(const char* column, int row = 0) const
+    {
+        RowView* v = listOf(column);
+        return v->editor() && v->currentIndex() == rowIndex(column, row) ? v->editor() : nullptr;
+    }
+    // Where the focus is: a list's cell as "column/row", else the focused
+    // control's name.
+    QString focusAt() const
+    {
+        QWidget* f = QApplication::focusWidget() ? QApplication::focusWidget() : window()->focusWidget();
+        for (RowView* v : window()->findChildren<RowView*>())
+            if (f && (f == v || f == v->editor())) {
+                const QModelIndex i = v->currentIndex();
+                return v->rowModel()->columns()[static_cast<std::size_t>(i.column())].name + QLatin1Char('/') +
+                       QString::number(i.row());
+            }
+        return f ? f->objectName() : QString();
+    }
+    // The space bar on a cell of a list (a tick, 删除), as a keyboard user
+    // presses it.
+    void pressCell(const char* column, int row = 0) const
+    {
+        RowView* v = listOf(column);
+        v->setFocus();
+        v->setCurrentIndex(rowIndex(column, row));
+        QTest::keyClick(v, Qt::Key_Space);
+    }
     // The space bar on a check box, as a keyboard user toggles it.
     static void press(QAbstractButton* button)
     {
@@ -152,7 +228,14 @@ protected:
 // buttons; Enter in a field applies it as 应用 does.
 class SchemeTest : public ScheduleTest {
 protected:
-    QLineEdit* field(const char* name) const { return child<QLineEdit>(window(), QString::fromLatin1(name)); }
+    // A field of the panel by its name; a list's (its first row's) clicked into.
+    QLineEdit* field(const char* name) const
+    {
+        if (auto* edit = child<QLineEdit>(window(), QString::fromLatin1(name)))
+            if (!qobject_cast<RowView*>(edit->parentWidget() ? edit->parentWidget()->parentWidget() : nullptr))
+                return edit;
+        return rowField(name, 0);
+    }
     template <typename W = QAbstractButton>
     W* control(const char* name) const
     {
@@ -183,10 +266,9 @@ protected:
     void addPrepayment(const QString& period, const QString& amount)
     {
         QTest::mouseClick(control("AddPrepaymentButton"), Qt::LeftButton);
-        const auto periods = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentPeriod"));
-        const auto amounts = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentAmount"));
-        typeInto(periods.back(), period);
-        typeInto(amounts.back(), amount);
+        const int last = rows("PrepaymentPeriod") - 1;
+        typeInto(rowField("PrepaymentPeriod", last), period);
+        typeInto(rowField("PrepaymentAmount", last), amount);
     }
     // Applies the panel; the notice it showed, if any.
     std::optional<SeenDialog> apply()

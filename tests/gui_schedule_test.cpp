@@ -213,8 +213,8 @@ TEST_F(ScheduleExportTest, CsvHasTheDateAndPrepaymentColumns)
     type({"2000", "100", "6", "12"});
     EXPECT_FALSE(chooseSchedule());
     QTest::mouseClick(child<QPushButton>(window(), QStringLiteral("AddPrepaymentButton")), Qt::LeftButton);
-    child<QLineEdit>(window(), QStringLiteral("PrepaymentPeriod"))->setText(QStringLiteral("2"));
-    child<QLineEdit>(window(), QStringLiteral("PrepaymentAmount"))->setText(QStringLiteral("30000"));
+    QTest::keyClicks(rowField("PrepaymentPeriod"), QStringLiteral("2"));
+    QTest::keyClicks(rowField("PrepaymentAmount"), QStringLiteral("30000"));
     press(child<QCheckBox>(window(), QStringLiteral("FirstMonthCheck")));
     child<QDateEdit>(window(), QStringLiteral("FirstMonthEdit"))->setDate(QDate(2027, 11, 1));
     EXPECT_FALSE(withModal(
@@ -508,30 +508,34 @@ TEST_F(SchemeTest, TabWalksThePrepaymentsInTheirPlace)
     EXPECT_FALSE(chooseSchedule());
     addPrepayment(QStringLiteral("12"), QStringLiteral("1000"));
     addPrepayment(QStringLiteral("24"), QStringLiteral("1000"));
-    const auto periods = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentPeriod"));
-    const auto amounts = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentAmount"));
-    const auto payOffs = window()->findChildren<QCheckBox*>(QStringLiteral("PrepaymentPayOff"));
-    const auto removes = window()->findChildren<QToolButton*>(QStringLiteral("RemovePrepayment"));
-    ASSERT_EQ(periods.size(), 2);
+    ASSERT_EQ(rows("PrepaymentPeriod"), 2);
     QApplication::setActiveWindow(window());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
-    periods[0]->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), periods[0]);
-    const auto everys = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentEvery"));
-    const auto times = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentTimes"));
-    const auto dates = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentDate"));
-    const QList<QWidget*> expected{
-        dates[0], amounts[0], payOffs[0], everys[0], times[0], removes[0], periods[1],
-        dates[1], amounts[1], payOffs[1], everys[1], times[1], removes[1], control("AddPrepaymentButton")};
-    for (QWidget* next : expected) {
+    rowField("PrepaymentPeriod", 0);
+    ASSERT_EQ(focusAt(), QStringLiteral("PrepaymentPeriod/0"));
+    QStringList expected;
+    for (int row : {0, 1})
+        for (const char* column : {"PrepaymentPeriod", "PrepaymentDate", "PrepaymentAmount", "PrepaymentPayOff",
+                                   "PrepaymentEvery", "PrepaymentTimes", "RemovePrepayment"})
+            expected << QStringLiteral("%1/%2").arg(QString::fromLatin1(column)).arg(row);
+    expected.removeFirst();
+    expected << QStringLiteral("AddPrepaymentButton");
+    for (const QString& next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
+        EXPECT_EQ(focusAt(), next);
+    }
+    // And back.
+    expected.removeLast();
+    std::reverse(expected.begin(), expected.end());
+    for (const QString& previous : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(focusAt(), previous);
     }
     // Removing the first renumbers the second.
-    QTest::mouseClick(removes[0], Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(field("PrepaymentAmount")->accessibleName(), QStringLiteral("第1笔提前还款的金额"));
-    EXPECT_EQ(field("PrepaymentPeriod")->text(), QStringLiteral("24"));
+    clickCell("RemovePrepayment", 0);
+    EXPECT_EQ(rows("PrepaymentPeriod"), 1);
+    EXPECT_EQ(rowCell("PrepaymentAmount").name, QStringLiteral("第1笔提前还款的金额"));
+    EXPECT_EQ(rowCell("PrepaymentPeriod").text, QStringLiteral("24"));
 }
 
 TEST_F(SchemeTest, TheFirstPaymentMonthDatesTheRowsAndTheFile)
@@ -640,17 +644,17 @@ TEST_F(SchemeTest, DateFieldsTakeEveryFormTyped)
     addPrepayment(QString(), QStringLiteral("100000"));
     QApplication::setActiveWindow(window());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
-    field("PrepaymentDate")->setFocus();
-    typeKeys(field("PrepaymentDate"), QStringLiteral("2029年6月5日"));
-    QTest::keyClick(field("PrepaymentDate"), Qt::Key_Tab);
-    EXPECT_EQ(field("PrepaymentDate")->text(), QStringLiteral("2029-06-05"));
+    QLineEdit* date = rowField("PrepaymentDate");
+    typeKeys(date, QStringLiteral("2029年6月5日"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(rowCell("PrepaymentDate").text, QStringLiteral("2029-06-05"));
     // A row holds a period or a date: with the date, the period greys.
-    EXPECT_FALSE(field("PrepaymentPeriod")->isEnabled());
+    EXPECT_FALSE(rowCell("PrepaymentPeriod").enabled);
     EXPECT_FALSE(apply());
     EXPECT_EQ(cell("DecreasingTable", 26, 1), QStringLiteral("2029-06-05"));
-    typeInto(field("PrepaymentDate"), QString());
-    QTest::keyClick(field("PrepaymentDate"), Qt::Key_Backspace);
-    EXPECT_TRUE(field("PrepaymentPeriod")->isEnabled());
+    typeInto(rowField("PrepaymentDate"), QString());
+    QTest::keyClick(openField("PrepaymentDate"), Qt::Key_Backspace);
+    EXPECT_TRUE(rowCell("PrepaymentPeriod").enabled);
 }
 
 // A loan repaid before its first due date shows that one line, and can be
@@ -665,7 +669,7 @@ TEST_F(SchemeTest, APayoffInsideTheFirstPeriodShowsItsLine)
     typeInto(field("LoanDateEdit"), QStringLiteral("2027-03-10"));
     typeInto(field("PayDayEdit"), QStringLiteral("20"));
     QTest::mouseClick(control("AddPrepaymentButton"), Qt::LeftButton);
-    press(control<QCheckBox>("PrepaymentPayOff"));
+    pressCell("PrepaymentPayOff");
     typeInto(field("PrepaymentDate"), QStringLiteral("2027-04-01"));
     const auto notice = apply();
     EXPECT_FALSE(notice) << notice->text.toStdString();
@@ -794,9 +798,8 @@ TEST_F(SchemeTest, EachPlanTakesThePrepaymentItCan)
         << label("DecreasingMessage")->text().toStdString();
     EXPECT_TRUE(label("DecreasingMessage")->text().endsWith(QStringLiteral("这种还款方式未应用此方案。")));
     // 还清: the amount is not read, and both plans end after period 36.
-    auto* payOff = control<QCheckBox>("PrepaymentPayOff");
-    press(payOff);
-    EXPECT_FALSE(field("PrepaymentAmount")->isEnabled());
+    pressCell("PrepaymentPayOff");
+    EXPECT_FALSE(rowCell("PrepaymentAmount").enabled);
     EXPECT_FALSE(apply());
     EXPECT_EQ(table("EqualTable")->model()->rowCount(), 36);
     EXPECT_EQ(table("DecreasingTable")->model()->rowCount(), 36);
@@ -849,7 +852,9 @@ TEST_F(SchemeTest, TheScenarioOutlivesTheWindow)
         auto* reopened = next.findChild<TscheduleF*>();
         ASSERT_NE(reopened, nullptr);
         EXPECT_EQ(child<QLineEdit>(reopened, QStringLiteral("AnnualRateEdit"))->text(), QStringLiteral("4.9"));
-        EXPECT_EQ(child<QLineEdit>(reopened, QStringLiteral("PrepaymentAmount"))->text(), QStringLiteral("10000"));
+        const RowModel* prepayments = child<RowView>(reopened, QStringLiteral("PrepaymentList"))->rowModel();
+        EXPECT_EQ(prepayments->cell(0, prepayments->columnOf(QStringLiteral("PrepaymentAmount"))).text,
+                  QStringLiteral("10000"));
         EXPECT_TRUE(child<QLabel>(reopened, QStringLiteral("Summary"))->text().contains(QStringLiteral("年利率 4.9%")));
         reopened->close();
     }
@@ -864,7 +869,7 @@ TEST_F(SchemeTest, TheScenarioOutlivesTheWindow)
     // 恢复默认: the default fields, applied.
     QTest::mouseClick(control("ResetButton"), Qt::LeftButton);
     EXPECT_EQ(control<QComboBox>("RateKindCombo")->currentIndex(), 0);
-    EXPECT_EQ(window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentPeriod")).size(), 0);
+    EXPECT_EQ(rows("PrepaymentPeriod"), 0);
     EXPECT_EQ(cell("EqualTable", 0, 1), QStringLiteral("2317.59"));
 }
 
@@ -885,16 +890,14 @@ TEST_F(SchemeTest, RepricingByYearShowsThePeriodsAndTheRate)
     ASSERT_EQ(repricing->currentText(), QStringLiteral("每年1月1日重定价"));
     for (const auto& [year, lpr] : {std::pair{"2028", "3.3"}, std::pair{"2029", "3.1"}}) {
         QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
-        typeInto(window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeStart")).back(),
-                 QString::fromLatin1(year));
-        typeInto(window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeRate")).back(), QString::fromLatin1(lpr));
+        const int last = rows("RateChangeStart") - 1;
+        typeInto(rowField("RateChangeStart", last), QString::fromLatin1(year));
+        typeInto(rowField("RateChangeRate", last), QString::fromLatin1(lpr));
     }
-    const auto periods = window()->findChildren<QLabel*>(QStringLiteral("RateChangePeriod"));
-    ASSERT_EQ(periods.size(), 2);
-    EXPECT_EQ(periods[0]->text(), QStringLiteral("第13期起"));
-    EXPECT_EQ(periods[1]->text(), QStringLiteral("第25期起"));
-    EXPECT_EQ(window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeRate"))[1]->accessibleName(),
-              QStringLiteral("第2次利率调整的LPR"));
+    ASSERT_EQ(rows("RateChangePeriod"), 2);
+    EXPECT_EQ(rowCell("RateChangePeriod", 0).text, QStringLiteral("第13期起"));
+    EXPECT_EQ(rowCell("RateChangePeriod", 1).text, QStringLiteral("第25期起"));
+    EXPECT_EQ(rowCell("RateChangeRate", 1).name, QStringLiteral("第2次利率调整的LPR"));
     EXPECT_FALSE(apply());
     QAbstractItemModel* rows = table("EqualTable")->model();
     EXPECT_EQ(rows->headerData(2, Qt::Horizontal).toString(), QStringLiteral("年利率"));
@@ -908,16 +911,15 @@ TEST_F(SchemeTest, RepricingByYearShowsThePeriodsAndTheRate)
     EXPECT_EQ(loadCurrentScenario()->applied.rateChanges.size(), 2u);
 
     // A year past the loan's term: said before 应用 refuses it.
-    auto* first = window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeStart"))[0];
-    typeInto(first, QStringLiteral("2060"));
-    EXPECT_EQ(periods[0]->text(), QStringLiteral("不在还款期内"));
+    typeInto(rowField("RateChangeStart", 0), QStringLiteral("2060"));
+    EXPECT_EQ(rowCell("RateChangePeriod", 0).text, QStringLiteral("不在还款期内"));
     // A year that gives the first period.
-    typeInto(first, QStringLiteral("2027"));
-    EXPECT_EQ(periods[0]->text(), QStringLiteral("不在还款期内"));
+    typeInto(rowField("RateChangeStart", 0), QStringLiteral("2027"));
+    EXPECT_EQ(rowCell("RateChangePeriod", 0).text, QStringLiteral("不在还款期内"));
     const auto seen = apply();
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->text, QStringLiteral("第1次利率调整的年份2027不在2028年到2056年之间"));
-    EXPECT_EQ(window()->focusWidget(), first);
+    EXPECT_EQ(focusAt(), QStringLiteral("RateChangeStart/0"));
 }
 
 // A keyboard user walks the rate changes in their place; 公积金 is skipped
@@ -928,37 +930,34 @@ TEST_F(SchemeTest, TabWalksTheRateChangesInTheirPlace)
     EXPECT_FALSE(chooseSchedule());
     for (int i = 0; i < 2; ++i)
         QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
-    const auto starts = window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeStart"));
-    const auto rates = window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeRate"));
-    const auto removes = window()->findChildren<QToolButton*>(QStringLiteral("RemoveRateChange"));
-    ASSERT_EQ(starts.size(), 2);
+    ASSERT_EQ(rows("RateChangeStart"), 2);
     QApplication::setActiveWindow(window());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     control<QComboBox>("RepricingCombo")->setFocus();
-    const QList<QWidget*> expected{
-        starts[0], rates[0], removes[0], starts[1], rates[1], removes[1], control("AddRateChangeButton")};
-    // Entering the list, the focus passes its body first, then its row.
-    const auto focusOn = [](QWidget* w) {
-        return QTest::qWaitFor([w] { return QApplication::focusWidget() == w; }, 5000);
-    };
-    for (QWidget* next : expected) {
+    const QStringList expected{QStringLiteral("RateChangeStart/0"),  QStringLiteral("RateChangeRate/0"),
+                               QStringLiteral("RemoveRateChange/0"), QStringLiteral("RateChangeStart/1"),
+                               QStringLiteral("RateChangeRate/1"),   QStringLiteral("RemoveRateChange/1"),
+                               QStringLiteral("AddRateChangeButton")};
+    for (const QString& next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_TRUE(focusOn(next)) << next->accessibleName().toStdString();
+        EXPECT_EQ(focusAt(), next);
     }
     // And back, past the first row to the field before the list.
-    QList<QWidget*> back(expected.rbegin() + 1, expected.rend());
-    back << control<QComboBox>("RepricingCombo");
-    for (QWidget* previous : back) {
+    QStringList back(expected.rbegin() + 1, expected.rend());
+    back << QStringLiteral("RepricingCombo");
+    for (const QString& previous : back) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        EXPECT_TRUE(focusOn(previous)) << previous->accessibleName().toStdString();
+        EXPECT_EQ(focusAt(), previous);
     }
     // A prepayment row made after them is still walked in its own list.
     addPrepayment(QStringLiteral("12"), QStringLiteral("1000"));
-    window()->findChild<QToolButton*>(QStringLiteral("RemovePrepayment"))->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), control("AddPrepaymentButton"));
-    EXPECT_EQ(starts[1]->accessibleName(), QStringLiteral("第2次利率调整的期数"));
-    EXPECT_EQ(removes[1]->accessibleName(), QStringLiteral("删除第2次利率调整"));
+    pressCell("PrepaymentPayOff");
+    ASSERT_EQ(focusAt(), QStringLiteral("PrepaymentPayOff/0"));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focusAt(), QStringLiteral("AddPrepaymentButton"));
+    EXPECT_EQ(rowCell("RateChangeStart", 1).name, QStringLiteral("第2次利率调整的期数"));
+    EXPECT_EQ(rowCell("RemoveRateChange", 1).name, QStringLiteral("删除第2次利率调整"));
 }
 
 // A prepayment repeated every 12 periods, 3 times, is in the table three
@@ -1173,14 +1172,13 @@ TEST_F(SchemeTest, ManyPrepaymentsFitASmallScreen)
         addPrepayment(QString::number(i * 6), QStringLiteral("1000"));
     EXPECT_LE(window()->minimumSizeHint().height(), 768 - 40);
     EXPECT_EQ(child<QWidget>(window(), QStringLiteral("SchemePanel"))->sizeHint().width(), panelWidth);
-    // The twentieth row's field is the one with the focus, scrolled into view.
+    // The twentieth row's field typed last has the focus, scrolled into view.
     QCoreApplication::processEvents();
-    const auto periods = window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentPeriod"));
-    ASSERT_EQ(periods.size(), 20);
-    EXPECT_FALSE(periods.back()->visibleRegion().isEmpty());
-    for (QToolButton* remove : window()->findChildren<QToolButton*>(QStringLiteral("RemovePrepayment")))
-        QTest::mouseClick(remove, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(rows("PrepaymentPeriod"), 20);
+    ASSERT_NE(openField("PrepaymentAmount", 19), nullptr);
+    EXPECT_FALSE(openField("PrepaymentAmount", 19)->visibleRegion().isEmpty());
+    while (rows("PrepaymentPeriod") > 0)
+        clickCell("RemovePrepayment", 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(window()->minimumSizeHint().height(), before);
 }
@@ -1318,12 +1316,12 @@ TEST_F(SchemeTest, ANoticeLeavesTheFocusOnItsField)
     const auto seen = apply();
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->text, QStringLiteral("第2笔提前还款的期数必须在1到239之间"));
-    EXPECT_EQ(window()->focusWidget(), window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentPeriod"))[1]);
+    EXPECT_EQ(focusAt(), QStringLiteral("PrepaymentPeriod/1"));
     // A prepayment that neither plan can take: its amount.
-    typeInto(window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentPeriod"))[1], QStringLiteral("24"));
-    typeInto(window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentAmount"))[1], QStringLiteral("999999"));
+    typeInto(rowField("PrepaymentPeriod", 1), QStringLiteral("24"));
+    typeInto(rowField("PrepaymentAmount", 1), QStringLiteral("999999"));
     ASSERT_TRUE(apply());
-    EXPECT_EQ(window()->focusWidget(), window()->findChildren<QLineEdit*>(QStringLiteral("PrepaymentAmount"))[1]);
+    EXPECT_EQ(focusAt(), QStringLiteral("PrepaymentAmount/1"));
 }
 
 TEST_F(ScheduleTest, PrintGoesThroughThePreview)
@@ -1402,22 +1400,22 @@ TEST_F(SchemeTest, TheLprIsFilledAsPublished)
     repricing->setFocus();
     QTest::keyClick(repricing, Qt::Key_Down);
     QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
-    QLineEdit* year = field("RateChangeStart");
-    QLineEdit* rate = field("RateChangeRate");
-    typeInto(year, QStringLiteral("2023"));
-    EXPECT_EQ(rate->text(), QStringLiteral("4.3"));
-    typeInto(year, QStringLiteral("2025"));
-    EXPECT_EQ(rate->text(), QStringLiteral("3.6"));
+    const auto year = [this] { return rowField("RateChangeStart"); };
+    const auto rate = [this] { return rowCell("RateChangeRate").text; };
+    typeInto(year(), QStringLiteral("2023"));
+    EXPECT_EQ(rate(), QStringLiteral("4.3"));
+    typeInto(year(), QStringLiteral("2025"));
+    EXPECT_EQ(rate(), QStringLiteral("3.6"));
     // Typed over, the buyer's own figure stays.
-    typeInto(rate, QStringLiteral("3.55"));
-    typeInto(year, QStringLiteral("2026"));
-    EXPECT_EQ(rate->text(), QStringLiteral("3.55"));
-    typeInto(rate, QString());
-    QTest::keyClick(rate, Qt::Key_Backspace);
-    typeInto(year, QStringLiteral("2040"));
-    EXPECT_TRUE(rate->text().isEmpty());
-    EXPECT_TRUE(rate->placeholderText().startsWith(QStringLiteral("LPR表只到")))
-        << rate->placeholderText().toStdString();
+    typeInto(rowField("RateChangeRate"), QStringLiteral("3.55"));
+    typeInto(year(), QStringLiteral("2026"));
+    EXPECT_EQ(rate(), QStringLiteral("3.55"));
+    typeInto(rowField("RateChangeRate"), QString());
+    QTest::keyClick(openField("RateChangeRate"), Qt::Key_Backspace);
+    typeInto(year(), QStringLiteral("2040"));
+    EXPECT_TRUE(rate().isEmpty());
+    EXPECT_TRUE(rowField("RateChangeRate")->placeholderText().startsWith(QStringLiteral("LPR表只到")))
+        << rowCell("RateChangeRate").placeholder.toStdString();
 }
 
 // 调基点 offers the national adjustments of existing loans, each once, and
@@ -1432,11 +1430,11 @@ TEST_F(SchemeTest, ASpreadChangeOffersTheNationalAdjustments)
     typeInto(field("PayDayEdit"), QStringLiteral("27"));
     for (const char* date : {"2023-09-25", "2024-10-25"}) {
         QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
-        const auto spreads = window()->findChildren<QCheckBox*>(QStringLiteral("RateChangeBasisPoints"));
-        press(spreads.back());
-        const auto starts = window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeStart"));
-        EXPECT_EQ(starts.back()->text(), QString::fromLatin1(date));
-        QLineEdit* rate = window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeRate")).back();
+        const int last = rows("RateChangeStart") - 1;
+        pressCell("RateChangeBasisPoints", last);
+        EXPECT_EQ(rowCell("RateChangeStart", last).text, QString::fromLatin1(date));
+        QLineEdit* rate = openField("RateChangeRate", last);
+        ASSERT_NE(rate, nullptr);
         EXPECT_EQ(window()->focusWidget(), rate);
         EXPECT_EQ(rate->placeholderText(), QStringLiteral("新基点"));
         typeInto(rate, QStringLiteral("-30"));
@@ -1492,6 +1490,6 @@ TEST_F(SchemeTest, AMonthAddedToTheLprTableFillsALaterRepricing)
     QTest::keyClick(repricing, Qt::Key_Down);
     QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
     typeInto(field("RateChangeStart"), QStringLiteral("2027"));
-    EXPECT_EQ(field("RateChangeRate")->text(), QStringLiteral("3.45"));
+    EXPECT_EQ(rowCell("RateChangeRate").text, QStringLiteral("3.45"));
     ASSERT_EQ(addedLpr().size(), 1u);
 }

@@ -13,7 +13,7 @@
 
 #include "gui/scenariostore.h"
 #include "gui/schedule/comparewindow.h"
-#include "gui/schedule/rowlist.h"
+#include "gui/schedule/rowview.h"
 #include "gui_schedule_fixtures.h"
 #include "gui_support.h"
 
@@ -59,8 +59,7 @@ TEST_F(UnappliedTest, TheFiguresSayWhenThePanelDiffers)
     EXPECT_TRUE(unmarked()) << summary().toStdString();
     const QString firstRow = cell("EqualTable", 0, 1);
     const int rows = table("EqualTable")->model()->rowCount();
-    QLineEdit* period = window()->findChild<QLineEdit*>(QStringLiteral("PrepaymentPeriod"));
-    typeInto(period, QStringLiteral("abc"));
+    typeInto(rowField("PrepaymentPeriod"), QStringLiteral("abc"));
     EXPECT_TRUE(marked()) << summary().toStdString();
     EXPECT_EQ(label("UnappliedMark")->accessibleName(), kMark);
     const auto seen = apply();
@@ -68,7 +67,7 @@ TEST_F(UnappliedTest, TheFiguresSayWhenThePanelDiffers)
     EXPECT_TRUE(marked());
     EXPECT_EQ(cell("EqualTable", 0, 1), firstRow);
     EXPECT_EQ(table("EqualTable")->model()->rowCount(), rows);
-    typeInto(period, QStringLiteral("12"));
+    typeInto(rowField("PrepaymentPeriod"), QStringLiteral("12"));
     EXPECT_TRUE(unmarked());
     // A box unticked, not applied: the dates stay, marked.
     press(control<QCheckBox>("FirstMonthCheck"));
@@ -162,14 +161,14 @@ TEST_F(UnappliedTest, ARateLikeASlipIsAskedAbout)
 
     chooseLpr(QStringLiteral("3.5"), QStringLiteral("-30"));
     QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
-    typeInto(window()->findChild<QLineEdit*>(QStringLiteral("RateChangeStart")), QStringLiteral("25"));
-    typeInto(window()->findChild<QLineEdit*>(QStringLiteral("RateChangeRate")), QStringLiteral("3.3"));
+    typeInto(rowField("RateChangeStart"), QStringLiteral("25"));
+    typeInto(rowField("RateChangeRate"), QStringLiteral("3.3"));
     const auto said = withModal([&] { chooseRate(1); });
     ASSERT_TRUE(said);
     EXPECT_EQ(said->icon, DialogIcon::Information);
     EXPECT_EQ(said->caption, QStringLiteral("提示"));
     EXPECT_EQ(said->text, QStringLiteral("第1次利率调整的“3.3”原是LPR，现在是年利率，请检查"));
-    EXPECT_EQ(window()->findChild<QLineEdit*>(QStringLiteral("RateChangeRate"))->text(), QStringLiteral("3.3"));
+    EXPECT_EQ(rowCell("RateChangeRate").text, QStringLiteral("3.3"));
 }
 
 // The panel folds away for the table, and stays folded in the next window;
@@ -193,7 +192,7 @@ TEST_F(UnappliedTest, ThePanelFoldsAwayAndStaysSo)
     type({"5000", "100", "7", "6"});
     EXPECT_TRUE(chooseSchedule());
     EXPECT_TRUE(child<QWidget>(window(), QStringLiteral("PanelScroll"))->isVisible());
-    EXPECT_EQ(window()->focusWidget(), window()->findChild<QLineEdit*>(QStringLiteral("PrepaymentPeriod")));
+    EXPECT_EQ(focusAt(), QStringLiteral("PrepaymentPeriod/0"));
 }
 
 }  // namespace
@@ -261,8 +260,8 @@ TEST_F(SmallerTest, FieldsSayWhatTheyAre)
     EXPECT_FALSE(chooseSchedule());
     EXPECT_EQ(label("BasisPointsLabel")->text(), QStringLiteral("加点"));
     EXPECT_EQ(child<QWidget>(window(), QStringLiteral("PanelScroll"))->focusPolicy(), Qt::NoFocus);
-    for (auto* scroll : window()->findChildren<RowScrollArea*>())
-        EXPECT_EQ(scroll->focusPolicy(), Qt::NoFocus) << scroll->objectName().toStdString();
+    for (auto* list : window()->findChildren<RowView*>())
+        EXPECT_FALSE(list->accessibleName().isEmpty()) << list->objectName().toStdString();
     addPrepayment(QStringLiteral("12"), QStringLiteral("1000"));
     for (const char* name : {"PrepaymentEvery", "PrepaymentTimes"})
         EXPECT_EQ(field(name)->accessibleDescription(), QStringLiteral("留空则只还一次")) << name;
@@ -272,8 +271,8 @@ TEST_F(SmallerTest, FieldsSayWhatTheyAre)
     repricing->setCurrentIndex(1);
     QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
     typeInto(field("RateChangeStart"), QStringLiteral("2028"));
-    EXPECT_EQ(field("RateChangeStart")->accessibleDescription(), label("RateChangePeriod")->text());
-    EXPECT_EQ(label("RateChangePeriod")->text(), QStringLiteral("第13期起"));
+    EXPECT_EQ(field("RateChangeStart")->accessibleDescription(), rowCell("RateChangePeriod").text);
+    EXPECT_EQ(rowCell("RateChangePeriod").text, QStringLiteral("第13期起"));
     for (const char* name : {"RecentButton", "ComparisonButton"})
         EXPECT_FALSE(control(name)->accessibleDescription().isEmpty()) << name;
 }
@@ -287,8 +286,8 @@ TEST_F(SmallerTest, TheWindowKeepsItsSize)
     for (int i = 0; i < 10; ++i) {
         addPrepayment(QString::number(24 + i), QStringLiteral("1000"));
         QTest::mouseClick(control("AddRateChangeButton"), Qt::LeftButton);
-        typeInto(window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeStart")).back(), QString::number(30 + i));
-        typeInto(window()->findChildren<QLineEdit*>(QStringLiteral("RateChangeRate")).back(), QStringLiteral("4"));
+        typeInto(rowField("RateChangeStart", i), QString::number(30 + i));
+        typeInto(rowField("RateChangeRate", i), QStringLiteral("4"));
     }
     EXPECT_FALSE(apply());
     QCoreApplication::processEvents();

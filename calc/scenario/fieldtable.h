@@ -33,7 +33,8 @@ struct FieldInfo {
     int since = 1;  // the file version that added it
     // The panel's widgets are named after it: <widget>Edit, <widget>Combo or
     // <widget>Check, with <widget>Label, <widget>Unit and <widget>Hint
-    // beside it where the form has them.
+    // beside it where the form has them; a list's field names its column
+    // (a rate change's date shares its start's).
     const char* widget = "";
     ScenarioField::Kind field = ScenarioField::None;  // the field notices name
     const char* name = "";  // that name, as notices and screen readers give it
@@ -120,12 +121,13 @@ void visitScenarioFields(Visitor& v, Texts& t)
                                       .name = "公积金贷款年利率",
                                       .active = r::combined});
     v.rows(t.prepayments, FieldInfo{.key = "prepayments"}, [](auto& row, auto& p) {
-        row.text(p.afterPeriod, FieldInfo{.key = "afterPeriod", .field = F::PrepaymentPeriod});
-        row.text(p.amount, FieldInfo{.key = "amount", .field = F::PrepaymentAmount});
-        row.flag(p.payOff, FieldInfo{.key = "payOff"});
-        row.text(p.every, FieldInfo{.key = "every", .field = F::PrepaymentEvery});
-        row.text(p.times, FieldInfo{.key = "times", .field = F::PrepaymentTimes});
-        row.text(p.date, FieldInfo{.key = "date", .since = 2, .field = F::PrepaymentDate});
+        row.text(p.afterPeriod,
+                 FieldInfo{.key = "afterPeriod", .widget = "PrepaymentPeriod", .field = F::PrepaymentPeriod});
+        row.text(p.amount, FieldInfo{.key = "amount", .widget = "PrepaymentAmount", .field = F::PrepaymentAmount});
+        row.flag(p.payOff, FieldInfo{.key = "payOff", .widget = "PrepaymentPayOff"});
+        row.text(p.every, FieldInfo{.key = "every", .widget = "PrepaymentEvery", .field = F::PrepaymentEvery});
+        row.text(p.times, FieldInfo{.key = "times", .widget = "PrepaymentTimes", .field = F::PrepaymentTimes});
+        row.text(p.date, FieldInfo{.key = "date", .since = 2, .widget = "PrepaymentDate", .field = F::PrepaymentDate});
     });
     v.choice(t.effect,
              FieldInfo{.key = "effect", .names = {"shorten", "lower"}, .radios = {"ShortenRadio", "LowerRadio"}});
@@ -143,12 +145,12 @@ void visitScenarioFields(Visitor& v, Texts& t)
                                     .names = {"period", "january", "anniversary"},
                                     .labels = {"按期数", "每年1月1日重定价", "每满一年重定价"}});
     v.rows(t.rateChanges, FieldInfo{.key = "rateChanges"}, [](auto& row, auto& c) {
-        row.text(c.start, FieldInfo{.key = "start", .field = F::RateChangeStart});
-        row.text(c.rate, FieldInfo{.key = "rate", .field = F::RateChangeRate});
-        row.flag(c.provident, FieldInfo{.key = "provident"});
+        row.text(c.start, FieldInfo{.key = "start", .widget = "RateChangeStart", .field = F::RateChangeStart});
+        row.text(c.rate, FieldInfo{.key = "rate", .widget = "RateChangeRate", .field = F::RateChangeRate});
+        row.flag(c.provident, FieldInfo{.key = "provident", .widget = "RateChangeProvident"});
         row.text(c.date, FieldInfo{.key = "date", .since = 3, .field = F::RateChangeDate});
-        row.flag(c.basisPoints, FieldInfo{.key = "basisPoints", .since = 3});
-        row.flag(c.billIssued, FieldInfo{.key = "billIssued", .since = 3});
+        row.flag(c.basisPoints, FieldInfo{.key = "basisPoints", .since = 3, .widget = "RateChangeBasisPoints"});
+        row.flag(c.billIssued, FieldInfo{.key = "billIssued", .since = 3, .widget = "RateChangeBillIssued"});
     });
     // Version 2: a dated loan; its own fields follow the 放款日.
     v.date(t.loanDate, FieldInfo{.key = "loanDate",

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include <QAbstractButton>
@@ -31,7 +34,7 @@
 #include "gui/scenariostore.h"
 #include "gui/schedule/datefield.h"
 #include "gui/schedule/lprdialog.h"
-#include "gui/schedule/rowlist.h"
+#include "gui/schedule/rowview.h"
 #include "gui/shell/calctext.h"
 #include "gui/shell/dialogs.h"
 #include "ui_scenariopanel.h"
@@ -41,14 +44,6 @@ namespace {
 std::string typed(const QLineEdit* edit)
 {
     return edit->text().trimmed().toStdString();
-}
-
-// Left, a row's date shows as read, as the 放款日 does.
-void showDateAsRead(QLineEdit* edit)
-{
-    if (const std::optional<calc::Date> d = calc::readDate(typed(edit)))
-        if (const QString shown = fromCalc(calc::dateText(*d)); edit->text() != shown)
-            edit->setText(shown);
 }
 
 // A rate change's first field holding a date rather than a period or year:
@@ -160,6 +155,119 @@ struct Infos {
     template <typename Rows, typename VisitRow>
     void rows(Rows&, const FieldInfo&, VisitRow)
     {
+    }
+};
+
+// Only the lists: the fields outside them are another walk's.
+struct OnlyLists {
+    template <typename T>
+    void text(T&, const FieldInfo&)
+    {
+    }
+    template <typename T>
+    void flag(T&, const FieldInfo&)
+    {
+    }
+    template <typename T>
+    void choice(T&, const FieldInfo&)
+    {
+    }
+    template <typename T>
+    void month(T&, const FieldInfo&)
+    {
+    }
+    template <typename T>
+    void date(T&, const FieldInfo&)
+    {
+    }
+};
+
+// A list's column for a field of its rows; -1 where the field has none.
+int columnFor(const RowModel* model, const FieldInfo& info)
+{
+    return *info.widget ? model->columnOf(QString::fromLatin1(info.widget)) : -1;
+}
+
+// One row's cells into its texts.
+struct CellReader {
+    const RowModel* model;
+    int row;
+    void text(std::string& s, const FieldInfo& info)
+    {
+        if (const int c = columnFor(model, info); c >= 0)
+            s = model->cell(row, c).text.trimmed().toStdString();
+    }
+    void flag(bool& b, const FieldInfo& info)
+    {
+        if (const int c = columnFor(model, info); c >= 0)
+            b = model->cell(row, c).checked;
+    }
+};
+
+// One row's texts into its cells, quietly: the panel tells the view once.
+struct CellWriter {
+    RowModel* model;
+    int row;
+    void text(const std::string& s, const FieldInfo& info)
+    {
+        if (const int c = columnFor(model, info); c >= 0)
+            model->look(row, c).text = fromCalc(s);
+    }
+    void flag(bool b, const FieldInfo& info)
+    {
+        if (const int c = columnFor(model, info); c >= 0)
+            model->look(row, c).checked = b;
+    }
+};
+
+bool isPrepayments(const FieldInfo& info)
+{
+    return std::string_view(info.key) == "prepayments";
+}
+
+// The lists' cells into the texts' rows.
+struct ListReader : OnlyLists {
+    const RowModel* prepayments;
+    const RowModel* rateChanges;
+    ListReader(const RowModel* p, const RowModel* r) : prepayments(p), rateChanges(r) {}
+    template <typename Rows, typename VisitRow>
+    void rows(Rows& rows, const FieldInfo& info, VisitRow visit)
+    {
+        const RowModel* model = isPrepayments(info) ? prepayments : rateChanges;
+        rows.resize(static_cast<std::size_t>(model->rowCount()));
+        for (int r = 0; r < model->rowCount(); ++r) {
+            CellReader cells{model, r};
+            auto& row = rows[static_cast<std::size_t>(r)];
+            visit(cells, row);
+            // A rate change's first field holds a period or year, or in a
+            // dated loan a date of the change's own.
+            if constexpr (std::is_same_v<std::decay_t<decltype(row)>, calc::RateChangeTexts>)
+                if (isDate(row.start)) {
+                    row.date = row.start;
+                    row.start.clear();
+                }
+        }
+    }
+};
+
+// The texts' rows into the lists' cells.
+struct ListWriter : OnlyLists {
+    RowModel* prepayments;
+    RowModel* rateChanges;
+    ListWriter(RowModel* p, RowModel* r) : prepayments(p), rateChanges(r) {}
+    template <typename Rows, typename VisitRow>
+    void rows(const Rows& rows, const FieldInfo& info, VisitRow visit)
+    {
+        RowModel* model = isPrepayments(info) ? prepayments : rateChanges;
+        model->setRows(static_cast<int>(rows.size()));
+        for (int r = 0; r < model->rowCount(); ++r) {
+            CellWriter cells{model, r};
+            const auto& row = rows[static_cast<std::size_t>(r)];
+            visit(cells, row);
+            if constexpr (std::is_same_v<std::decay_t<decltype(row)>, calc::RateChangeTexts>)
+                if (!row.date.empty())
+                    model->look(r, model->columnOf(QStringLiteral("RateChangeStart"))).text = fromCalc(row.date);
+        }
     }
 };
 
@@ -281,18 +389,17 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
         connect(date, &DateField::dateChanged, this, [this] { clearFirstDays(); });
     // The LPR of a dated 方案 as published: at the 放款日, and at each
     // repricing as its year is typed.
-    connect(ui->LoanDateEdit, &DateField::dateChanged, this, [this] { suggestLpr(ui->LprEdit, std::nullopt); });
-    connect(ui->LoanDateCheck, &QAbstractButton::toggled, this, [this] { suggestLpr(ui->LprEdit, std::nullopt); });
-    connect(ui->RateKindCombo, &QComboBox::currentIndexChanged, this,
-            [this] { suggestLpr(ui->LprEdit, std::nullopt); });
+    connect(ui->LoanDateEdit, &DateField::dateChanged, this, [this] { suggestLpr(ui->LprEdit); });
+    connect(ui->LoanDateCheck, &QAbstractButton::toggled, this, [this] { suggestLpr(ui->LprEdit); });
+    connect(ui->RateKindCombo, &QComboBox::currentIndexChanged, this, [this] { suggestLpr(ui->LprEdit); });
     // LPR表: the months added there fill the fields still empty.
     connect(ui->LprTableButton, &QToolButton::clicked, this, [this] {
         LprDialog table(this);
         if (table.exec() != QDialog::Accepted)
             return;
-        suggestLpr(ui->LprEdit, std::nullopt);
-        for (std::size_t i = 0; i < rateChangeRows_.size(); ++i)
-            suggestLpr(rateChangeRows_[i].rate, i);
+        suggestLpr(ui->LprEdit);
+        for (int i = 0; i < rateChanges_->rowCount(); ++i)
+            suggestRowLpr(static_cast<std::size_t>(i));
     });
     // The provident fund's rate in force, for a first home, until another is typed.
     connect(ui->CombinedCheck, &QAbstractButton::toggled, this, [this](bool on) {
@@ -324,24 +431,7 @@ ScenarioPanel::ScenarioPanel(QWidget* parent) : QGroupBox(parent), ui(std::make_
     connect(ui->ResetButton, &QPushButton::clicked, this, [this] { ResetButtonClick(); });
     connect(ui->AddPrepaymentButton, &QPushButton::clicked, this, [this] { AddPrepaymentButtonClick(); });
     connect(ui->AddRateChangeButton, &QPushButton::clicked, this, [this] { AddRateChangeButtonClick(); });
-    const QList<QLayout*> around{ui->SchemeGrid, layout()};
-    prepaymentList_ = new RowList(ui->PrepaymentScroll, ui->PrepaymentRows, ui->ProvidentRateEdit,
-                                  ui->AddPrepaymentButton, kVisiblePrepaymentRows, around, this);
-    rateChangeList_ = new RowList(ui->RateChangeScroll, ui->RateChangeRows, ui->RepricingCombo, ui->AddRateChangeButton,
-                                  kVisibleRateChangeRows, around, this);
-    // Both lists as wide as the wider of their rows.
-    {
-        const PrepaymentRow probe = makePrepaymentRow();
-        const RateChangeRow change = makeRateChangeRow();
-        for (RowList* list : {prepaymentList_, rateChangeList_}) {
-            list->measure(probe.row);
-            list->measure(change.row);
-        }
-        delete probe.row;
-        delete change.row;
-    }
-    prepaymentList_->fit();
-    rateChangeList_->fit();
+    makeLists();
     updateFields();
 }
 
@@ -352,21 +442,8 @@ calc::ScenarioTexts ScenarioPanel::texts() const
     calc::ScenarioTexts t;
     Reader read{{fields_}};
     calc::visitScenarioFields(read, t);
-    for (const PrepaymentRow& row : prepaymentRows_)
-        t.prepayments.push_back({typed(row.period), typed(row.amount), row.payOff->isChecked(), typed(row.every),
-                                 typed(row.times), typed(row.date)});
-    for (const RateChangeRow& row : rateChangeRows_) {
-        calc::RateChangeTexts c{typed(row.start), typed(row.rate), row.provident->isChecked()};
-        // The first field holds a period or year, or in a dated loan a date
-        // of the change's own.
-        if (isDate(c.start)) {
-            c.date = c.start;
-            c.start.clear();
-        }
-        c.basisPoints = row.basisPoints->isChecked();
-        c.billIssued = row.billIssued->isChecked();
-        t.rateChanges.push_back(c);
-    }
+    ListReader lists{prepayments_, rateChanges_};
+    calc::visitScenarioFields(lists, t);
     return t;
 }
 
@@ -383,39 +460,14 @@ void ScenarioPanel::setTexts(const calc::ScenarioTexts& t)
     Writer write{{fields_}};
     calc::visitScenarioFields(write, t);
     kindShown_ = t.rateKind;
-    // The rows there are are kept and refilled; only those the texts have
-    // more or fewer of are made or deleted, so opening a 方案 file does not
-    // build its lists again.
-    prepaymentList_->truncate(static_cast<int>(std::min(prepaymentRows_.size(), t.prepayments.size())));
-    prepaymentRows_.resize(static_cast<std::size_t>(prepaymentList_->count()));
-    while (prepaymentRows_.size() < t.prepayments.size())
-        addPrepaymentRow();
-    for (std::size_t i = 0; i < t.prepayments.size(); ++i) {
-        const calc::PrepaymentTexts& p = t.prepayments[i];
-        const PrepaymentRow& row = prepaymentRows_[i];
-        row.period->setText(fromCalc(p.afterPeriod));
-        row.amount->setText(fromCalc(p.amount));
-        row.payOff->setChecked(p.payOff);
-        row.every->setText(fromCalc(p.every));
-        row.times->setText(fromCalc(p.times));
-        row.date->setText(fromCalc(p.date));
-    }
-    rateChangeList_->truncate(static_cast<int>(std::min(rateChangeRows_.size(), t.rateChanges.size())));
-    rateChangeRows_.resize(static_cast<std::size_t>(rateChangeList_->count()));
-    while (rateChangeRows_.size() < t.rateChanges.size())
-        addRateChangeRow();
-    for (std::size_t i = 0; i < t.rateChanges.size(); ++i) {
-        const calc::RateChangeTexts& c = t.rateChanges[i];
-        const RateChangeRow& row = rateChangeRows_[i];
-        row.start->setText(fromCalc(c.date.empty() ? c.start : c.date));
-        row.rate->setText(fromCalc(c.rate));
-        row.provident->setChecked(c.provident);
-        row.basisPoints->setChecked(c.basisPoints);
-        row.billIssued->setChecked(c.billIssued);
-    }
+    // The rows are cells of a model: refilled in place, told to the view once.
+    ListWriter lists{prepayments_, rateChanges_};
+    calc::visitScenarioFields(lists, t);
     filling_ = false;
-    prepaymentList_->fit();
-    rateChangeList_->fit();
+    prepayments_->markChanged();
+    rateChanges_->markChanged();
+    ui->PrepaymentList->fit();
+    ui->RateChangeList->fit();
     updateFields();
     emit edited();
 }
@@ -438,28 +490,29 @@ void ScenarioPanel::focusField(const calc::ScenarioField& field)
     case F::PrepaymentEvery:
     case F::PrepaymentTimes:
     case F::PrepaymentDate:
-        if (field.row < prepaymentRows_.size()) {
-            const PrepaymentRow& row = prepaymentRows_[field.row];
+        if (field.row < static_cast<std::size_t>(prepayments_->rowCount())) {
+            const int r = static_cast<int>(field.row);
+            int c = column(prepayments_, "PrepaymentPeriod");
             if (field.kind == F::PrepaymentEvery)
-                edit = row.every;
+                c = column(prepayments_, "PrepaymentEvery");
             else if (field.kind == F::PrepaymentTimes)
-                edit = row.times;
+                c = column(prepayments_, "PrepaymentTimes");
             else if (field.kind == F::PrepaymentDate)
-                edit = row.date;
-            else
-                edit = field.kind == F::PrepaymentPeriod || !row.amount->isEnabled() ? row.period : row.amount;
-            prepaymentList_->reveal(row.row);
+                c = column(prepayments_, "PrepaymentDate");
+            else if (field.kind == F::PrepaymentAmount &&
+                     prepayments_->cell(r, column(prepayments_, "PrepaymentAmount")).enabled)
+                c = column(prepayments_, "PrepaymentAmount");
+            ui->PrepaymentList->focusCell(r, c);
         }
-        break;
+        return;
     case F::RateChangeStart:
     case F::RateChangeRate:
     case F::RateChangeDate:
-        if (field.row < rateChangeRows_.size()) {
-            const RateChangeRow& row = rateChangeRows_[field.row];
-            edit = field.kind == F::RateChangeRate ? row.rate : row.start;
-            rateChangeList_->reveal(row.row);
-        }
-        break;
+        if (field.row < static_cast<std::size_t>(rateChanges_->rowCount()))
+            ui->RateChangeList->focusCell(
+                static_cast<int>(field.row),
+                column(rateChanges_, field.kind == F::RateChangeRate ? "RateChangeRate" : "RateChangeStart"));
+        return;
     default:
         if (const Field* f = this->field(field.kind))
             edit = qobject_cast<QLineEdit*>(f->input);
@@ -546,248 +599,260 @@ void ScenarioPanel::updateFields()
     nameRows();
 }
 
-void ScenarioPanel::AddPrepaymentButtonClick()
+int ScenarioPanel::column(const RowModel* model, const char* name) const
 {
-    PrepaymentRow& row = addPrepaymentRow();
-    prepaymentList_->fit();
+    return model->columnOf(QString::fromLatin1(name));
+}
+
+void ScenarioPanel::makeLists()
+{
+    // Measured once on widgets of each kind: a field's height, a tick's and
+    // a button's width.
+    QLineEdit probeEdit(this);
+    QCheckBox probeCheck(this);
+    QToolButton probeButton(this);
+    probeButton.setText(QStringLiteral("删除"));
+    const int height = probeEdit.sizeHint().height();
+    constexpr int kGap = 6;  // as a row's layout spaced its widgets
+    const auto label = [this](const char* name, const QString& text, const QString& widest = {},
+                              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+        return RowColumn{RowColumn::Label,
+                         QString::fromLatin1(name),
+                         text,
+                         advance(widest.isEmpty() ? text : widest) + kGap,
+                         align,
+                         {}};
+    };
+    const auto field = [this](const char* name, const QString& widest, const QString& placeholder = {}) {
+        return RowColumn{RowColumn::Text,        QString::fromLatin1(name),        {},
+                         advance(widest) + kGap, Qt::AlignLeft | Qt::AlignVCenter, placeholder};
+    };
+    const auto tick = [&](const char* name, const QString& text) {
+        probeCheck.setText(text);
+        return RowColumn{RowColumn::Check,
+                         QString::fromLatin1(name),
+                         text,
+                         probeCheck.sizeHint().width() + kGap,
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         {}};
+    };
+    const RowColumn remove{RowColumn::Remove, {}, QStringLiteral("删除"), probeButton.sizeHint().width() + kGap,
+                           Qt::AlignCenter,   {}};
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    // The fields' columns are named as the table names them
+    // (calc/scenario/fieldtable.h); the labels between say what a row reads.
+    RowColumn removePrepayment = remove;
+    removePrepayment.name = QStringLiteral("RemovePrepayment");
+    prepayments_ = new RowModel(
+        {label("PrepaymentNumber", {}, QStringLiteral("00. 第"), right),
+         field("PrepaymentPeriod", QStringLiteral("000000")), label("PrepaymentAfter", QStringLiteral("期后")),
+         field("PrepaymentDate", QStringLiteral("0000-00-00__"), QStringLiteral("或日期")),
+         label("PrepaymentPays", QStringLiteral("还")), field("PrepaymentAmount", QStringLiteral("00000000.00")),
+         label("PrepaymentUnit", QStringLiteral("元")), tick("PrepaymentPayOff", QStringLiteral("还清")),
+         label("PrepaymentEach", QStringLiteral("每")),
+         field("PrepaymentEvery", QStringLiteral("0000"), QStringLiteral("—")),
+         label("PrepaymentTimesLabel", QStringLiteral("期共")),
+         field("PrepaymentTimes", QStringLiteral("0000"), QStringLiteral("—")),
+         label("PrepaymentTimesUnit", QStringLiteral("次")), removePrepayment},
+        this);
+    RowColumn removeRateChange = remove;
+    removeRateChange.name = QStringLiteral("RemoveRateChange");
+    rateChanges_ = new RowModel(
+        {label("RateChangeNumber", {}, QStringLiteral("00. 第"), right),
+         field("RateChangeStart", QStringLiteral("0000-00-00__")),
+         label("RateChangeStartUnit", {}, QStringLiteral("期起")),
+         label("RateChangeKind", {}, QStringLiteral("年利率")), field("RateChangeRate", QStringLiteral("00.0000")),
+         label("RateChangeUnit", QStringLiteral("%")), tick("RateChangeBasisPoints", QStringLiteral("调基点")),
+         tick("RateChangeProvident", QStringLiteral("公积金")),
+         tick("RateChangeBillIssued", QStringLiteral("账单已出")),
+         label("RateChangePeriod", {}, QStringLiteral("第000期起")), removeRateChange},
+        this);
+    // Both lists as wide as the wider of their rows; a repricing's period
+    // and date take what the rate change's row leaves.
+    const auto rowWidth = [](const RowModel* model) {
+        int w = 0;
+        for (const RowColumn& c : model->columns())
+            w += c.width;
+        return w;
+    };
+    const int width = std::max(rowWidth(prepayments_), rowWidth(rateChanges_));
+    rateChanges_->column(column(rateChanges_, "RateChangePeriod")).width += width - rowWidth(rateChanges_);
+    // As wide as the panel: the labels before 删除 take what is left.
+    rateChanges_->column(column(rateChanges_, "RateChangePeriod")).stretch = true;
+    prepayments_->column(column(prepayments_, "PrepaymentTimesUnit")).stretch = true;
+    const QList<QLayout*> around{ui->SchemeGrid, layout()};
+    for (auto [view, model, visible] : {std::tuple{ui->PrepaymentList, prepayments_, kVisiblePrepaymentRows},
+                                        std::tuple{ui->RateChangeList, rateChanges_, kVisibleRateChangeRows}}) {
+        view->setRowModel(model, visible);
+        view->setRowSize(width, height + 4);
+        view->setRelayout(around);
+        connect(view, &RowView::applyRequested, this, &ScenarioPanel::applyRequested);
+        view->fit();
+    }
+    ui->PrepaymentList->setNeighbours(ui->ProvidentRateEdit, ui->AddPrepaymentButton);
+    ui->RateChangeList->setNeighbours(ui->RepricingCombo, ui->AddRateChangeButton);
+    connect(prepayments_, &RowModel::edited, this, &ScenarioPanel::prepaymentEdited);
+    connect(rateChanges_, &RowModel::edited, this, &ScenarioPanel::rateChangeEdited);
+    connect(ui->PrepaymentList, &RowView::removeRequested, this,
+            [this](int row) { removeRow(prepayments_, ui->PrepaymentList, ui->AddPrepaymentButton, row); });
+    connect(ui->RateChangeList, &RowView::removeRequested, this,
+            [this](int row) { removeRow(rateChanges_, ui->RateChangeList, ui->AddRateChangeButton, row); });
+    // Left, a date shows as read, as the 放款日 does.
+    connect(ui->PrepaymentList, &RowView::left, this, [this](int row, int c) {
+        if (c != column(prepayments_, "PrepaymentDate") || row >= prepayments_->rowCount())
+            return;
+        if (const std::optional<calc::Date> d = calc::readDate(prepayments_->cell(row, c).text.trimmed().toStdString()))
+            prepayments_->setData(prepayments_->index(row, c), fromCalc(calc::dateText(*d)), Qt::EditRole);
+    });
+    connect(ui->RateChangeList, &RowView::left, this, [this](int row, int c) {
+        if (c != column(rateChanges_, "RateChangeStart") || row >= rateChanges_->rowCount())
+            return;
+        const std::string text = rateChanges_->cell(row, c).text.trimmed().toStdString();
+        if (isDate(text))
+            if (const std::optional<calc::Date> d = calc::readDate(text))
+                rateChanges_->setData(rateChanges_->index(row, c), fromCalc(calc::dateText(*d)), Qt::EditRole);
+    });
+}
+
+void ScenarioPanel::addRows(RowModel* model, RowView* view)
+{
+    model->setRows(model->rowCount() + 1);
+    view->fit();
     nameRows();
     emit edited();
-    row.period->setFocus();
-    prepaymentList_->reveal(row.row);
 }
 
-ScenarioPanel::PrepaymentRow ScenarioPanel::makePrepaymentRow()
+void ScenarioPanel::AddPrepaymentButtonClick()
 {
-    auto* row = new QWidget(ui->PrepaymentList);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    PrepaymentRow r{row,
-                    new QLabel(row),
-                    new QLineEdit(row),
-                    new QLineEdit(row),
-                    new QLineEdit(row),
-                    new QCheckBox(row),
-                    new QLineEdit(row),
-                    new QLineEdit(row),
-                    new QToolButton(row)};
-    r.period->setObjectName(QStringLiteral("PrepaymentPeriod"));
-    r.date->setObjectName(QStringLiteral("PrepaymentDate"));
-    r.date->setPlaceholderText(QStringLiteral("或日期"));
-    r.date->setMaximumWidth(advance(QStringLiteral("0000-00-00__")));
-    r.amount->setObjectName(QStringLiteral("PrepaymentAmount"));
-    r.payOff->setObjectName(QStringLiteral("PrepaymentPayOff"));
-    r.payOff->setText(QStringLiteral("还清"));
-    r.every->setObjectName(QStringLiteral("PrepaymentEvery"));
-    r.times->setObjectName(QStringLiteral("PrepaymentTimes"));
-    r.remove->setObjectName(QStringLiteral("RemovePrepayment"));
-    // 还清 repays whatever is left: there is no amount to type.
-    connect(r.payOff, &QCheckBox::toggled, r.amount, [amount = r.amount](bool on) { amount->setEnabled(!on); });
-    r.period->setMaximumWidth(advance(QStringLiteral("000000")));
-    r.amount->setMaximumWidth(advance(QStringLiteral("00000000.00")));
-    for (QLineEdit* edit : {r.every, r.times}) {
-        edit->setMaximumWidth(advance(QStringLiteral("0000")));
-        edit->setPlaceholderText(QStringLiteral("—"));
-    }
-    r.remove->setText(QStringLiteral("删除"));
-    // Room for "20. 第": the rows stay in line past the ninth.
-    r.number->setMinimumWidth(advance(QStringLiteral("00. 第")));
-    r.number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* after = new QLabel(QStringLiteral("期后"), row);
-    auto* middle = new QLabel(QStringLiteral("还"), row);
-    auto* unit = new QLabel(QStringLiteral("元"), row);
-    auto* every = new QLabel(QStringLiteral("每"), row);
-    auto* times = new QLabel(QStringLiteral("期共"), row);
-    auto* timesUnit = new QLabel(QStringLiteral("次"), row);
-    for (QWidget* w : {static_cast<QWidget*>(r.number), static_cast<QWidget*>(r.period), static_cast<QWidget*>(after),
-                       static_cast<QWidget*>(r.date), static_cast<QWidget*>(middle), static_cast<QWidget*>(r.amount),
-                       static_cast<QWidget*>(unit), static_cast<QWidget*>(r.payOff), static_cast<QWidget*>(every),
-                       static_cast<QWidget*>(r.every), static_cast<QWidget*>(times), static_cast<QWidget*>(r.times),
-                       static_cast<QWidget*>(timesUnit), static_cast<QWidget*>(r.remove)})
-        layout->addWidget(w);
-    return r;
-}
-
-ScenarioPanel::PrepaymentRow& ScenarioPanel::addPrepaymentRow()
-{
-    PrepaymentRow r = makePrepaymentRow();
-    for (QLineEdit* edit : {r.period, r.date, r.amount, r.every, r.times}) {
-        connect(edit, &QLineEdit::returnPressed, this, &ScenarioPanel::applyRequested);
-        watch(edit);
-    }
-    watch(r.payOff);
-    // A row holds a period or a date: with a date typed, the period is not
-    // read, and greys to say so.
-    connect(r.date, &QLineEdit::textChanged, r.period, [period = r.period](const QString& date) {
-        const bool byDate = !date.trimmed().isEmpty();
-        period->setEnabled(!byDate);
-        period->setToolTip(byDate ? QStringLiteral("已填日期：按日期还款，期数不用") : QString());
-    });
-    connect(r.date, &QLineEdit::editingFinished, r.date, [date = r.date] { showDateAsRead(date); });
-    connect(r.remove, &QToolButton::clicked, this, [this, row = r.row] {
-        const auto it = std::find_if(prepaymentRows_.begin(), prepaymentRows_.end(),
-                                     [row](const PrepaymentRow& p) { return p.row == row; });
-        if (it == prepaymentRows_.end())
-            return;
-        const int i = static_cast<int>(it - prepaymentRows_.begin());
-        prepaymentRows_.erase(it);
-        prepaymentList_->removeAt(i);
-        nameRows();
-        emit edited();
-    });
-    prepaymentList_->append(r.row, {r.period, r.date, r.amount, r.payOff, r.every, r.times, r.remove});
-    prepaymentRows_.push_back(r);
-    return prepaymentRows_.back();
+    addRows(prepayments_, ui->PrepaymentList);
+    ui->PrepaymentList->focusCell(prepayments_->rowCount() - 1, column(prepayments_, "PrepaymentPeriod"));
 }
 
 void ScenarioPanel::AddRateChangeButtonClick()
 {
-    RateChangeRow& row = addRateChangeRow();
-    rateChangeList_->fit();
+    addRows(rateChanges_, ui->RateChangeList);
+    ui->RateChangeList->focusCell(rateChanges_->rowCount() - 1, column(rateChanges_, "RateChangeStart"));
+}
+
+void ScenarioPanel::removeRow(RowModel* model, RowView* view, QWidget* after, int row)
+{
+    if (row < 0 || row >= model->rowCount())
+        return;
+    // The focus first: the editor open in the row goes before the row does.
+    after->setFocus();
+    model->removeAt(row);
+    view->fit();
     nameRows();
     emit edited();
-    row.start->setFocus();
-    rateChangeList_->reveal(row.row);
 }
 
-ScenarioPanel::RateChangeRow ScenarioPanel::makeRateChangeRow()
-{
-    auto* row = new QWidget(ui->RateChangeList);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    RateChangeRow r{row,
-                    new QLabel(row),
-                    new QLineEdit(row),
-                    new QLabel(row),
-                    new QLabel(row),
-                    new QLineEdit(row),
-                    new QCheckBox(QStringLiteral("公积金"), row),
-                    new QLabel(row),
-                    new QToolButton(row),
-                    new QCheckBox(QStringLiteral("调基点"), row),
-                    new QCheckBox(QStringLiteral("账单已出"), row)};
-    r.start->setObjectName(QStringLiteral("RateChangeStart"));
-    r.basisPoints->setObjectName(QStringLiteral("RateChangeBasisPoints"));
-    r.basisPoints->setToolTip(
-        QStringLiteral("LPR不变，从这天起改用新的基点（如2023-09-25、2024-10-25存量房贷利率调整）"));
-    r.billIssued->setObjectName(QStringLiteral("RateChangeBillIssued"));
-    r.billIssued->setToolTip(
-        QStringLiteral("调整生效时当期账单已出：当期月供不变，下期起按账单原计划的剩余本金重算月供"));
-    r.rate->setObjectName(QStringLiteral("RateChangeRate"));
-    r.provident->setObjectName(QStringLiteral("RateChangeProvident"));
-    r.period->setObjectName(QStringLiteral("RateChangePeriod"));
-    r.remove->setObjectName(QStringLiteral("RemoveRateChange"));
-    r.remove->setText(QStringLiteral("删除"));
-    r.start->setMaximumWidth(advance(QStringLiteral("0000-00-00__")));
-    r.rate->setMaximumWidth(advance(QStringLiteral("00.0000")));
-    r.number->setMinimumWidth(advance(QStringLiteral("00. 第")));
-    r.number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // The widest texts they take, so the row keeps its width.
-    r.kind->setMinimumWidth(advance(QStringLiteral("年利率")));
-    r.startUnit->setMinimumWidth(advance(QStringLiteral("期起")));
-    r.period->setMinimumWidth(advance(QStringLiteral("第000期起")));
-    auto* unit = new QLabel(QStringLiteral("%"), row);
-    for (QWidget* w :
-         {static_cast<QWidget*>(r.number), static_cast<QWidget*>(r.start), static_cast<QWidget*>(r.startUnit),
-          static_cast<QWidget*>(r.kind), static_cast<QWidget*>(r.rate), static_cast<QWidget*>(unit),
-          static_cast<QWidget*>(r.basisPoints), static_cast<QWidget*>(r.provident), static_cast<QWidget*>(r.billIssued),
-          static_cast<QWidget*>(r.period), static_cast<QWidget*>(r.remove)})
-        layout->addWidget(w);
-    layout->addStretch();
-    return r;
-}
-
-ScenarioPanel::RateChangeRow& ScenarioPanel::addRateChangeRow()
-{
-    RateChangeRow r = makeRateChangeRow();
-    for (QLineEdit* edit : {r.start, r.rate}) {
-        connect(edit, &QLineEdit::returnPressed, this, &ScenarioPanel::applyRequested);
-        watch(edit);
-    }
-    for (QCheckBox* check : {r.provident, r.basisPoints, r.billIssued}) {
-        watch(check);
-        connect(check, &QCheckBox::toggled, this, [this] { nameRows(); });
-    }
-    // 调基点 on a row without its date offers the next national adjustment
-    // after the 放款日 that no row has yet; the new 基点 is the bank's to say.
-    connect(r.basisPoints, &QCheckBox::toggled, this, [this, start = r.start, rate = r.rate](bool on) {
-        const calc::ScenarioTexts t = texts();
-        if (!on || filling_ || !t.loanDate || !start->text().trimmed().isEmpty())
-            return;
-        for (const calc::Date d : calc::nationalAdjustments()) {
-            const std::string text = calc::dateText(d);
-            const bool taken = std::any_of(t.rateChanges.begin(), t.rateChanges.end(),
-                                           [&](const calc::RateChangeTexts& c) { return c.date == text; });
-            if (*t.loanDate < d && !taken) {
-                start->setText(fromCalc(text));
-                rate->setPlaceholderText(QStringLiteral("新基点"));
-                rate->setFocus(Qt::OtherFocusReason);
-                return;
-            }
-        }
-    });
-    connect(r.start, &QLineEdit::textChanged, this, [this, row = r.row] {
-        const auto it = std::find_if(rateChangeRows_.begin(), rateChangeRows_.end(),
-                                     [row](const RateChangeRow& c) { return c.row == row; });
-        if (it != rateChangeRows_.end())
-            suggestLpr(it->rate, static_cast<std::size_t>(it - rateChangeRows_.begin()));
-        nameRows();
-    });
-    connect(r.start, &QLineEdit::editingFinished, r.start, [start = r.start] {
-        if (isDate(typed(start)))
-            showDateAsRead(start);
-    });
-    connect(r.remove, &QToolButton::clicked, this, [this, row = r.row] {
-        const auto it = std::find_if(rateChangeRows_.begin(), rateChangeRows_.end(),
-                                     [row](const RateChangeRow& c) { return c.row == row; });
-        if (it == rateChangeRows_.end())
-            return;
-        const int i = static_cast<int>(it - rateChangeRows_.begin());
-        rateChangeRows_.erase(it);
-        rateChangeList_->removeAt(i);
-        nameRows();
-        emit edited();
-    });
-    rateChangeList_->append(r.row, {r.start, r.rate, r.basisPoints, r.provident, r.billIssued, r.remove});
-    rateChangeRows_.push_back(r);
-    return rateChangeRows_.back();
-}
-
-void ScenarioPanel::suggestLpr(QLineEdit* edit, std::optional<std::size_t> row)
+void ScenarioPanel::prepaymentEdited(int row, int c)
 {
     if (filling_)
         return;
+    emit edited();
+    // A date or 还清 changes what the row's other fields take.
+    if (c == column(prepayments_, "PrepaymentDate") || c == column(prepayments_, "PrepaymentPayOff"))
+        nameRows();
+    (void)row;
+}
+
+void ScenarioPanel::rateChangeEdited(int row, int c)
+{
+    if (filling_)
+        return;
+    emit edited();
+    if (c == column(rateChanges_, "RateChangeStart"))
+        suggestRowLpr(static_cast<std::size_t>(row));
+    // 调基点 on a row without its date offers the next national adjustment
+    // after the 放款日 that no row has yet; the new 基点 is the bank's to say.
+    const int start = column(rateChanges_, "RateChangeStart");
+    if (c == column(rateChanges_, "RateChangeBasisPoints") && rateChanges_->cell(row, c).checked &&
+        rateChanges_->cell(row, start).text.trimmed().isEmpty()) {
+        const calc::ScenarioTexts t = texts();
+        if (t.loanDate)
+            for (const calc::Date d : calc::nationalAdjustments()) {
+                const std::string text = calc::dateText(d);
+                const bool taken = std::any_of(t.rateChanges.begin(), t.rateChanges.end(),
+                                               [&](const calc::RateChangeTexts& x) { return x.date == text; });
+                if (*t.loanDate < d && !taken) {
+                    const int rate = column(rateChanges_, "RateChangeRate");
+                    rateChanges_->look(row, rate).placeholder = QStringLiteral("新基点");
+                    rateChanges_->setData(rateChanges_->index(row, start), fromCalc(text), Qt::EditRole);
+                    nameRows();
+                    ui->RateChangeList->focusCell(row, rate);
+                    return;
+                }
+            }
+    }
+    nameRows();
+}
+
+std::optional<ScenarioPanel::Suggestion>
+ScenarioPanel::lprSuggestion(std::optional<std::size_t> row, const QString& now, const QString& suggested) const
+{
+    if (filling_)
+        return std::nullopt;
     const calc::ScenarioTexts t = texts();
     if (t.rateKind != calc::RateKind::Lpr || !t.loanDate)
-        return;
+        return std::nullopt;
     // The date whose LPR applies: the 放款日, or the row's repricing date.
     std::optional<calc::Date> on = t.loanDate;
     if (row) {
+        if (*row >= t.rateChanges.size())
+            return std::nullopt;
         const calc::RateChangeTexts& c = t.rateChanges[*row];
         on.reset();
         if (c.provident || c.basisPoints || !c.date.empty() || t.repricing == calc::RepricingBasis::ByPeriod)
-            return;
+            return std::nullopt;
         const calc::DatesReading dates = calc::loanDates(t, decimalSeparator());
         std::int32_t year = 0;
         try {
             year = calc::parseInteger(calc::readAsNumber(c.start, decimalSeparator()));
         } catch (const calc::CalcError&) {
-            return;
+            return std::nullopt;
         }
         if (dates.dates)
             if (const auto r = calc::repricingDate(t.repricing, *dates.dates, year, t.rules.days))
                 on = r->on;
     }
     // Only a field left empty, or holding what was suggested, takes it.
-    const QString suggested = edit->property("suggested").toString();
-    if (!edit->text().trimmed().isEmpty() && edit->text() != suggested)
-        return;
+    if (!now.trimmed().isEmpty() && now != suggested)
+        return std::nullopt;
     const std::optional<calc::DecimalRate> lpr = on ? calc::lprBefore(*on, term_ > 60, addedLpr()) : std::nullopt;
-    const QString text = lpr ? fromCalc(calc::percentText(*lpr, decimalSeparator())) : QString();
-    edit->setProperty("suggested", text);
-    edit->setText(text);
-    edit->setPlaceholderText(
-        on && !lpr ? QStringLiteral("LPR表只到%1，请输入").arg(fromCalc(calc::dateText(calc::lprCheckedOn())))
-                   : QString());
+    Suggestion s;
+    s.text = lpr ? fromCalc(calc::percentText(*lpr, decimalSeparator())) : QString();
+    if (on && !lpr)
+        s.placeholder = QStringLiteral("LPR表只到%1，请输入").arg(fromCalc(calc::dateText(calc::lprCheckedOn())));
+    return s;
+}
+
+void ScenarioPanel::suggestLpr(QLineEdit* edit)
+{
+    const std::optional<Suggestion> s =
+        lprSuggestion(std::nullopt, edit->text(), edit->property("suggested").toString());
+    if (!s)
+        return;
+    edit->setProperty("suggested", s->text);
+    edit->setText(s->text);
+    edit->setPlaceholderText(s->placeholder);
+}
+
+void ScenarioPanel::suggestRowLpr(std::size_t row)
+{
+    const int r = static_cast<int>(row);
+    const int c = column(rateChanges_, "RateChangeRate");
+    if (r >= rateChanges_->rowCount())
+        return;
+    const RowCell& cell = rateChanges_->cell(r, c);
+    const std::optional<Suggestion> s = lprSuggestion(row, cell.text, cell.suggested);
+    if (!s)
+        return;
+    RowCell& look = rateChanges_->look(r, c);
+    look.suggested = s->text;
+    look.placeholder = s->placeholder;
+    rateChanges_->setData(rateChanges_->index(r, c), s->text, Qt::EditRole);
+    rateChanges_->markChanged();
 }
 
 int ScenarioPanel::advance(const QString& text)
@@ -838,64 +903,94 @@ void ScenarioPanel::nameRows()
         return;
     // No more rows than a 方案 may hold.
     const auto full = [](std::size_t rows) { return rows >= calc::kMaxScenarioRows; };
-    ui->AddPrepaymentButton->setEnabled(!full(prepaymentRows_.size()));
-    ui->AddRateChangeButton->setEnabled(!full(rateChangeRows_.size()));
+    const auto prepaymentCount = static_cast<std::size_t>(prepayments_->rowCount());
+    const auto rateChangeCount = static_cast<std::size_t>(rateChanges_->rowCount());
+    ui->AddPrepaymentButton->setEnabled(!full(prepaymentCount));
+    ui->AddRateChangeButton->setEnabled(!full(rateChangeCount));
     const QString most = QStringLiteral("最多%1").arg(calc::kMaxScenarioRows);
-    ui->AddPrepaymentButton->setToolTip(full(prepaymentRows_.size()) ? most + QStringLiteral("笔") : QString());
-    ui->AddRateChangeButton->setToolTip(full(rateChangeRows_.size()) ? most + QStringLiteral("次") : QString());
+    ui->AddPrepaymentButton->setToolTip(full(prepaymentCount) ? most + QStringLiteral("笔") : QString());
+    ui->AddRateChangeButton->setToolTip(full(rateChangeCount) ? most + QStringLiteral("次") : QString());
     using F = calc::ScenarioField;
     const calc::ScenarioTexts t = texts();
     const auto name = [&t](F::Kind kind, std::size_t row) { return fromCalc(calc::fieldName(t, {kind, row})); };
     // The names a screen reader reads are the ones the notices use.
-    for (std::size_t i = 0; i < prepaymentRows_.size(); ++i) {
-        const PrepaymentRow& r = prepaymentRows_[i];
-        const QString row = fromCalc(calc::prepaymentRowName(i));
-        r.number->setText(QStringLiteral("%1. 第").arg(i + 1));
-        r.period->setAccessibleName(name(F::PrepaymentPeriod, i));
-        r.date->setAccessibleName(name(F::PrepaymentDate, i));
-        r.amount->setAccessibleName(name(F::PrepaymentAmount, i));
-        r.payOff->setAccessibleName(row + QStringLiteral("还清"));
-        r.every->setAccessibleName(name(F::PrepaymentEvery, i));
-        r.times->setAccessibleName(name(F::PrepaymentTimes, i));
-        // Not the placeholder "—": what leaving them empty means.
-        r.every->setAccessibleDescription(QStringLiteral("留空则只还一次"));
-        r.times->setAccessibleDescription(QStringLiteral("留空则只还一次"));
-        r.remove->setAccessibleName(QStringLiteral("删除") + row);
+    {
+        RowModel* m = prepayments_;
+        const int number = column(m, "PrepaymentNumber"), period = column(m, "PrepaymentPeriod"),
+                  date = column(m, "PrepaymentDate"), amount = column(m, "PrepaymentAmount"),
+                  payOff = column(m, "PrepaymentPayOff"), every = column(m, "PrepaymentEvery"),
+                  times = column(m, "PrepaymentTimes"), remove = column(m, "RemovePrepayment");
+        for (std::size_t i = 0; i < prepaymentCount; ++i) {
+            const int r = static_cast<int>(i);
+            const QString row = fromCalc(calc::prepaymentRowName(i));
+            m->look(r, number).text = QStringLiteral("%1. 第").arg(i + 1);
+            // A row holds a period or a date: with a date typed, the period
+            // is not read, and greys to say so; 还清 repays whatever is
+            // left, with no amount to type.
+            const bool byDate = !t.prepayments[i].date.empty();
+            RowCell& p = m->look(r, period);
+            p.name = name(F::PrepaymentPeriod, i);
+            p.enabled = !byDate;
+            p.toolTip = byDate ? QStringLiteral("已填日期：按日期还款，期数不用") : QString();
+            m->look(r, date).name = name(F::PrepaymentDate, i);
+            RowCell& a = m->look(r, amount);
+            a.name = name(F::PrepaymentAmount, i);
+            a.enabled = !t.prepayments[i].payOff;
+            m->look(r, payOff).name = row + QStringLiteral("还清");
+            // Not the placeholder "—": what leaving them empty means.
+            for (const auto& [c, kind] : {std::pair{every, F::PrepaymentEvery}, std::pair{times, F::PrepaymentTimes}}) {
+                m->look(r, c).name = name(kind, i);
+                m->look(r, c).description = QStringLiteral("留空则只还一次");
+            }
+            m->look(r, remove).name = QStringLiteral("删除") + row;
+        }
+        m->markChanged();
     }
     const bool byDate = t.repricing != calc::RepricingBasis::ByPeriod;
-    for (std::size_t i = 0; i < rateChangeRows_.size(); ++i) {
-        const RateChangeRow& r = rateChangeRows_[i];
-        const QString row = fromCalc(calc::rateChangeRowName(i));
-        r.kind->setText(fromCalc(calc::rateChangeLabel(t, i)));
-        r.provident->setVisible(t.combined);
-        r.number->setText(byDate ? QStringLiteral("%1.").arg(i + 1) : QStringLiteral("%1. 第").arg(i + 1));
-        r.provident->setAccessibleName(row + QStringLiteral("用于公积金贷款"));
-        r.remove->setAccessibleName(QStringLiteral("删除") + row);
-        r.startUnit->setText(byDate ? QStringLiteral("年") : QStringLiteral("期起"));
-        r.start->setAccessibleName(name(F::RateChangeStart, i));
-        r.rate->setAccessibleName(name(F::RateChangeRate, i));
-        // A date of its own, a 基点 and a bill issued belong to a dated loan.
-        const bool dated = t.loanDate.has_value();
-        const bool onDate = !t.rateChanges[i].date.empty();
-        if (onDate) {
-            r.startUnit->setText(QStringLiteral("起"));
-            r.start->setAccessibleName(name(F::RateChangeDate, i));
+    const bool dated = t.loanDate.has_value();
+    {
+        RowModel* m = rateChanges_;
+        const int number = column(m, "RateChangeNumber"), start = column(m, "RateChangeStart"),
+                  startUnit = column(m, "RateChangeStartUnit"), kind = column(m, "RateChangeKind"),
+                  rate = column(m, "RateChangeRate"), basisPoints = column(m, "RateChangeBasisPoints"),
+                  provident = column(m, "RateChangeProvident"), billIssued = column(m, "RateChangeBillIssued"),
+                  periodLabel = column(m, "RateChangePeriod"), remove = column(m, "RemoveRateChange");
+        // Whole columns a 方案 has no use for; a 基点 and a bill issued
+        // belong to an LPR and a dated loan.
+        ui->RateChangeList->setColumnHidden(provident, !t.combined);
+        ui->RateChangeList->setColumnHidden(basisPoints, t.rateKind != calc::RateKind::Lpr);
+        ui->RateChangeList->setColumnHidden(billIssued, !dated);
+        for (std::size_t i = 0; i < rateChangeCount; ++i) {
+            const int r = static_cast<int>(i);
+            const QString row = fromCalc(calc::rateChangeRowName(i));
+            m->look(r, kind).text = fromCalc(calc::rateChangeLabel(t, i));
+            m->look(r, number).text = byDate ? QStringLiteral("%1.").arg(i + 1) : QStringLiteral("%1. 第").arg(i + 1);
+            m->look(r, provident).name = row + QStringLiteral("用于公积金贷款");
+            m->look(r, remove).name = QStringLiteral("删除") + row;
+            const bool onDate = !t.rateChanges[i].date.empty();
+            m->look(r, startUnit).text = onDate   ? QStringLiteral("起")
+                                         : byDate ? QStringLiteral("年")
+                                                  : QStringLiteral("期起");
+            RowCell& s = m->look(r, start);
+            s.name = name(onDate ? F::RateChangeDate : F::RateChangeStart, i);
+            m->look(r, rate).name = name(F::RateChangeRate, i);
+            RowCell& b = m->look(r, basisPoints);
+            b.shown = !t.rateChanges[i].provident;
+            b.name = row + QStringLiteral("只调基点");
+            m->look(r, billIssued).name = row + QStringLiteral("生效时当期账单已出");
+            // By date, the period the year gives, so the user sees where it falls.
+            const QString period = fromCalc(calc::repricingLabel(t, i, term_, decimalSeparator()));
+            RowCell& p = m->look(r, periodLabel);
+            p.text = period;
+            p.name = period;
+            p.shown = byDate || !period.isEmpty();
+            // The period the year gives is the year field's own description.
+            QString description = byDate && !onDate ? period : QString();
+            if (dated)
+                description += QStringLiteral("（或填一个日期，如2023-09-25：从这天起调整）");
+            s.description = description;
+            s.toolTip = dated ? QStringLiteral("年份（或期数），也可填一个日期：从这天起调整") : QString();
         }
-
-        r.basisPoints->setVisible(t.rateKind == calc::RateKind::Lpr && !t.rateChanges[i].provident);
-        r.basisPoints->setAccessibleName(row + QStringLiteral("只调基点"));
-        r.billIssued->setVisible(dated);
-        r.billIssued->setAccessibleName(row + QStringLiteral("生效时当期账单已出"));
-        // By date, the period the year gives, so the user sees where it falls.
-        const QString period = fromCalc(calc::repricingLabel(t, i, term_, decimalSeparator()));
-        r.period->setText(period);
-        r.period->setAccessibleName(period);
-        r.period->setVisible(byDate || !period.isEmpty());
-        // The period the year gives is the year field's own description.
-        QString description = byDate && !onDate ? period : QString();
-        if (dated)
-            description += QStringLiteral("（或填一个日期，如2023-09-25：从这天起调整）");
-        r.start->setAccessibleDescription(description);
-        r.start->setToolTip(dated ? QStringLiteral("年份（或期数），也可填一个日期：从这天起调整") : QString());
+        m->markChanged();
     }
 }

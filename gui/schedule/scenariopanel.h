@@ -28,7 +28,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
-class RowList;
+class RowModel;
+class RowView;
 namespace Ui {
 class ScenarioPanel;
 }
@@ -78,41 +79,28 @@ protected:
 private:
     // As the main window reads numbers: the locale's.
     std::string decimalSeparator() const;
-    struct PrepaymentRow {
-        QWidget* row;
-        QLabel* number;
-        QLineEdit* period;
-        QLineEdit* date;  // instead of the period: on a date
-        QLineEdit* amount;
-        QCheckBox* payOff;
-        QLineEdit* every;
-        QLineEdit* times;
-        QToolButton* remove;
-    };
-    struct RateChangeRow {
-        QWidget* row;
-        QLabel* number;
-        QLineEdit* start;
-        QLabel* startUnit;  // 期起, or 年 by date
-        QLabel* kind;  // 年利率 or LPR
-        QLineEdit* rate;
-        QCheckBox* provident;
-        QLabel* period;  // by date: the period it gives
-        QToolButton* remove;
-        QCheckBox* basisPoints;  // LPR: the 基点 changes
-        QCheckBox* billIssued;  // 当期账单已出
-    };
-
     void updateFields();
-    // Fills edit (the LPR, or rate change row's) with the LPR published
-    // before its date, where it is empty or holds the last suggestion.
-    void suggestLpr(QLineEdit* edit, std::optional<std::size_t> row);
+    // The LPR published before the 放款日 (row none) or a rate change row's
+    // repricing date, for a field that is empty or holds the last one
+    // suggested: its text and placeholder. None: the field is left alone.
+    struct Suggestion {
+        QString text;
+        QString placeholder;
+    };
+    std::optional<Suggestion> lprSuggestion(std::optional<std::size_t> row, const QString& now,
+                                            const QString& suggested) const;
+    void suggestLpr(QLineEdit* edit);
+    void suggestRowLpr(std::size_t row);
     // The dates changed by the user: a 首期天数 typed for the old ones goes.
     void clearFirstDays();
-    PrepaymentRow makePrepaymentRow();
-    PrepaymentRow& addPrepaymentRow();
-    RateChangeRow makeRateChangeRow();
-    RateChangeRow& addRateChangeRow();
+    // The lists' columns, from the table of the 方案's fields and the
+    // labels between them.
+    void makeLists();
+    void addRows(RowModel* model, RowView* view);
+    void prepaymentEdited(int row, int column);
+    void rateChangeEdited(int row, int column);
+    void removeRow(RowModel* model, RowView* view, QWidget* after, int row);
+    int column(const RowModel* model, const char* name) const;
     // The rows' numbers and names, and the texts that follow the rate kind,
     // the repricing and the first month: as calc/ names them.
     void nameRows();
@@ -130,10 +118,8 @@ private:
 
     std::unique_ptr<Ui::ScenarioPanel> ui;
     std::vector<Field> fields_;
-    RowList* prepaymentList_ = nullptr;
-    RowList* rateChangeList_ = nullptr;
-    std::vector<PrepaymentRow> prepaymentRows_;
-    std::vector<RateChangeRow> rateChangeRows_;
+    RowModel* prepayments_ = nullptr;
+    RowModel* rateChanges_ = nullptr;
     std::int32_t term_ = 0;
     QHash<QString, int> advances_;
     QFont advanceFont_;
