@@ -726,6 +726,50 @@ TEST_F(SchemeTest, EscapeClosesAnOpenListOnly)
     }
 }
 
+// A list's cells by keyboard: Space ticks 还清 (the amount then takes no
+// input), a screen reader hears each cell by the name its notices give it,
+// Space on 删除 deletes the row, and Escape in a row's field is the window's.
+TEST_F(SchemeTest, AListsCellsByKeyboardAndScreenReader)
+{
+    type({"10000", "100", "6", "240"});
+    EXPECT_FALSE(chooseSchedule());
+    QApplication::setActiveWindow(window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    addPrepayment(QStringLiteral("12"), QStringLiteral("1000"));
+    addPrepayment(QStringLiteral("24"), QStringLiteral("2000"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focusAt(), QStringLiteral("PrepaymentPayOff/1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(rowCell("PrepaymentPayOff", 1).checked);
+    EXPECT_FALSE(rowCell("PrepaymentAmount", 1).enabled);
+    EXPECT_TRUE(window()->scenarioTexts().prepayments[1].payOff);
+    RowView* list = listOf("PrepaymentAmount");
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("提前还款"));
+    ASSERT_NE(table->tableInterface(), nullptr);
+    QAccessibleInterface* amount =
+        table->tableInterface()->cellAt(0, list->rowModel()->columnOf(QStringLiteral("PrepaymentAmount")));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->text(QAccessible::Name), QStringLiteral("第1笔提前还款的金额"));
+    QAccessibleInterface* every =
+        table->tableInterface()->cellAt(1, list->rowModel()->columnOf(QStringLiteral("PrepaymentEvery")));
+    EXPECT_EQ(every->text(QAccessible::Description), QStringLiteral("留空则只还一次"));
+    // Back past the amount that takes no input; 删除 by Space: the first row
+    // goes, the second is the first.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(focusAt(), QStringLiteral("RemovePrepayment/0"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(rows("PrepaymentPeriod"), 1);
+    EXPECT_EQ(rowCell("PrepaymentPeriod").text, QStringLiteral("24"));
+    EXPECT_EQ(focusAt(), QStringLiteral("AddPrepaymentButton"));
+    // Escape in a field closes the window, as in the panel's other fields.
+    QTest::keyClick(rowField("PrepaymentPeriod"), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window(), nullptr);
+}
+
 // A 首期天数 typed for one set of dates does not stay for others: a new
 // 放款日 clears it, and the hint says so.
 TEST_F(SchemeTest, NewDatesClearTheFirstDaysTyped)

@@ -427,7 +427,9 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
         QStyle* style = widget ? widget->style() : QApplication::style();
         QPalette palette = option.palette;
         palette.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
-        const QString text = cell.text.isEmpty() ? column.text : cell.text;
+        // A label longer than its room ends in "…" (its tool tip says it whole).
+        const QString text =
+            option.fontMetrics.elidedText(cell.text.isEmpty() ? column.text : cell.text, Qt::ElideRight, rect.width());
         style->drawItemText(painter, rect, static_cast<int>(column.align), palette, enabled, text,
                             QPalette::WindowText);
         break;

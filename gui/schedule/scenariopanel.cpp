@@ -983,6 +983,7 @@ void ScenarioPanel::nameRows()
             RowCell& p = m->look(r, periodLabel);
             p.text = period;
             p.name = period;
+            p.toolTip = period;
             p.shown = byDate || !period.isEmpty();
             // The period the year gives is the year field's own description.
             QString description = byDate && !onDate ? period : QString();
