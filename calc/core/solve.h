@@ -30,6 +30,12 @@ long double bisect(F f, long double lo, long double hi, int iterations, bool ris
 {
     for (int k = 0; k < iterations; ++k) {
         const long double mid = (lo + hi) / 2;
+        // Nothing is left to halve: every further step gives this middle
+        // again, so it is the answer the full count would give, without
+        // evaluating f to no end (a long loan's rate took a tenth of a
+        // second in 购房成本).
+        if (mid == lo || mid == hi)
+            return mid;
         ((f(mid) < 0) == rising ? lo : hi) = mid;
     }
     return (lo + hi) / 2;

@@ -253,19 +253,32 @@ std::optional<double> internalRate(const std::vector<std::pair<double, double>>&
     std::vector<std::pair<double, double>> sorted = flows;
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // Discounted in time order, a whole period a multiplication (a power
-    // for each flow cost a long loan a tenth of a second).
-    const auto npv = [&sorted](long double r) {
+    // for each flow cost a long loan a tenth of a second). The steps between
+    // the flows are the same at every rate tried: found once.
+    struct Step {
+        long double length;
+        int whole;  // the periods of a whole step, else -1
+        double amount;
+    };
+    std::vector<Step> steps;
+    steps.reserve(sorted.size());
+    long double at = 0;
+    for (const auto& [t, amount] : sorted) {
+        const long double step = static_cast<long double>(t) - at;
+        const bool whole = step == std::floor(step) && step <= 64;
+        steps.push_back({step, whole ? static_cast<int>(step) : -1, amount});
+        at = t;
+    }
+    const auto npv = [&steps](long double r) {
         const long double v = 1 / (1 + r);
-        long double sum = 0, factor = 1, at = 0;
-        for (const auto& [t, amount] : sorted) {
-            const long double step = static_cast<long double>(t) - at;
-            if (step == std::floor(step) && step <= 64)
-                for (int k = 0; k < static_cast<int>(step); ++k)
+        long double sum = 0, factor = 1;
+        for (const Step& s : steps) {
+            if (s.whole >= 0)
+                for (int k = 0; k < s.whole; ++k)
                     factor *= v;
             else
-                factor *= std::pow(v, step);
-            at = t;
-            sum += amount * factor;
+                factor *= std::pow(v, s.length);
+            sum += s.amount * factor;
         }
         return sum;
     };
