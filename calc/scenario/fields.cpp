@@ -69,7 +69,7 @@ std::optional<std::string> rateKindNotice(const ScenarioTexts& before, const Sce
 namespace {
 
 // Finds one field's name in the table.
-struct NameOf {
+struct NameOf : IgnoreFields {
     ScenarioField::Kind kind;
     std::string name;
     void take(const FieldInfo& f)
@@ -83,25 +83,9 @@ struct NameOf {
         take(f);
     }
     template <typename T>
-    void flag(T&, const FieldInfo&)
-    {
-    }
-    template <typename T>
-    void choice(T&, const FieldInfo&)
-    {
-    }
-    template <typename T>
-    void month(T&, const FieldInfo&)
-    {
-    }
-    template <typename T>
     void date(T&, const FieldInfo& f)
     {
         take(f);
-    }
-    template <typename Rows, typename VisitRow>
-    void rows(Rows&, const FieldInfo&, VisitRow)
-    {
     }
 };
 
@@ -158,7 +142,7 @@ int newestFieldVersion()
 
 std::string scalarFieldName(ScenarioField::Kind kind)
 {
-    NameOf find{kind, {}};
+    NameOf find{{}, kind, {}};
     const ScenarioTexts none;
     visitScenarioFields(find, none);
     return find.name;

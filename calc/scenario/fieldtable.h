@@ -76,6 +76,35 @@ inline bool undated(const ScenarioTexts& t)
 }
 }  // namespace fieldrules
 
+// A visitor that passes over every field: one that takes only some derives
+// from it and declares those.
+struct IgnoreFields {
+    template <typename T>
+    void text(T&, const FieldInfo&)
+    {
+    }
+    template <typename T>
+    void flag(T&, const FieldInfo&)
+    {
+    }
+    template <typename T>
+    void choice(T&, const FieldInfo&)
+    {
+    }
+    template <typename T>
+    void month(T&, const FieldInfo&)
+    {
+    }
+    template <typename T>
+    void date(T&, const FieldInfo&)
+    {
+    }
+    template <typename Rows, typename VisitRow>
+    void rows(Rows&, const FieldInfo&, VisitRow)
+    {
+    }
+};
+
 template <typename Visitor, typename Texts>
 void visitScenarioFields(Visitor& v, Texts& t)
 {

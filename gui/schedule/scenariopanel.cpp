@@ -125,7 +125,7 @@ struct Writer : Walk<std::vector<ScenarioPanel::Field>> {
 };
 
 // The table's fields outside the lists, in its order.
-struct Infos {
+struct Infos : calc::IgnoreFields {
     std::vector<FieldInfo> all;
     template <typename T>
     void text(T&, const FieldInfo& info)
@@ -151,34 +151,6 @@ struct Infos {
     void date(T&, const FieldInfo& info)
     {
         all.push_back(info);
-    }
-    template <typename Rows, typename VisitRow>
-    void rows(Rows&, const FieldInfo&, VisitRow)
-    {
-    }
-};
-
-// Only the lists: the fields outside them are another walk's.
-struct OnlyLists {
-    template <typename T>
-    void text(T&, const FieldInfo&)
-    {
-    }
-    template <typename T>
-    void flag(T&, const FieldInfo&)
-    {
-    }
-    template <typename T>
-    void choice(T&, const FieldInfo&)
-    {
-    }
-    template <typename T>
-    void month(T&, const FieldInfo&)
-    {
-    }
-    template <typename T>
-    void date(T&, const FieldInfo&)
-    {
     }
 };
 
@@ -226,7 +198,8 @@ bool isPrepayments(const FieldInfo& info)
 }
 
 // The lists' cells into the texts' rows.
-struct ListReader : OnlyLists {
+// Only the lists: the fields outside them are another walk's.
+struct ListReader : calc::IgnoreFields {
     const RowModel* prepayments;
     const RowModel* rateChanges;
     ListReader(const RowModel* p, const RowModel* r) : prepayments(p), rateChanges(r) {}
@@ -251,7 +224,7 @@ struct ListReader : OnlyLists {
 };
 
 // The texts' rows into the lists' cells.
-struct ListWriter : OnlyLists {
+struct ListWriter : calc::IgnoreFields {
     RowModel* prepayments;
     RowModel* rateChanges;
     ListWriter(RowModel* p, RowModel* r) : prepayments(p), rateChanges(r) {}
