@@ -201,19 +201,36 @@ void RowView::setRowModel(RowModel* model, int visibleRows)
     model_ = model;
     visible_ = visibleRows;
     setModel(model);
+    rowHeight_ = fieldHeight() + kRowGap;
+    verticalHeader()->setDefaultSectionSize(rowHeight_);
+    verticalHeader()->setMinimumSectionSize(rowHeight_);
     for (int c = 0; c < model->columnCount(); ++c) {
-        setColumnWidth(c, model->column(c).width);
+        setColumnWidth(c, model->column(c).width + kGap);
         if (model->column(c).stretch)
             horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
     }
 }
 
-void RowView::setRowSize(int width, int height)
+int RowView::widgetWidth(RowColumn::Kind kind, const QString& text) const
 {
-    rowWidth_ = width;
-    rowHeight_ = height;
-    verticalHeader()->setDefaultSectionSize(height);
-    verticalHeader()->setMinimumSectionSize(height);
+    return static_cast<const RowDelegate*>(itemDelegate())->look(kind, text)->sizeHint().width();
+}
+
+int RowView::fieldHeight() const
+{
+    return static_cast<const RowDelegate*>(itemDelegate())->look(RowColumn::Text, {})->sizeHint().height();
+}
+
+int RowView::rowWidth(const RowModel& model)
+{
+    int width = 0;
+    for (const RowColumn& c : model.columns())
+        width += c.width + kGap;
+    return width;
+}
+
+void RowView::setRowWidth(int width)
+{
     setMinimumWidth(width + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
@@ -276,15 +293,20 @@ QWidget* RowView::outside(bool forward) const
     return nullptr;
 }
 
+void RowView::enter(const QModelIndex& index)
+{
+    scrollTo(index);
+    if (index != currentIndex())
+        setCurrentIndex(index);  // which opens a field's editor
+    else if (!editor_ && (model_->flags(index) & Qt::ItemIsEditable))
+        edit(index);
+}
+
 void RowView::tab(bool forward)
 {
     const QModelIndex next = step(currentIndex(), forward);
     if (next.isValid()) {
-        scrollTo(next);
-        if (next == currentIndex())
-            edit(next);
-        else
-            setCurrentIndex(next);
+        enter(next);
         if (!editor_)
             setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return;
@@ -298,12 +320,8 @@ void RowView::focusCell(int row, int column)
     const QModelIndex i = model_->index(row, column);
     if (!i.isValid())
         return;
-    scrollTo(i);
     setFocus(Qt::OtherFocusReason);
-    if (i == currentIndex() && !editor_)
-        edit(i);
-    else
-        setCurrentIndex(i);
+    enter(i);
     if (editor_)
         editor_->selectAll();
 }
@@ -323,11 +341,7 @@ void RowView::focusInEvent(QFocusEvent* event)
             w->setFocus(event->reason());
         return;
     }
-    scrollTo(first);
-    if (first == currentIndex())
-        edit(first);
-    else
-        setCurrentIndex(first);
+    enter(first);
 }
 
 bool RowView::focusNextPrevChild(bool next)
@@ -399,10 +413,23 @@ RowDelegate::RowDelegate(RowView* view)
     }
 }
 
-QRect RowDelegate::body(const QRect& cell, const RowColumn& column)
+QRect RowDelegate::body(const QRect& cell)
 {
-    const int gap = column.width > kGap ? kGap : 0;
-    return cell.adjusted(0, 0, -gap, -kRowGap);
+    return cell.adjusted(0, 0, -kGap, -kRowGap);
+}
+
+QWidget* RowDelegate::look(RowColumn::Kind kind, const QString& text) const
+{
+    QWidget* w = kind == RowColumn::Check    ? static_cast<QWidget*>(checkLook_)
+                 : kind == RowColumn::Remove ? static_cast<QWidget*>(buttonLook_)
+                                             : static_cast<QWidget*>(editLook_);
+    w->setFont(view_->font());
+    if (kind == RowColumn::Check)
+        checkLook_->setText(text);
+    else if (kind == RowColumn::Remove)
+        buttonLook_->setText(text);
+    w->ensurePolished();
+    return w;
 }
 
 void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -412,9 +439,19 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
         return;
     const RowColumn& column = model->columns()[static_cast<std::size_t>(index.column())];
     const RowCell& cell = model->cell(index.row(), index.column());
-    const QRect rect = body(option.rect, column);
+    const QRect rect = body(option.rect);
     const bool enabled = cell.enabled && (option.state & QStyle::State_Enabled);
     const bool focused = (option.state & QStyle::State_HasFocus) && view_->hasFocus();
+    // A tick's or a button's state, as its widget's would be.
+    const auto stateOf = [&](QStyle::State state) {
+        if (enabled)
+            state |= QStyle::State_Enabled;
+        if (focused)
+            state |= QStyle::State_HasFocus;
+        if (option.state & QStyle::State_MouseOver)
+            state |= QStyle::State_MouseOver;
+        return state;
+    };
     const auto looks = [&](QWidget* w) {
         w->ensurePolished();
         QPalette p = w->palette();
@@ -472,13 +509,7 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
         box.rect = rect;
         box.text = column.text;
         box.palette = palette;
-        box.state = (cell.checked ? QStyle::State_On : QStyle::State_Off);
-        if (enabled)
-            box.state |= QStyle::State_Enabled;
-        if (focused)
-            box.state |= QStyle::State_HasFocus;
-        if (option.state & QStyle::State_MouseOver)
-            box.state |= QStyle::State_MouseOver;
+        box.state = stateOf(cell.checked ? QStyle::State_On : QStyle::State_Off);
         style->drawControl(QStyle::CE_CheckBox, &box, painter, widget);
         break;
     }
@@ -493,13 +524,7 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
         button.palette = palette;
         button.subControls = QStyle::SC_ToolButton;
         button.toolButtonStyle = Qt::ToolButtonTextOnly;
-        button.state = QStyle::State_Raised;
-        if (enabled)
-            button.state |= QStyle::State_Enabled;
-        if (focused)
-            button.state |= QStyle::State_HasFocus;
-        if (option.state & QStyle::State_MouseOver)
-            button.state |= QStyle::State_MouseOver;
+        button.state = stateOf(QStyle::State_Raised);
         style->drawComplexControl(QStyle::CC_ToolButton, &button, painter, widget);
         break;
     }
@@ -509,7 +534,7 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
 QSize RowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     const auto* model = static_cast<const RowModel*>(index.model());
-    return {model->columns()[static_cast<std::size_t>(index.column())].width, view_->rowHeight_};
+    return {model->columns()[static_cast<std::size_t>(index.column())].width + kGap, view_->rowHeight_};
 }
 
 QWidget* RowDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
@@ -557,11 +582,9 @@ void RowDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const
     model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
 }
 
-void RowDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                                       const QModelIndex& index) const
+void RowDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    const auto* model = static_cast<const RowModel*>(index.model());
-    editor->setGeometry(body(option.rect, model->columns()[static_cast<std::size_t>(index.column())]));
+    editor->setGeometry(body(option.rect));
 }
 
 void RowDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
@@ -579,10 +602,7 @@ bool RowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOp
     if (event->type() != QEvent::MouseButtonRelease)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    const auto* model = static_cast<const RowModel*>(index.model());
-    if (mouse->button() != Qt::LeftButton ||
-        !body(option.rect, model->columns()[static_cast<std::size_t>(index.column())])
-             .contains(mouse->position().toPoint()))
+    if (mouse->button() != Qt::LeftButton || !body(option.rect).contains(mouse->position().toPoint()))
         return false;
     if (!view_->takesTab(index))
         return false;

@@ -30,7 +30,7 @@ struct RowColumn {
     Kind kind = Label;
     QString name;  // a field's editor is named so (a column's key)
     QString text;  // a label's (when its cells have none), a tick's or a button's
-    int width = 0;  // in pixels, the gap after it included
+    int width = 0;  // its widget's, in pixels (the view adds the gap after it)
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     QString placeholder;  // a field's, when its cell has none
     bool stretch = false;  // takes the width the row leaves
@@ -96,9 +96,14 @@ public:
 
     void setRowModel(RowModel* model, int visibleRows);
     RowModel* rowModel() const { return model_; }
-    // The width of a row, the height of a row (a field's and the gap under
-    // it): the list keeps that width even when empty.
-    void setRowSize(int width, int height);
+    // The width a tick or a button with text takes, drawn as the view draws
+    // them; a field's height.
+    int widgetWidth(RowColumn::Kind kind, const QString& text) const;
+    int fieldHeight() const;
+    // The width of a row of model's columns, the gaps between them included.
+    static int rowWidth(const RowModel& model);
+    // The list keeps this width even when empty.
+    void setRowWidth(int width);
     // The controls Tab comes from before the list and goes on to after it.
     void setNeighbours(QWidget* before, QWidget* after);
     // The layouts that hold the list, told when its height changes.
@@ -133,6 +138,8 @@ protected:
 private:
     friend class RowDelegate;
     bool takesTab(const QModelIndex& index) const;
+    // Makes index the current cell, its editor open where it is a field.
+    void enter(const QModelIndex& index);
     // The next control outside the list that takes Tab.
     QWidget* outside(bool forward) const;
     // A tick toggled or 删除 pressed, by key or click.
@@ -140,8 +147,7 @@ private:
 
     RowModel* model_ = nullptr;
     int visible_ = 1;
-    int rowWidth_ = 0;
-    int rowHeight_ = 0;
+    int rowHeight_ = 0;  // a field's and the gap under it
     QWidget* before_ = nullptr;
     QWidget* after_ = nullptr;
     QList<QLayout*> relayout_;
@@ -168,7 +174,9 @@ public:
                      const QModelIndex& index) override;
 
     // The part of a cell its widget takes: the gap after it and under it left.
-    static QRect body(const QRect& cell, const RowColumn& column);
+    static QRect body(const QRect& cell);
+    // The widget a cell of kind is drawn as, showing text, in the view's font.
+    QWidget* look(RowColumn::Kind kind, const QString& text) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

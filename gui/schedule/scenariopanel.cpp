@@ -192,6 +192,15 @@ struct CellWriter {
     }
 };
 
+// Left, a list's date shows as read, as the 放款日 does.
+void showDateAsRead(RowModel* model, int row, int column)
+{
+    if (row >= model->rowCount())
+        return;
+    if (const std::optional<calc::Date> d = calc::readDate(model->cell(row, column).text.trimmed().toStdString()))
+        model->setData(model->index(row, column), fromCalc(calc::dateText(*d)), Qt::EditRole);
+}
+
 bool isPrepayments(const FieldInfo& info)
 {
     return std::string_view(info.key) == "prepayments";
@@ -579,38 +588,29 @@ int ScenarioPanel::column(const RowModel* model, const char* name) const
 
 void ScenarioPanel::makeLists()
 {
-    // Measured once on widgets of each kind: a field's height, a tick's and
-    // a button's width.
-    QLineEdit probeEdit(this);
-    QCheckBox probeCheck(this);
-    QToolButton probeButton(this);
-    probeButton.setText(QStringLiteral("删除"));
-    const int height = probeEdit.sizeHint().height();
-    constexpr int kGap = 6;  // as a row's layout spaced its widgets
+    // Ticks and buttons as wide as the list draws them; fields and labels as
+    // wide as the widest text they take.
+    const RowView* lists = ui->PrepaymentList;
     const auto label = [this](const char* name, const QString& text, const QString& widest = {},
                               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-        return RowColumn{RowColumn::Label,
-                         QString::fromLatin1(name),
-                         text,
-                         advance(widest.isEmpty() ? text : widest) + kGap,
-                         align,
-                         {}};
+        return RowColumn{
+            RowColumn::Label, QString::fromLatin1(name), text, advance(widest.isEmpty() ? text : widest), align, {}};
     };
     const auto field = [this](const char* name, const QString& widest, const QString& placeholder = {}) {
-        return RowColumn{RowColumn::Text,        QString::fromLatin1(name),        {},
-                         advance(widest) + kGap, Qt::AlignLeft | Qt::AlignVCenter, placeholder};
+        return RowColumn{RowColumn::Text, QString::fromLatin1(name),        {},
+                         advance(widest), Qt::AlignLeft | Qt::AlignVCenter, placeholder};
     };
-    const auto tick = [&](const char* name, const QString& text) {
-        probeCheck.setText(text);
+    const auto tick = [lists](const char* name, const QString& text) {
         return RowColumn{RowColumn::Check,
                          QString::fromLatin1(name),
                          text,
-                         probeCheck.sizeHint().width() + kGap,
+                         lists->widgetWidth(RowColumn::Check, text),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          {}};
     };
-    const RowColumn remove{RowColumn::Remove, {}, QStringLiteral("删除"), probeButton.sizeHint().width() + kGap,
-                           Qt::AlignCenter,   {}};
+    const RowColumn remove{RowColumn::Remove,      {},
+                           QStringLiteral("删除"), lists->widgetWidth(RowColumn::Remove, QStringLiteral("删除")),
+                           Qt::AlignCenter,        {}};
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     // The fields' columns are named as the table names them
     // (calc/scenario/fieldtable.h); the labels between say what a row reads.
@@ -642,14 +642,8 @@ void ScenarioPanel::makeLists()
         this);
     // Both lists as wide as the wider of their rows; a repricing's period
     // and date take what the rate change's row leaves.
-    const auto rowWidth = [](const RowModel* model) {
-        int w = 0;
-        for (const RowColumn& c : model->columns())
-            w += c.width;
-        return w;
-    };
-    const int width = std::max(rowWidth(prepayments_), rowWidth(rateChanges_));
-    rateChanges_->column(column(rateChanges_, "RateChangePeriod")).width += width - rowWidth(rateChanges_);
+    const int width = std::max(RowView::rowWidth(*prepayments_), RowView::rowWidth(*rateChanges_));
+    rateChanges_->column(column(rateChanges_, "RateChangePeriod")).width += width - RowView::rowWidth(*rateChanges_);
     // As wide as the panel: the labels before 删除 take what is left.
     rateChanges_->column(column(rateChanges_, "RateChangePeriod")).stretch = true;
     prepayments_->column(column(prepayments_, "PrepaymentTimesUnit")).stretch = true;
@@ -657,7 +651,7 @@ void ScenarioPanel::makeLists()
     for (auto [view, model, visible] : {std::tuple{ui->PrepaymentList, prepayments_, kVisiblePrepaymentRows},
                                         std::tuple{ui->RateChangeList, rateChanges_, kVisibleRateChangeRows}}) {
         view->setRowModel(model, visible);
-        view->setRowSize(width, height + 4);
+        view->setRowWidth(width);
         view->setRelayout(around);
         connect(view, &RowView::applyRequested, this, &ScenarioPanel::applyRequested);
         view->fit();
@@ -672,18 +666,13 @@ void ScenarioPanel::makeLists()
             [this](int row) { removeRow(rateChanges_, ui->RateChangeList, ui->AddRateChangeButton, row); });
     // Left, a date shows as read, as the 放款日 does.
     connect(ui->PrepaymentList, &RowView::left, this, [this](int row, int c) {
-        if (c != column(prepayments_, "PrepaymentDate") || row >= prepayments_->rowCount())
-            return;
-        if (const std::optional<calc::Date> d = calc::readDate(prepayments_->cell(row, c).text.trimmed().toStdString()))
-            prepayments_->setData(prepayments_->index(row, c), fromCalc(calc::dateText(*d)), Qt::EditRole);
+        if (c == column(prepayments_, "PrepaymentDate"))
+            showDateAsRead(prepayments_, row, c);
     });
     connect(ui->RateChangeList, &RowView::left, this, [this](int row, int c) {
-        if (c != column(rateChanges_, "RateChangeStart") || row >= rateChanges_->rowCount())
-            return;
-        const std::string text = rateChanges_->cell(row, c).text.trimmed().toStdString();
-        if (isDate(text))
-            if (const std::optional<calc::Date> d = calc::readDate(text))
-                rateChanges_->setData(rateChanges_->index(row, c), fromCalc(calc::dateText(*d)), Qt::EditRole);
+        if (c == column(rateChanges_, "RateChangeStart") && row < rateChanges_->rowCount() &&
+            isDate(rateChanges_->cell(row, c).text.trimmed().toStdString()))
+            showDateAsRead(rateChanges_, row, c);
     });
 }
 
@@ -719,7 +708,7 @@ void ScenarioPanel::removeRow(RowModel* model, RowView* view, QWidget* after, in
     emit edited();
 }
 
-void ScenarioPanel::prepaymentEdited(int row, int c)
+void ScenarioPanel::prepaymentEdited(int, int c)
 {
     if (filling_)
         return;
@@ -727,7 +716,6 @@ void ScenarioPanel::prepaymentEdited(int row, int c)
     // A date or 还清 changes what the row's other fields take.
     if (c == column(prepayments_, "PrepaymentDate") || c == column(prepayments_, "PrepaymentPayOff"))
         nameRows();
-    (void)row;
 }
 
 void ScenarioPanel::rateChangeEdited(int row, int c)
