@@ -124,14 +124,21 @@ protected:
     }
     QLabel* label(const char* name) const { return child<QLabel>(window(), QString::fromLatin1(name)); }
 
-    // The 方案 panel's list (提前还款 or 利率调整) with a column named so.
-    RowView* listOf(const char* column) const
+    // The 方案 panel's list (提前还款 or 利率调整) with a column named so;
+    // null where none has it.
+    RowView* listWith(const char* column) const
     {
         for (RowView* v : window()->findChildren<RowView*>())
             if (v->rowModel()->columnOf(QString::fromLatin1(column)) >= 0)
                 return v;
-        ADD_FAILURE() << "no list has " << column;
         return nullptr;
+    }
+    RowView* listOf(const char* column) const
+    {
+        RowView* v = listWith(column);
+        if (!v)
+            ADD_FAILURE() << "no list has " << column;
+        return v;
     }
     QModelIndex rowIndex(const char* column, int row) const
     {
@@ -231,10 +238,7 @@ protected:
     // A field of the panel by its name; a list's (its first row's) clicked into.
     QLineEdit* field(const char* name) const
     {
-        if (auto* edit = child<QLineEdit>(window(), QString::fromLatin1(name)))
-            if (!qobject_cast<RowView*>(edit->parentWidget() ? edit->parentWidget()->parentWidget() : nullptr))
-                return edit;
-        return rowField(name, 0);
+        return listWith(name) ? rowField(name, 0) : child<QLineEdit>(window(), QString::fromLatin1(name));
     }
     template <typename W = QAbstractButton>
     W* control(const char* name) const
