@@ -12,12 +12,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStyleOptionToolButton>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
