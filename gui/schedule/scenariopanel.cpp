@@ -720,6 +720,9 @@ void ScenarioPanel::rateChangeEdited(int row, int c)
     if (filling_)
         return;
     emit edited();
+    // A rate typed changes no row's labels: nothing more to follow at each key.
+    if (c == column(rateChanges_, "RateChangeRate"))
+        return;
     if (c == column(rateChanges_, "RateChangeStart"))
         suggestRowLpr(static_cast<std::size_t>(row));
     // 调基点 on a row without its date offers the next national adjustment
