@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 
@@ -59,14 +60,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatAmountTest, testing::Values(
     FormatCase{1.5e18, ",", "1,5E18"}));
 // clang-format on
 
-// The exact decimal conversion against glibc's correctly rounded printf.
-TEST(Decimal18, AgreesWithCorrectlyRoundedPrintf)
+// The decimal conversion against glibc's correctly rounded printf, and its
+// 128-bit shortcut against the long-hand expansion: over the whole range, over
+// the amounts a schedule shows (where the shortcut serves), and on exact ties
+// (an odd multiple of 2^-j with 19 digits: the eighteenth digit goes to even).
+struct Decimal18Case {
+    const char* name;
+    long double (*draw)(std::mt19937_64&);
+};
+
+long double anyExponent(std::mt19937_64& rng)
+{
+    return std::ldexp(static_cast<long double>(rng() | 1ull << 63) / 0x1p64L,
+                      std::uniform_int_distribution<int>(-1100, 1100)(rng));
+}
+
+long double amount(std::mt19937_64& rng)
+{
+    // From a ten-billionth of a yuan to 10^19, on a double's 53 bits or all 64.
+    const long double value = std::ldexp(static_cast<long double>(rng() | 1ull << 63) / 0x1p64L,
+                                         std::uniform_int_distribution<int>(-34, 64)(rng));
+    return rng() % 2 ? static_cast<long double>(static_cast<double>(value)) : value;
+}
+
+long double tie(std::mt19937_64& rng)
+{
+    const int j = std::uniform_int_distribution<int>(1, 26)(rng);
+    long double five = 1;
+    for (int i = 0; i < j; ++i)
+        five *= 5;
+    // n × 5^j in [10^18, 10^19): n × 2^-j has 19 digits, the last a 5.
+    const auto low = static_cast<std::uint64_t>(std::ceil(1e18L / five));
+    const auto high = static_cast<std::uint64_t>(1e19L / five);
+    if (high <= low)
+        return 0.5L;
+    const std::uint64_t n = std::uniform_int_distribution<std::uint64_t>(low, high - 1)(rng) | 1;
+    return std::ldexp(static_cast<long double>(n), -j);
+}
+
+class Decimal18Test : public testing::TestWithParam<Decimal18Case> {};
+
+TEST_P(Decimal18Test, AgreesWithCorrectlyRoundedPrintfAndTheLongHand)
 {
     std::mt19937_64 rng(20261216);
-    std::uniform_int_distribution<int> exponent(-1100, 1100);
     for (int i = 0; i < 50000; ++i) {
-        const long double value =
-            std::ldexp(static_cast<long double>(rng() | 1ull << 63) / 0x1p64L, exponent(rng)) * (i % 2 ? -1 : 1);
+        const long double value = GetParam().draw(rng) * (i % 2 ? -1 : 1);
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.17Le", value);
         const std::string printed = buf;  // -d.ddddddddddddddddde±x
@@ -79,7 +117,15 @@ TEST(Decimal18, AgreesWithCorrectlyRoundedPrintf)
         ASSERT_EQ(dec.digits, digits) << printed;
         ASSERT_EQ(dec.exponent, std::stoi(printed.substr(mark + 1)) + 1) << printed;
         ASSERT_EQ(dec.negative, value < 0) << printed;
+        const calc::Decimal18 longHand = calc::toDecimal18LongHand(value);
+        ASSERT_EQ(longHand.digits, dec.digits) << printed;
+        ASSERT_EQ(longHand.exponent, dec.exponent) << printed;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ranges, Decimal18Test,
+                         testing::Values(Decimal18Case{"AnyExponent", anyExponent}, Decimal18Case{"Amounts", amount},
+                                         Decimal18Case{"Ties", tie}),
+                         [](const testing::TestParamInfo<Decimal18Case>& info) { return info.param.name; });
 
 }  // namespace

@@ -2,8 +2,13 @@
 #include "calc/core/format.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
+
+#include "calc/core/wide.h"
 
 namespace calc {
 inline namespace CALC_ABI {
@@ -151,20 +156,12 @@ std::string hundredthsOf(const Decimal18& dec)
     return hundredths;
 }
 
-}  // namespace
-
-Decimal18 toDecimal18(Extended value)
+// The exact decimal of mantissa × 2^exponent written out in full, then
+// rounded: any value, at the cost of a big integer.
+Decimal18 longHand(Decomposed d)
 {
-    Decomposed d = decompose(value);
     Decimal18 out;
     out.negative = d.negative;
-    if (d.mantissa == 0)
-        return out;
-    // Trailing zero bits add nothing but work: a double's mantissa has eleven.
-    while ((d.mantissa & 1) == 0) {
-        d.mantissa >>= 1;
-        ++d.exponent;
-    }
 
     BigDecimal exact(d.mantissa);
     int pointShift = 0;  // value = exact * 10^pointShift
@@ -193,6 +190,115 @@ Decimal18 toDecimal18(Extended value)
         ++out.exponent;
     }
     return out;
+}
+
+// The same digits where 128 bits hold them, as for every amount a schedule
+// shows: D = mantissa × 5^s × 2^(s + exponent) for the s that makes D 18
+// digits long, its fraction read from the bits shifted out. None where s is
+// out of reach (far exponents, amounts from 10^18 on).
+std::optional<Decimal18> shortHand(const Decomposed& d)
+{
+    constexpr int kMostFives = 27;  // 5^27 < 2^64
+    constexpr std::uint64_t kLow = 100'000'000'000'000'000, kHigh = 10 * kLow;  // 10^17, 10^18
+    const int width = 64 - std::countl_zero(d.mantissa);
+    // 10^(q−1) <= value < 10^q: the estimate from the binary exponent is q or
+    // one below it; each try checks its own result.
+    int q = static_cast<int>(std::floor((width - 1 + d.exponent) * 0.30102999566398120)) + 1;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int s = kDigits - q;
+        if (s < 0 || s > kMostFives)
+            return std::nullopt;
+        std::uint64_t five = 1;
+        for (int i = 0; i < s; ++i)
+            five *= 5;
+        std::uint64_t hi = 0, lo = 0;
+        multiplyWide(d.mantissa, five, hi, lo);
+        const int shift = s + d.exponent;  // D = (hi, lo) × 2^shift
+        std::uint64_t digits = 0;
+        bool half = false, below = false;  // the bit worth ½, and any bit under it
+        // A D past 64 bits has more than 18 digits: q is one too low.
+        if (shift >= 0) {
+            if (hi != 0 || shift >= 64 || lo > (std::numeric_limits<std::uint64_t>::max() >> shift)) {
+                ++q;
+                continue;
+            }
+            digits = lo << shift;
+        } else {
+            const int right = -shift;
+            if (right >= 128) {
+                digits = 0;  // q too high: the next try lowers it
+            } else if (right >= 64) {
+                const int r = right - 64;
+                if (r == 0) {
+                    digits = hi;
+                    half = (lo >> 63) != 0;
+                    below = (lo << 1) != 0;
+                } else {
+                    digits = hi >> r;
+                    half = ((hi >> (r - 1)) & 1) != 0;
+                    below = (hi & ((std::uint64_t{1} << (r - 1)) - 1)) != 0 || lo != 0;
+                }
+            } else {
+                if ((hi >> right) != 0) {
+                    ++q;
+                    continue;
+                }
+                digits = (lo >> right) | (hi << (64 - right));
+                half = ((lo >> (right - 1)) & 1) != 0;
+                below = (lo & ((std::uint64_t{1} << (right - 1)) - 1)) != 0;
+            }
+        }
+        if (digits >= kHigh) {
+            ++q;
+            continue;
+        }
+        if (digits < kLow) {
+            --q;
+            continue;
+        }
+        // Ties to even on the eighteenth digit.
+        if (half && (below || digits % 2 == 1)) {
+            if (++digits == kHigh) {
+                digits = kLow;
+                ++q;
+            }
+        }
+        Decimal18 out;
+        out.negative = d.negative;
+        out.exponent = q;
+        out.digits.resize(kDigits);
+        for (int i = kDigits - 1; i >= 0; --i, digits /= 10)
+            out.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + digits % 10);
+        return out;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Decimal18 toDecimal18(Extended value)
+{
+    Decomposed d = decompose(value);
+    if (d.mantissa == 0)
+        return Decimal18{d.negative, {}, 0};
+    // Trailing zero bits add nothing but work: a double's mantissa has eleven.
+    const int zeros = std::countr_zero(d.mantissa);
+    d.mantissa >>= zeros;
+    d.exponent += zeros;
+    if (std::optional<Decimal18> quick = shortHand(d))
+        return *quick;
+    return longHand(d);
+}
+
+Decimal18 toDecimal18LongHand(Extended value)
+{
+    Decomposed d = decompose(value);
+    if (d.mantissa == 0)
+        return Decimal18{d.negative, {}, 0};
+    const int zeros = std::countr_zero(d.mantissa);
+    d.mantissa >>= zeros;
+    d.exponent += zeros;
+    return longHand(d);
 }
 
 std::string FormatAmount(Extended value, const std::string& sep)

@@ -28,6 +28,9 @@ struct Decimal18 {
     int exponent = 0;
 };
 Decimal18 toDecimal18(Extended value);
+// The same by writing the exact decimal out in full, as toDecimal18 does
+// where 128 bits cannot hold its digits: for the test that the two agree.
+Decimal18 toDecimal18LongHand(Extended value);
 
 }  // namespace CALC_ABI
 }  // namespace calc
