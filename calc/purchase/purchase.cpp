@@ -255,29 +255,41 @@ std::optional<double> internalRate(const std::vector<std::pair<double, double>>&
     // Discounted in time order, a whole period a multiplication (a power
     // for each flow cost a long loan a tenth of a second). The steps between
     // the flows are the same at every rate tried: found once.
+    // A dated loan's steps are a few lengths of days over and over: each
+    // length's power is taken once per rate.
     struct Step {
-        long double length;
         int whole;  // the periods of a whole step, else -1
+        int fraction;  // else the index of its length
         double amount;
     };
     std::vector<Step> steps;
+    std::vector<long double> lengths;
     steps.reserve(sorted.size());
     long double at = 0;
     for (const auto& [t, amount] : sorted) {
         const long double step = static_cast<long double>(t) - at;
         const bool whole = step == std::floor(step) && step <= 64;
-        steps.push_back({step, whole ? static_cast<int>(step) : -1, amount});
+        int fraction = -1;
+        if (!whole) {
+            fraction = static_cast<int>(std::find(lengths.begin(), lengths.end(), step) - lengths.begin());
+            if (fraction == static_cast<int>(lengths.size()))
+                lengths.push_back(step);
+        }
+        steps.push_back({whole ? static_cast<int>(step) : -1, fraction, amount});
         at = t;
     }
-    const auto npv = [&steps](long double r) {
+    std::vector<long double> powers(lengths.size());
+    const auto npv = [&steps, &lengths, &powers](long double r) {
         const long double v = 1 / (1 + r);
+        for (std::size_t i = 0; i < lengths.size(); ++i)
+            powers[i] = std::pow(v, lengths[i]);
         long double sum = 0, factor = 1;
         for (const Step& s : steps) {
             if (s.whole >= 0)
                 for (int k = 0; k < s.whole; ++k)
                     factor *= v;
             else
-                factor *= std::pow(v, s.length);
+                factor *= powers[static_cast<std::size_t>(s.fraction)];
             sum += s.amount * factor;
         }
         return sum;
