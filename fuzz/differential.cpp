@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Differential fuzzer: four box texts and a decimal separator go through the
-// checks, the parse, both plans, their schedules and FormatAmount on the hardware's extended
-// type and on the software emulation; any difference in what the user would
-// see is a failure. Crashes, hangs and undefined behaviour are caught by the
-// sanitizers it is built with.
+// checks, the parse, both plans, their schedules and FormatAmount on the
+// hardware's extended type and on the software emulation; any difference in
+// what the user would see is a failure, as is a fault in the books the
+// hardware's side checks (side.cpp). Crashes, hangs and undefined behaviour
+// are caught by the sanitizers it is built with.
 //
 // Input: the first line is the decimal separator (empty or longer than four
 // bytes: "."), the next four lines are the texts of Edit1 to Edit4, the rest
@@ -50,8 +51,11 @@ FuzzInput decode(const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const FuzzInput in = decode(data, size);
-    const std::string hardware = runHardware(in);
-    const std::string emulated = runEmulated(in);
+    if (runHardware(in, RowForm::Values) == runEmulated(in, RowForm::Values))
+        return 0;
+    // Values apart by a bit may still show alike: the texts decide.
+    const std::string hardware = runHardware(in, RowForm::Texts);
+    const std::string emulated = runEmulated(in, RowForm::Texts);
     if (hardware != emulated) {
         std::fprintf(stderr, "hardware:\n%s\nemulated:\n%s\n", hardware.c_str(), emulated.c_str());
         std::abort();

@@ -38,22 +38,79 @@ void describe(std::string& out, const char* name, const calc::PlanOutcome& plan)
 constexpr std::int64_t kWholeRows = 400;
 constexpr std::int32_t kMaxPeriods = 20000;
 
+// The checks of a side's own results (the books, 方案对比's and 购房成本's
+// sums, row by row against the plain schedule) run on the hardware's side:
+// the other side's results are held against them figure by figure.
+#if defined(FUZZ_CHECKS)
+constexpr bool kChecks = true;
+#else
+constexpr bool kChecks = false;
+#endif
+
+// How this run writes a schedule's amounts: as the texts the user sees, or
+// as their exact values (the same values always show the same text).
+RowForm gForm = RowForm::Texts;
+
+// The amount's exact value, as bytes: cents, or sign, mantissa and exponent.
+void appendBits(std::string& out, const calc::Money& m)
+{
+    const auto put = [&out](auto v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    if (m.mode() == calc::ScheduleMode::WholeCents) {
+        out += 'c';
+        put(m.wholeCents());
+        return;
+    }
+    const calc::Decomposed d = calc::decompose(m.exactYuan());
+    if (d.mantissa == 0) {  // either zero shows 0.00
+        out += '0';
+        return;
+    }
+    out += d.negative ? '-' : '+';
+    put(d.mantissa);
+    put(d.exponent);
+}
+
+void describeMoney(std::string& out, const calc::Money& m, const std::string& sep)
+{
+    if (gForm == RowForm::Texts)
+        out += " " + calc::formatMoney(m, sep);
+    else
+        appendBits(out, m);
+}
+
+const calc::Money* amountOf(const calc::ScheduleRow& row, calc::Column c)
+{
+    switch (c) {
+    case calc::Column::Payment: return &row.payment;
+    case calc::Column::Principal: return &row.principal;
+    case calc::Column::Interest: return &row.interest;
+    case calc::Column::Prepayment: return &row.prepayment;
+    case calc::Column::Balance: return &row.balance;
+    default: return nullptr;
+    }
+}
+
 void describeRows(std::string& out, const calc::Schedule& s, const std::string& sep)
 {
     const std::int64_t n = s.lineCount();
     const calc::ScheduleColumns columns = calc::ScheduleColumns::of(s, std::nullopt);
+    const std::vector<calc::Column> shown = columns.columns();
     for (std::int64_t i = 0; i < n; ++i) {
         if (n > kWholeRows && i != 0 && i != n / 2 && i != n - 1)
             continue;
         const calc::ScheduleRow row = s.line(i);
-        for (const calc::Column c : columns.columns())
-            out += " " + calc::cellText(s, row, c, columns, sep);
+        for (const calc::Column c : shown) {
+            if (const calc::Money* amount = gForm == RowForm::Values ? amountOf(row, c) : nullptr)
+                appendBits(out, *amount);
+            else
+                out += " " + calc::cellText(s, row, c, columns, sep);
+        }
     }
     if (s.hasTotals()) {
         const calc::ScheduleTotals t = s.totals();
         for (const calc::Money& m :
              {t.repayment, t.principal, t.interest, t.prepaid, t.regularRepayment, t.regularPrincipal})
-            out += " " + calc::formatMoney(m, sep);
+            describeMoney(out, m, sep);
     }
 }
 
@@ -71,7 +128,7 @@ void describeRows(std::string& out, const calc::Schedule& s, const std::string& 
 void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* what, const calc::BankRules& rules,
                 bool oneRate = true)
 {
-    if (s.mode() != calc::ScheduleMode::WholeCents || !s.tabulated())
+    if (!kChecks || s.mode() != calc::ScheduleMode::WholeCents || !s.tabulated())
         return;
     const auto fail = [what](const char* rule, std::int64_t i) {
         std::fprintf(stderr, "%s: %s fails in line %lld\n", what, rule, static_cast<long long>(i));
@@ -176,7 +233,7 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
 // the rounding a double of the loan's size carries, a residue shows 0.00.
 void checkExactBooks(const calc::Schedule& s, double loan, double monthly, const char* what)
 {
-    if (s.mode() != calc::ScheduleMode::Exact || !s.tabulated())
+    if (!kChecks || s.mode() != calc::ScheduleMode::Exact || !s.tabulated())
         return;
     // Each period grows a balance's rounding by 1 + its rate: past ten
     // thousandfold over the term, a double's last bit reaches the cents.
@@ -425,7 +482,7 @@ void describeEvaluation(std::string& out, const calc::Evaluation& e, const std::
 // wherever the terms need no more than it, the rows are the same.
 void checkRowByRow(const calc::Evaluation& e, const std::string& sep)
 {
-    if (!e.built() || e.terms.keptWhole())
+    if (!kChecks || !e.built() || e.terms.keptWhole())
         return;
     for (const calc::ScenarioOutcome& plain : e.plans) {
         const calc::ScenarioOutcome rows =
@@ -449,16 +506,16 @@ void checkRowByRow(const calc::Evaluation& e, const std::string& sep)
 
 // The 方案对比 of the loan's default 方案 and the panel's; each figure of
 // the panel's column is the one its own evaluation states.
-void describeComparison(std::string& out, const calc::Evaluation& panel, const std::string& sep)
+void describeComparison(std::string& out, const calc::Evaluation& standard, const calc::Evaluation& panel,
+                        const std::string& sep)
 {
-    const std::vector<calc::Evaluation> columns{calc::evaluate(panel.loanTexts, {}, panel.mode, sep), panel};
-    const calc::ScenarioComparison c = calc::compareScenarios(columns, sep);
+    const calc::ScenarioComparison c = calc::compareScenarios({standard, panel}, sep);
     out += "compare";
     for (const calc::ComparedRow& row : c.rows) {
         for (const calc::ComparedCell& cell : row.cells)
             out += " " + cell.text + "/" + cell.difference + (cell.best ? "*" : "");
         const std::optional<calc::PlanFigures>& f = panel.planFigures[row.plan == calc::Plan::Decreasing ? 1 : 0];
-        if (!row.plan || !panel.built() || !f || !f->totals)
+        if (!kChecks || !row.plan || !panel.built() || !f || !f->totals)
             continue;
         const std::string& shown = row.cells[1].text;
         const std::string interest = calc::formatMoney(f->totals->interest, sep);
@@ -520,7 +577,7 @@ void describePurchase(std::string& out, const calc::Evaluation& e, const calc::P
         return;
     }
     std::int64_t borne = 0;
-    for (const calc::CostLine& line : c.lines) {
+    for (const calc::CostLine& line : kChecks ? c.lines : std::vector<calc::CostLine>{}) {
         if (line.cents < 0) {
             std::fprintf(stderr, "购房成本 %s is negative\n", line.name.c_str());
             std::abort();
@@ -528,42 +585,50 @@ void describePurchase(std::string& out, const calc::Evaluation& e, const calc::P
         if (!line.seller || t.buyerPaysSellerTaxes)
             borne += line.cents;
     }
-    if (borne != c.taxesAndFees || c.cash != c.downPayment + c.taxesAndFees) {
+    if (kChecks && (borne != c.taxesAndFees || c.cash != c.downPayment + c.taxesAndFees)) {
         std::fprintf(stderr, "购房成本: the cash is not the down payment and the taxes and fees\n");
         std::abort();
     }
     out += "purchase " + c.text + "\n";
 }
 
+// The 方案 in both modes, beside the loan's own (no 方案: the plain
+// schedules, what the window shows of a loan alone and the first column of
+// 方案对比).
 void describeScenarios(std::string& out, const calc::LoanTexts& texts, const std::vector<std::string>& panel,
                        const std::string& sep)
 {
-    calc::TLoanInputs inputs;
-    const calc::LoanReading reading = calc::readLoan(texts, inputs, sep);
-    if (reading.notice || reading.error || inputs.Periods > kMaxScenarioPeriods)
-        return;
     const calc::ScenarioTexts scenario = panelTexts(panel);
     const calc::PurchaseTexts purchase = purchaseTexts(panel);
     for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents}) {
+        const calc::Evaluation standard = calc::evaluate(texts, {}, mode, sep);
+        describeEvaluation(out, standard, sep);
         const calc::Evaluation e = calc::evaluate(texts, scenario, mode, sep);
         describeEvaluation(out, e, sep);
         checkRowByRow(e, sep);
-        describeComparison(out, e, sep);
+        describeComparison(out, standard, e, sep);
         describePurchase(out, e, purchase, sep);
     }
 }
 
 }  // namespace
 
-std::string FUZZ_SIDE(const FuzzInput& in)
+std::string FUZZ_SIDE(const FuzzInput& in, RowForm form)
 {
+    gForm = form;
     const calc::LoanTexts texts{in.texts[0], in.texts[1], in.texts[2], in.texts[3]};
     std::string out;
     calc::TLoanInputs inputs;
     describe(out, "equal", calc::equalInstalmentPlan(texts, inputs, in.separator));
     describe(out, "decreasing", calc::decreasingPlan(texts, inputs, in.separator));
-    describeSchedules(out, texts, in.separator);
-    describeScenarios(out, texts, in.panel, in.separator);
+    // Up to a 方案's most periods, the plain schedules are the loan's own
+    // evaluation's; past it they are built alone.
+    calc::TLoanInputs read;
+    const calc::LoanReading reading = calc::readLoan(texts, read, in.separator);
+    if (!reading.notice && !reading.error && read.Periods > kMaxScenarioPeriods)
+        describeSchedules(out, texts, in.separator);
+    else if (!reading.notice && !reading.error)
+        describeScenarios(out, texts, in.panel, in.separator);
     for (double value : in.amounts)
         out += calc::FormatAmount(value, in.separator) + "\n";
     return out;

@@ -26,5 +26,9 @@ struct FuzzInput {
     std::vector<double> amounts;  // fed to FormatAmount directly
 };
 
-std::string runHardware(const FuzzInput& input);
-std::string runEmulated(const FuzzInput& input);
+// A schedule's amounts as the texts the user sees, or as their exact values:
+// cheaper, and where the values agree so do the texts.
+enum class RowForm { Texts, Values };
+
+std::string runHardware(const FuzzInput& input, RowForm form);
+std::string runEmulated(const FuzzInput& input, RowForm form);
