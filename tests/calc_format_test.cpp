@@ -67,12 +67,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatAmountTest, testing::Values(
 struct Decimal18Case {
     const char* name;
     long double (*draw)(std::mt19937_64&);
+    int count;  // a subnormal's long hand has thousands of digits
 };
 
 long double anyExponent(std::mt19937_64& rng)
 {
     return std::ldexp(static_cast<long double>(rng() | 1ull << 63) / 0x1p64L,
                       std::uniform_int_distribution<int>(-1100, 1100)(rng));
+}
+
+long double subnormal(std::mt19937_64& rng)
+{
+    // Down to the least the format holds, past where the integer bit is set.
+    return std::ldexp(static_cast<long double>(rng() | 1ull << 63) / 0x1p64L,
+                      std::uniform_int_distribution<int>(-16444, -16370)(rng));
 }
 
 long double amount(std::mt19937_64& rng)
@@ -103,7 +111,7 @@ class Decimal18Test : public testing::TestWithParam<Decimal18Case> {};
 TEST_P(Decimal18Test, AgreesWithCorrectlyRoundedPrintfAndTheLongHand)
 {
     std::mt19937_64 rng(20261216);
-    for (int i = 0; i < 50000; ++i) {
+    for (int i = 0; i < GetParam().count; ++i) {
         const long double value = GetParam().draw(rng) * (i % 2 ? -1 : 1);
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.17Le", value);
@@ -124,8 +132,9 @@ TEST_P(Decimal18Test, AgreesWithCorrectlyRoundedPrintfAndTheLongHand)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, Decimal18Test,
-                         testing::Values(Decimal18Case{"AnyExponent", anyExponent}, Decimal18Case{"Amounts", amount},
-                                         Decimal18Case{"Ties", tie}),
+                         testing::Values(Decimal18Case{"AnyExponent", anyExponent, 50000},
+                                         Decimal18Case{"Subnormal", subnormal, 50},
+                                         Decimal18Case{"Amounts", amount, 50000}, Decimal18Case{"Ties", tie, 50000}),
                          [](const testing::TestParamInfo<Decimal18Case>& info) { return info.param.name; });
 
 }  // namespace

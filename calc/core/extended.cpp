@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/core/extended.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace calc {
 inline namespace CALC_ABI {
@@ -61,10 +64,12 @@ Decomposed decompose(Extended value)
     Decomposed d{boost::multiprecision::signbit(value) != 0, 0, 0};
     if (value == 0)
         return d;
-    int exp = 0;
-    const Extended fraction = boost::multiprecision::frexp(boost::multiprecision::abs(value), &exp);
-    d.mantissa = boost::multiprecision::ldexp(fraction, 64).convert_to<std::uint64_t>();
-    d.exponent = exp - 64;
+    // The type's own fields, normalised: value = bits × 2^(exponent − 63),
+    // the top bit set (frexp and ldexp round through the arithmetic).
+    const auto& backend = value.backend();
+    using Bits = std::decay_t<decltype(backend.bits())>;
+    d.mantissa = boost::multiprecision::number<Bits>(backend.bits()).convert_to<std::uint64_t>();
+    d.exponent = backend.exponent() - 63;
     return d;
 }
 
@@ -91,13 +96,24 @@ bool isFinite(Extended value)
 
 Decomposed decompose(Extended value)
 {
-    Decomposed d{std::signbit(value), 0, 0};
-    if (value == 0)
+    // The x87 format's fields (little-endian): the 64-bit significand with
+    // its integer bit, then the sign and the 15-bit biased exponent. A
+    // subnormal's significand is shifted up so that its top bit is set, as
+    // for every other value.
+    static_assert(sizeof(Extended) >= 10);
+    unsigned char bytes[sizeof(Extended)];
+    std::memcpy(bytes, &value, sizeof bytes);
+    std::uint64_t significand = 0;
+    std::uint16_t top = 0;
+    std::memcpy(&significand, bytes, sizeof significand);
+    std::memcpy(&top, bytes + 8, sizeof top);
+    Decomposed d{(top >> 15) != 0, significand, 0};
+    if (significand == 0)
         return d;
-    int exp = 0;
-    const Extended fraction = std::frexp(std::fabs(value), &exp);  // [0.5, 1)
-    d.mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-    d.exponent = exp - 64;
+    const int biased = top & 0x7fff;
+    const int shift = std::countl_zero(significand);
+    d.mantissa = significand << shift;
+    d.exponent = (biased == 0 ? 1 : biased) - 16383 - 63 - shift;
     return d;
 }
 
