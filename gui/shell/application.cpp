@@ -64,7 +64,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 QIcon mainIcon()
 {
-    // Given with their sizes, the files are read only when a size is drawn.
+    // One file for each size.
     QIcon icon;
     for (int size : product::kWindowIconSizes)
         icon.addFile(QStringLiteral(":/icons/window/qirelo-%1.png").arg(size), QSize(size, size));
