@@ -506,10 +506,10 @@ void checkRowByRow(const calc::Evaluation& e, const std::string& sep)
 
 // The 方案对比 of the loan's default 方案 and the panel's; each figure of
 // the panel's column is the one its own evaluation states.
-void describeComparison(std::string& out, const calc::Evaluation& standard, const calc::Evaluation& panel,
-                        const std::string& sep)
+void describeComparison(std::string& out, const std::vector<calc::Evaluation>& columns, const std::string& sep)
 {
-    const calc::ScenarioComparison c = calc::compareScenarios({standard, panel}, sep);
+    const calc::ScenarioComparison c = calc::compareScenarios(columns, sep);
+    const calc::Evaluation& panel = columns[1];
     out += "compare";
     for (const calc::ComparedRow& row : c.rows) {
         for (const calc::ComparedCell& cell : row.cells)
@@ -601,12 +601,16 @@ void describeScenarios(std::string& out, const calc::LoanTexts& texts, const std
     const calc::ScenarioTexts scenario = panelTexts(panel);
     const calc::PurchaseTexts purchase = purchaseTexts(panel);
     for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents}) {
-        const calc::Evaluation standard = calc::evaluate(texts, {}, mode, sep);
-        describeEvaluation(out, standard, sep);
-        const calc::Evaluation e = calc::evaluate(texts, scenario, mode, sep);
+        // Made in place: 方案对比 takes them as its columns.
+        std::vector<calc::Evaluation> columns;
+        columns.reserve(2);
+        columns.push_back(calc::evaluate(texts, {}, mode, sep));
+        columns.push_back(calc::evaluate(texts, scenario, mode, sep));
+        const calc::Evaluation& e = columns[1];
+        describeEvaluation(out, columns[0], sep);
         describeEvaluation(out, e, sep);
         checkRowByRow(e, sep);
-        describeComparison(out, standard, e, sep);
+        describeComparison(out, columns, sep);
         describePurchase(out, e, purchase, sep);
     }
 }
