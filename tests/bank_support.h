@@ -48,7 +48,8 @@ inline std::vector<BankLine> bankLines(const calc::Evaluation& e, std::size_t pl
     return out;
 }
 
-enum class BankForm { Tabs, Spaces, Csv, CsvQuoted, NoHeadings };
+// The periods as apps write them too: "12/360" and "第12/360期" (tabs).
+enum class BankForm { Tabs, Spaces, Csv, CsvQuoted, NoHeadings, PeriodOfTerm, ChinesePeriodOfTerm };
 
 inline std::string bankAmount(std::int64_t cents, bool thousands)
 {
@@ -65,9 +66,9 @@ inline std::string bankText(const std::vector<BankLine>& lines, BankForm form)
     std::vector<std::string> heading{"期数", "还款日期", "月供", "本金", "利息", "剩余本金"};
     if (!dated)
         heading.erase(heading.begin() + 1);
-    std::string sep = form == BankForm::Tabs                                     ? "\t"
-                      : form == BankForm::Spaces || form == BankForm::NoHeadings ? "   "
-                                                                                 : ",";
+    std::string sep = form == BankForm::Spaces || form == BankForm::NoHeadings ? "   "
+                      : form == BankForm::Csv || form == BankForm::CsvQuoted   ? ","
+                                                                               : "\t";
     std::string out = "个人住房贷款还款计划\n";
     const auto put = [&](const std::vector<std::string>& cells) {
         for (std::size_t i = 0; i < cells.size(); ++i)
@@ -76,9 +77,13 @@ inline std::string bankText(const std::vector<BankLine>& lines, BankForm form)
     };
     if (form != BankForm::NoHeadings)
         put(heading);
-    const bool thousands = form == BankForm::Tabs || form == BankForm::Spaces || form == BankForm::CsvQuoted;
+    const bool thousands = form != BankForm::Csv && form != BankForm::NoHeadings;
+    const std::string term = "/" + std::to_string(lines.empty() ? 0 : lines.back().period);
     for (const BankLine& l : lines) {
-        std::vector<std::string> cells{std::to_string(l.period)};
+        const std::string k = std::to_string(l.period);
+        std::vector<std::string> cells{form == BankForm::PeriodOfTerm          ? k + term
+                                       : form == BankForm::ChinesePeriodOfTerm ? "第" + k + term + "期"
+                                                                               : k};
         if (dated)
             cells.push_back(l.date);
         for (std::int64_t v : {l.payment, l.principal, l.interest, l.balance})

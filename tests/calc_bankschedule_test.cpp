@@ -72,7 +72,7 @@ TEST_P(BankFormTest, AnUnalteredCopyMatchesEveryRowAndImpliesTheScenario)
 
 INSTANTIATE_TEST_SUITE_P(Forms, BankFormTest,
                          testing::Values(BankForm::Tabs, BankForm::Spaces, BankForm::Csv, BankForm::CsvQuoted,
-                                         BankForm::NoHeadings));
+                                         BankForm::NoHeadings, BankForm::PeriodOfTerm, BankForm::ChinesePeriodOfTerm));
 
 TEST(BankScheduleTest, TheDecreasingPlanAndAPrepaymentAreImplied)
 {
@@ -229,6 +229,8 @@ TEST(BankScheduleTest, WhatCannotBeReadIsSaid)
         bankText(bankLines(evaluated(calc::LoanTexts{"10000", "100", "6", "12"}, annual("4.1"))), BankForm::Tabs);
     std::string withBad = good;
     withBad.insert(withBad.find("\n3\t"), "\n3\t1e308\t1\t1\t1");
+    std::string withMonth = good;  // a month and a year where the period goes
+    withMonth.insert(withMonth.find("\n3\t"), "\n3/2027\t1.00\t1.00\t0.00\t1.00");
     const BadCase cases[] = {
         {"Empty", "", "没有可读的内容", 0, ""},
         {"OneColumn", "1\n2\n3\n", "无法识别还款计划的各列", 0, ""},
@@ -236,6 +238,7 @@ TEST(BankScheduleTest, WhatCannotBeReadIsSaid)
          ""},
         {"HeadingsWithoutFigures", "期数\t还款日期\n1\t2027-01-01\n", "没有月供、本金、利息中的两项", 0, ""},
         {"AHugeAmount", withBad, "", 5, "“月供”不是金额：1e308"},
+        {"AMonthOfAYear", withMonth, "", 5, "“期数”不是期数：3/2027"},
         {"ASumRow", good + "合计\t600000.00\t1\t1\t0\n", "", 15, "“期数”不是期数：合计"},
     };
     for (const BadCase& c : cases) {

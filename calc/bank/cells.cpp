@@ -131,8 +131,18 @@ std::optional<std::int64_t> readPeriod(std::string_view cell)
         v.remove_prefix(std::string_view("第").size());
     if (endsWith(v, "期"))
         v.remove_suffix(std::string_view("期").size());
+    // "12/360", as apps write it: the period of the term. A term past a
+    // hundred years is a month and a year ("12/2027"), not a term.
+    constexpr std::int64_t kMostTerm = 1200;
+    std::optional<std::int64_t> term;
+    if (const std::size_t slash = v.find('/'); slash != std::string_view::npos) {
+        term = digitsValue(v.substr(slash + 1));
+        if (!term || *term > kMostTerm)
+            return std::nullopt;
+        v = v.substr(0, slash);
+    }
     const std::optional<std::int64_t> n = digitsValue(v);
-    if (!n || *n < 1 || *n > kMaxScenarioPeriods)
+    if (!n || *n < 1 || *n > kMaxScenarioPeriods || (term && *n > *term))
         return std::nullopt;
     return n;
 }

@@ -50,7 +50,7 @@ bool endsWith(std::string_view s, std::string_view p);
 bool isDigit(char c);
 // Digits only, as a number below 10^9; none otherwise.
 std::optional<std::int64_t> digitsValue(std::string_view s);
-// "12", "第12期": a period of a schedule.
+// "12", "第12期", "12期", "12/360", "第12/360期": a period of a schedule.
 std::optional<std::int64_t> readPeriod(std::string_view cell);
 }  // namespace bankcells
 
