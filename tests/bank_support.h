@@ -48,8 +48,10 @@ inline std::vector<BankLine> bankLines(const calc::Evaluation& e, std::size_t pl
     return out;
 }
 
-// The periods as apps write them too: "12/360" and "第12/360期" (tabs).
-enum class BankForm { Tabs, Spaces, Csv, CsvQuoted, NoHeadings, PeriodOfTerm, ChinesePeriodOfTerm };
+// The periods as apps write them too: "12/360" and "第12/360期"; an undated
+// loan's rows under the months of its payments, "2027-01" (the program's own
+// export under a first payment month); all three with tabs.
+enum class BankForm { Tabs, Spaces, Csv, CsvQuoted, NoHeadings, PeriodOfTerm, ChinesePeriodOfTerm, MonthDated };
 
 inline std::string bankAmount(std::int64_t cents, bool thousands)
 {
@@ -62,7 +64,7 @@ inline std::string bankAmount(std::int64_t cents, bool thousands)
 
 inline std::string bankText(const std::vector<BankLine>& lines, BankForm form)
 {
-    const bool dated = !lines.empty() && !lines[0].date.empty();
+    const bool dated = !lines.empty() && (!lines[0].date.empty() || form == BankForm::MonthDated);
     std::vector<std::string> heading{"期数", "还款日期", "月供", "本金", "利息", "剩余本金"};
     if (!dated)
         heading.erase(heading.begin() + 1);
@@ -84,8 +86,13 @@ inline std::string bankText(const std::vector<BankLine>& lines, BankForm form)
         std::vector<std::string> cells{form == BankForm::PeriodOfTerm          ? k + term
                                        : form == BankForm::ChinesePeriodOfTerm ? "第" + k + term + "期"
                                                                                : k};
-        if (dated)
+        if (form == BankForm::MonthDated) {
+            const std::int64_t month = l.period - 1;
+            cells.push_back(std::to_string(2027 + month / 12) + "-" + (month % 12 < 9 ? "0" : "") +
+                            std::to_string(month % 12 + 1));
+        } else if (dated) {
             cells.push_back(l.date);
+        }
         for (std::int64_t v : {l.payment, l.principal, l.interest, l.balance})
             cells.push_back(bankAmount(v, thousands));
         put(cells);

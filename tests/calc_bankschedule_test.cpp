@@ -74,6 +74,18 @@ INSTANTIATE_TEST_SUITE_P(Forms, BankFormTest,
                          testing::Values(BankForm::Tabs, BankForm::Spaces, BankForm::Csv, BankForm::CsvQuoted,
                                          BankForm::NoHeadings, BankForm::PeriodOfTerm, BankForm::ChinesePeriodOfTerm));
 
+// The program's own export under a first payment month dates its rows by
+// month: they are read, undated.
+TEST(BankScheduleTest, RowsDatedByMonthAreRead)
+{
+    const calc::Evaluation ours = evaluated(kLoan, annual("4.1"));
+    const calc::BankSchedule bank = calc::readBankText(bankText(bankLines(ours), BankForm::MonthDated));
+    ASSERT_EQ(bank.rows.size(), 240U) << bank.notice;
+    EXPECT_FALSE(bank.rows[0].date);
+    const calc::ImpliedScenario implied = calc::implyScenario(bank);
+    EXPECT_EQ(calc::reconcile(bank, implied, *ours.shown(0, calc::LoanShare::Whole)).differing, 0);
+}
+
 TEST(BankScheduleTest, TheDecreasingPlanAndAPrepaymentAreImplied)
 {
     calc::ScenarioTexts texts = annual("4.1");

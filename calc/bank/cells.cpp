@@ -242,5 +242,13 @@ std::optional<Date> readBankDate(std::string_view cell)
     return date;
 }
 
+bool isBankMonth(std::string_view cell)
+{
+    // Its first day, as a date field reads it: the same separators, a year
+    // of four digits.
+    const std::string month = trimmed(cell);
+    return !month.empty() && readBankDate(month + (endsWith(month, "月") ? "1日" : "-1")).has_value();
+}
+
 }  // namespace CALC_ABI
 }  // namespace calc

@@ -37,6 +37,9 @@ std::optional<std::int64_t> readBankAmount(std::string_view cell);
 // 2027-01-15, 2027/1/15, 2027.01.15, 2027年1月15日, 20270115, within the
 // program's years.
 std::optional<Date> readBankDate(std::string_view cell);
+// "2027-01", "2027/1", "2027年1月": a month without its day, as a table dates
+// its rows under a first payment month (the program's own export does).
+bool isBankMonth(std::string_view cell);
 
 // Cents as "1234.56", "-0.01".
 std::string bankCents(std::int64_t cents);

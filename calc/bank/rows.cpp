@@ -114,7 +114,7 @@ std::optional<BankRow> rowOf(const TextLine& line, const ColumnMap& map, std::st
             continue;
         }
         if (*use[i] == BankColumn::Date) {
-            if (cell.empty())
+            if (cell.empty() || isBankMonth(cell))  // a month alone dates no day
                 continue;
             row.date = readBankDate(cell);
             if (!row.date) {
