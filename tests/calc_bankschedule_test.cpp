@@ -86,6 +86,21 @@ TEST(BankScheduleTest, RowsDatedByMonthAreRead)
     EXPECT_EQ(calc::reconcile(bank, implied, *ours.shown(0, calc::LoanShare::Whole)).differing, 0);
 }
 
+// A line not read is listed as it stood: full-width punctuation and
+// spaces kept, a long line cut at a whole character.
+TEST(BankScheduleTest, LinesNotReadAreListedAsTheyStood)
+{
+    const std::string table = bankText(bankLines(evaluated(kLoan, annual("4.1"))), BankForm::Tabs);
+    std::string longLine;
+    for (int i = 0; i < 70; ++i)
+        longLine += "说明";  // 420 bytes
+    const calc::BankSchedule bank = calc::readBankText("借款人：张三　（共240期）\r\n" + longLine + "\n" + table);
+    ASSERT_EQ(bank.rows.size(), 240U) << bank.notice;
+    ASSERT_GE(bank.unread.size(), 2U);
+    EXPECT_EQ(bank.unread[0].text, "借款人：张三　（共240期）");
+    EXPECT_EQ(bank.unread[1].text, longLine.substr(0, 198));  // 66 characters, not 200 bytes
+}
+
 TEST(BankScheduleTest, TheDecreasingPlanAndAPrepaymentAreImplied)
 {
     calc::ScenarioTexts texts = annual("4.1");
