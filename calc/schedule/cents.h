@@ -65,5 +65,14 @@ inline std::int64_t checkedAdd(std::int64_t a, std::int64_t b)
     return a + b;
 }
 
+// A difference of cents; beyond 64 bits the overflow error.
+inline std::int64_t checkedSubtract(std::int64_t a, std::int64_t b)
+{
+    if ((b < 0 && a > std::numeric_limits<std::int64_t>::max() + b) ||
+        (b > 0 && a < std::numeric_limits<std::int64_t>::min() + b))
+        throw CalcError(kOverflow);
+    return a - b;
+}
+
 }  // namespace CALC_ABI
 }  // namespace calc

@@ -63,13 +63,15 @@ struct ScheduleBuilder {
             for (std::size_t k = 1; k <= n; ++k) {
                 const std::int64_t before = rows.balances[k - 1];
                 const std::int64_t interest = interestCents(before, s.rate_);
-                const std::int64_t regular = rows.payment - interest;
+                const std::int64_t regular = checkedSubtract(rows.payment, interest);
                 // The last period repays what is left, and so does one whose
-                // principal reaches it: no period repays more.
+                // principal reaches it: no period repays more. A payment
+                // below the interest grows the balance, up to the overflow.
                 const bool last = k == n || (s.loanCents_ > 0 && regular >= before);
-                rows.balances[k] = last ? 0 : before - regular;
+                rows.balances[k] = last ? 0 : checkedSubtract(before, regular);
                 s.interestCents_ = checkedAdd(s.interestCents_, interest);
                 if (last) {
+                    static_cast<void>(checkedAdd(before, interest));  // its payment, as its row states it
                     rows.balances.resize(k + 1);
                     s.periods_ = static_cast<std::int64_t>(k);
                     break;
