@@ -274,9 +274,8 @@ std::optional<Decimal18> shortHand(const Decomposed& d)
     return std::nullopt;
 }
 
-}  // namespace
-
-Decimal18 toDecimal18(Extended value)
+// The value's digits, by the long hand alone or trying the short first.
+Decimal18 digitsOf(Extended value, bool shortFirst)
 {
     Decomposed d = decompose(value);
     if (d.mantissa == 0)
@@ -285,20 +284,21 @@ Decimal18 toDecimal18(Extended value)
     const int zeros = std::countr_zero(d.mantissa);
     d.mantissa >>= zeros;
     d.exponent += zeros;
-    if (std::optional<Decimal18> quick = shortHand(d))
+    if (std::optional<Decimal18> quick = shortFirst ? shortHand(d) : std::nullopt)
         return *quick;
     return longHand(d);
 }
 
+}  // namespace
+
+Decimal18 toDecimal18(Extended value)
+{
+    return digitsOf(value, true);
+}
+
 Decimal18 toDecimal18LongHand(Extended value)
 {
-    Decomposed d = decompose(value);
-    if (d.mantissa == 0)
-        return Decimal18{d.negative, {}, 0};
-    const int zeros = std::countr_zero(d.mantissa);
-    d.mantissa >>= zeros;
-    d.exponent += zeros;
-    return longHand(d);
+    return digitsOf(value, false);
 }
 
 std::string FormatAmount(Extended value, const std::string& sep)
