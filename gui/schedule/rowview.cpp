@@ -450,11 +450,13 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
             state |= QStyle::State_MouseOver;
         return state;
     };
-    const auto looks = [&](QWidget* w) {
+    // An option as the template widget gives it, in this cell and its state.
+    const auto dress = [&](QStyleOption& o, QWidget* w) {
         w->ensurePolished();
-        QPalette p = w->palette();
-        p.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
-        return p;
+        o.initFrom(w);
+        o.rect = rect;
+        o.palette = w->palette();
+        o.palette.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
     };
     switch (column.kind) {
     case RowColumn::Label: {
@@ -472,14 +474,11 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     case RowColumn::Text: {
         QWidget* widget = editLook_;
         QStyle* style = widget->style();
-        const QPalette palette = looks(widget);
         QStyleOptionFrame frame;
-        frame.initFrom(widget);
-        frame.rect = rect;
+        dress(frame, widget);
         frame.state = QStyle::State_Sunken;
         if (enabled)
             frame.state |= QStyle::State_Enabled;
-        frame.palette = palette;
         frame.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, widget);
         frame.midLineWidth = 0;
         style->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, painter, widget);
@@ -488,11 +487,11 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
         const QString placeholder = index.data(RowModel::PlaceholderRole).toString();
         painter->save();
         if (cell.text.isEmpty() && !placeholder.isEmpty()) {
-            painter->setPen(palette.color(QPalette::PlaceholderText));
+            painter->setPen(frame.palette.color(QPalette::PlaceholderText));
             painter->drawText(inner, Qt::AlignLeft | Qt::AlignVCenter,
                               option.fontMetrics.elidedText(placeholder, Qt::ElideRight, inner.width()));
         } else {
-            painter->setPen(palette.color(QPalette::Text));
+            painter->setPen(frame.palette.color(QPalette::Text));
             painter->drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, cell.text);
         }
         painter->restore();
@@ -500,30 +499,22 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     }
     case RowColumn::Check: {
         QWidget* widget = checkLook_;
-        QStyle* style = widget->style();
-        const QPalette palette = looks(widget);
         QStyleOptionButton box;
-        box.initFrom(widget);
-        box.rect = rect;
+        dress(box, widget);
         box.text = column.text;
-        box.palette = palette;
         box.state = stateOf(cell.checked ? QStyle::State_On : QStyle::State_Off);
-        style->drawControl(QStyle::CE_CheckBox, &box, painter, widget);
+        widget->style()->drawControl(QStyle::CE_CheckBox, &box, painter, widget);
         break;
     }
     case RowColumn::Remove: {
         QWidget* widget = buttonLook_;
-        QStyle* style = widget->style();
-        const QPalette palette = looks(widget);
         QStyleOptionToolButton button;
-        button.initFrom(widget);
-        button.rect = rect;
+        dress(button, widget);
         button.text = column.text;
-        button.palette = palette;
         button.subControls = QStyle::SC_ToolButton;
         button.toolButtonStyle = Qt::ToolButtonTextOnly;
         button.state = stateOf(QStyle::State_Raised);
-        style->drawComplexControl(QStyle::CC_ToolButton, &button, painter, widget);
+        widget->style()->drawComplexControl(QStyle::CC_ToolButton, &button, painter, widget);
         break;
     }
     }
