@@ -255,15 +255,14 @@ void checkExactBooks(const calc::Schedule& s, double loan, double monthly, const
     }
 }
 
-void describeSchedules(std::string& out, const calc::LoanTexts& texts, const std::string& sep)
+void describeSchedules(std::string& out, const calc::TLoanInputs& inputs, const calc::TLoanFigures& figures,
+                       const std::string& sep)
 {
-    calc::TLoanInputs inputs;
-    const calc::LoanReading reading = calc::readLoan(texts, inputs, sep);
-    if (reading.notice || reading.error || inputs.Periods > kMaxPeriods)
+    if (inputs.Periods > kMaxPeriods)
         return;
     for (calc::Plan plan : {calc::Plan::EqualInstalment, calc::Plan::Decreasing}) {
         for (calc::ScheduleMode mode : {calc::ScheduleMode::Exact, calc::ScheduleMode::WholeCents}) {
-            const calc::ScheduleOutcome s = calc::buildSchedule(plan, mode, inputs, reading.figures);
+            const calc::ScheduleOutcome s = calc::buildSchedule(plan, mode, inputs, figures);
             out += "schedule";
             if (s.error) {
                 out += " error=" + *s.error + "\n";
@@ -271,7 +270,7 @@ void describeSchedules(std::string& out, const calc::LoanTexts& texts, const std
             }
             describeRows(out, *s.schedule, sep);
             if (mode == calc::ScheduleMode::WholeCents)  // its loan in cents fits 64 bits
-                checkBooks(*s.schedule, reading.figures.LoanAmount * 100, "schedule", calc::BankRules{});
+                checkBooks(*s.schedule, figures.LoanAmount * 100, "schedule", calc::BankRules{});
             out += "\n";
         }
     }
@@ -576,18 +575,20 @@ void describePurchase(std::string& out, const calc::Evaluation& e, const calc::P
         out += "purchase notice=" + *c.notice + "\n";
         return;
     }
-    std::int64_t borne = 0;
-    for (const calc::CostLine& line : kChecks ? c.lines : std::vector<calc::CostLine>{}) {
-        if (line.cents < 0) {
-            std::fprintf(stderr, "购房成本 %s is negative\n", line.name.c_str());
+    if (kChecks) {
+        std::int64_t borne = 0;
+        for (const calc::CostLine& line : c.lines) {
+            if (line.cents < 0) {
+                std::fprintf(stderr, "购房成本 %s is negative\n", line.name.c_str());
+                std::abort();
+            }
+            if (!line.seller || t.buyerPaysSellerTaxes)
+                borne += line.cents;
+        }
+        if (borne != c.taxesAndFees || c.cash != c.downPayment + c.taxesAndFees) {
+            std::fprintf(stderr, "购房成本: the cash is not the down payment and the taxes and fees\n");
             std::abort();
         }
-        if (!line.seller || t.buyerPaysSellerTaxes)
-            borne += line.cents;
-    }
-    if (kChecks && (borne != c.taxesAndFees || c.cash != c.downPayment + c.taxesAndFees)) {
-        std::fprintf(stderr, "购房成本: the cash is not the down payment and the taxes and fees\n");
-        std::abort();
     }
     out += "purchase " + c.text + "\n";
 }
@@ -629,10 +630,12 @@ std::string FUZZ_SIDE(const FuzzInput& in, RowForm form)
     // evaluation's; past it they are built alone.
     calc::TLoanInputs read;
     const calc::LoanReading reading = calc::readLoan(texts, read, in.separator);
-    if (!reading.notice && !reading.error && read.Periods > kMaxScenarioPeriods)
-        describeSchedules(out, texts, in.separator);
-    else if (!reading.notice && !reading.error)
-        describeScenarios(out, texts, in.panel, in.separator);
+    if (!reading.notice && !reading.error) {
+        if (read.Periods > kMaxScenarioPeriods)
+            describeSchedules(out, read, reading.figures, in.separator);
+        else
+            describeScenarios(out, texts, in.panel, in.separator);
+    }
     for (double value : in.amounts)
         out += calc::FormatAmount(value, in.separator) + "\n";
     return out;
