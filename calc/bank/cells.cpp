@@ -157,39 +157,28 @@ std::string bankCents(std::int64_t cents)
 
 std::vector<TextLine> splitTable(std::string_view text)
 {
-    // Cells from the narrowed text; each line kept as it stood (the same
-    // lines: narrowing keeps every line break), to 200 bytes, whole
-    // characters.
-    const std::string narrow = narrowWidth(text);
     std::vector<TextLine> lines;
-    std::size_t start = 0, from = 0, number = 0;
-    std::string_view all = narrow;
-    if (startsWith(all, "\xEF\xBB\xBF"))
-        start = 3;
-    if (startsWith(text, "\xEF\xBB\xBF"))
-        from = 3;
-    while (start <= all.size() && lines.size() < kMaxBankLines) {
-        std::size_t end = all.find('\n', start);
+    std::size_t start = startsWith(text, "\xEF\xBB\xBF") ? 3 : 0, number = 0;
+    while (start <= text.size() && lines.size() < kMaxBankLines) {
+        std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
-            end = all.size();
-        std::size_t stop = std::min(text.find('\n', from), text.size());
+            end = text.size();
         ++number;
-        std::string_view line = all.substr(start, end - start);
+        std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (!trimmed(line).empty()) {
-            std::string_view asItStood = text.substr(std::min(from, text.size()), stop - std::min(from, text.size()));
-            if (!asItStood.empty() && asItStood.back() == '\r')
-                asItStood.remove_suffix(1);
-            std::size_t kept = std::min<std::size_t>(asItStood.size(), 200);
-            while (kept > 0 && kept < asItStood.size() && (static_cast<unsigned char>(asItStood[kept]) & 0xC0) == 0x80)
+        // Cells from the line narrowed; the line kept as it stood, to 200
+        // bytes of whole characters.
+        const std::string narrow = narrowWidth(line);
+        if (!trimmed(narrow).empty()) {
+            std::size_t kept = std::min<std::size_t>(line.size(), 200);
+            while (kept > 0 && kept < line.size() && (static_cast<unsigned char>(line[kept]) & 0xC0) == 0x80)
                 --kept;
-            lines.push_back({number, splitLine(line), std::string(asItStood.substr(0, kept))});
+            lines.push_back({number, splitLine(narrow), std::string(line.substr(0, kept))});
         }
-        if (end == all.size())
+        if (end == text.size())
             break;
         start = end + 1;
-        from = stop + 1;
     }
     return lines;
 }

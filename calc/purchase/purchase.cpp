@@ -254,9 +254,9 @@ std::optional<double> internalRate(const std::vector<std::pair<double, double>>&
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // Discounted in time order, a whole period a multiplication (a power
     // for each flow cost a long loan a tenth of a second). The steps between
-    // the flows are the same at every rate tried: found once.
-    // A dated loan's steps are a few lengths of days over and over: each
-    // length's power is taken once per rate.
+    // the flows are the same at every rate tried: found once. A dated loan's
+    // steps are a few lengths of days over and over: each length's power is
+    // taken once per rate.
     struct Step {
         int whole;  // the periods of a whole step, else -1
         int fraction;  // else the index of its length
