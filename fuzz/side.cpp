@@ -143,8 +143,8 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
     const auto bankInterest = [&](std::int64_t balance, std::int64_t numerator, std::int64_t denominator) {
         const __int128 product = static_cast<__int128>(balance) * numerator;
         const __int128 magnitude = product < 0 ? -product : product;
-        if (balance >= 0 && kCommon % denominator == 0) {
-            const __int128 scaled = magnitude * (kCommon / denominator);
+        if (kCommon % denominator == 0) {
+            const __int128 scaled = product * (kCommon / denominator);
             accruedCents += scaled / kCommon;
             accruedRest += scaled % kCommon;
             accruedCents += accruedRest / kCommon;
@@ -195,7 +195,12 @@ void checkBooks(const calc::Schedule& s, std::int64_t loanCents, const char* wha
         if (oneRate && carries) {
             // Charged so far: the exact interest so far, truncated (a
             // prepayment's days may wait for the next due date).
-            if (charged > accruedCents || (!row.prepaymentLine && charged != accruedCents))
+            // Toward zero, on a loan below zero as on one above it.
+            const __int128 truncated = accruedCents + (accruedCents > 0 && accruedRest < 0   ? -1
+                                                       : accruedCents < 0 && accruedRest > 0 ? 1
+                                                                                             : 0);
+            if ((truncated >= 0 ? charged > truncated : charged < truncated) ||
+                (!row.prepaymentLine && charged != truncated))
                 fail("interest charged = the exact interest accrued, truncated", i);
         } else if (oneRate && interestPaid != interest) {
             fail("interest = balance × rate × its days", i);

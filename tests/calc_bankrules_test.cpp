@@ -266,3 +266,38 @@ TEST(BankRules, APartOfTheBillImpliesTheWholeTerm)
 }
 
 }  // namespace
+
+namespace {
+
+// Carried interest on a loan below zero (a 单价 typed with a minus) is the
+// mirror of the loan above it: what is charged so far is what accrued,
+// truncated toward zero, not each period truncated on its own.
+TEST(BankRules, CarriedInterestBelowZeroMirrorsTheLoanAboveIt)
+{
+    calc::ScenarioTexts texts = billScenario();
+    texts.prepayments.clear();
+    texts.rules.payment = calc::PaymentRounding::HalfAway;  // "up" is not symmetric
+    const auto lines = [&](const calc::LoanTexts& loanTexts) {
+        const Loan l = loan(loanTexts);
+        const calc::ScenarioOutcome out = calc::buildPlan(Equal, Cents, l.inputs, l.figures, terms(texts, l), ".");
+        std::vector<std::int64_t> cents;
+        if (const calc::PlanBuilt* built = out.built())
+            for (std::int64_t i = 0; i < built->schedule.lineCount(); ++i) {
+                const calc::ScheduleRow r = built->schedule.line(i);
+                cents.insert(cents.end(), {r.payment.wholeCents(), r.principal.wholeCents(), r.interest.wholeCents(),
+                                           r.balance.wholeCents()});
+            }
+        return cents;
+    };
+    const std::vector<std::int64_t> above = lines(kBillLoan);
+    calc::LoanTexts negative = kBillLoan;
+    negative.unitPrice = "-15000";
+    std::vector<std::int64_t> below = lines(negative);
+    ASSERT_EQ(below.size(), above.size());
+    ASSERT_EQ(above.size(), 360U * 4);
+    for (std::int64_t& c : below)
+        c = -c;
+    EXPECT_EQ(below, above);
+}
+
+}  // namespace

@@ -486,7 +486,7 @@ private:
         }
         const auto d = static_cast<std::uint64_t>(denominator);
         const std::uint64_t scale = kCarryDenominator / d;
-        if (balance < 0 || numerator < 0 || kCarryDenominator % d != 0 ||
+        if (numerator < 0 || kCarryDenominator % d != 0 ||
             static_cast<std::uint64_t>(numerator) > kCarryDenominator / scale)
             return numerator == 0 ? 0 : wideDivide(wideMul(balance, numerator), denominator, false);
         WideProduct exact = wideMul(balance, static_cast<std::int64_t>(static_cast<std::uint64_t>(numerator) * scale));
@@ -495,7 +495,9 @@ private:
         const std::uint64_t q = wideDivMod(exact, kCarryDenominator, remainder);
         if (carry)
             *carry = remainder;
-        return static_cast<std::int64_t>(q);
+        // A balance below zero carries its remainder as one above it would:
+        // what is charged so far is what accrued, truncated toward zero.
+        return exact.negative ? -static_cast<std::int64_t>(q) : static_cast<std::int64_t>(q);
     }
 
     LoanPart p_;
