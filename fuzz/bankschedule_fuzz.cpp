@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bank's 还款计划 reader on any text: it reads rows or says why not,
 // never crashes or hangs; every line it takes or lists is a line of the
-// text; the 方案 it implies is evaluated and held against the rows.
+// text; the 方案 it implies is evaluated and held against the rows. An
+// input that starts with byte 1 is a printed table's words with their
+// boxes (per word four bytes: left, top, right, bottom; then its text to the
+// line's end; a form feed starts a page), laid out into the text first: no
+// word is lost or doubled.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "calc/bank/bank.h"
+#include "calc/bank/layout.h"
 #include "calc/scenario/evaluation.h"
 
 namespace {
@@ -19,11 +26,57 @@ namespace {
     std::abort();
 }
 
+// The bytes of the text other than blanks, tabs and line ends, counted.
+std::array<std::size_t, 256> inked(std::string_view text)
+{
+    std::array<std::size_t, 256> counts{};
+    for (unsigned char c : text)
+        if (c != ' ' && c != '\t' && c != '\n')
+            ++counts[c];
+    return counts;
+}
+
+// The words' pages laid out as the PDF reader lays them out.
+std::string laidOut(std::string_view input)
+{
+    calc::TableLayout layout;
+    std::string text, words;
+    std::vector<calc::PageWord> page;
+    std::size_t at = 0;
+    while (at < input.size()) {
+        if (input[at] == '\f') {
+            text += layout.page(std::move(page));
+            page.clear();
+            ++at;
+            continue;
+        }
+        if (input.size() - at < 4)
+            break;
+        const auto byte = [&](std::size_t i) { return static_cast<double>(static_cast<unsigned char>(input[at + i])); };
+        calc::PageWord w{byte(0) * 3, byte(1) * 3, byte(2) * 3, byte(3) * 3, {}};
+        at += 4;
+        const std::size_t end = std::min(input.find('\n', at), input.size());
+        w.text = std::string(input.substr(at, end - at));
+        words += w.text;
+        page.push_back(std::move(w));
+        at = end + 1;
+    }
+    text += layout.page(std::move(page));
+    if (inked(text) != inked(words))
+        fail("the layout lost or doubled a word");
+    return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string words;
+    if (!text.empty() && text[0] == '\x01') {
+        words = laidOut(text.substr(1));
+        text = words;
+    }
     const std::vector<calc::TextLine> lines = calc::splitTable(text);
     const calc::BankSchedule bank = calc::readBankSchedule(lines);
     if (!bank.read()) {

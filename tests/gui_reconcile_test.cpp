@@ -73,6 +73,38 @@ void writeOtherPdf(const QString& path, const std::vector<BankLine>& lines)
     }
 }
 
+// A spreadsheet printed as office suites print it: each heading at its
+// cell's left, each figure at its cell's right, the cells wider than the
+// figures, so a figure lies nearer the next heading than its own.
+void writeSpreadsheetPdf(const QString& path, const std::vector<BankLine>& lines)
+{
+    QPdfWriter pdf(path);
+    pdf.setResolution(72);
+    QPainter p(&pdf);
+    p.setFont(QFont(scheduleDocumentFontFamily(), 8));
+    const QStringList heading{"期数", "还款日期", "月供", "本金", "利息", "剩余本金"};
+    const int left[] = {20, 60, 150, 240, 330, 420}, width[] = {40, 90, 90, 90, 90, 90};
+    const auto cell = [&](int c, int y, const QString& text, Qt::Alignment a) {
+        p.drawText(QRect(left[c] + 2, y - 12, width[c] - 4, 16), a | Qt::AlignBottom, text);
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int onPage = static_cast<int>(i % 45);
+        if (onPage == 0) {
+            if (i > 0)
+                pdf.newPage();
+            for (int c = 0; c < heading.size(); ++c)
+                cell(c, 40, heading[c], Qt::AlignLeft);
+        }
+        const BankLine& l = lines[i];
+        const int y = 56 + onPage * 15;
+        cell(0, y, QString::number(l.period), Qt::AlignRight);
+        cell(1, y, QString::fromStdString(l.date), Qt::AlignRight);
+        int c = 2;
+        for (std::int64_t v : {l.payment, l.principal, l.interest, l.balance})
+            cell(c++, y, QString::fromStdString(bankAmount(v, false)), Qt::AlignRight);
+    }
+}
+
 class ReconcileTest : public SchemeTest {
 protected:
     // The dated loan computed and its 方案 applied, in whole cents.
@@ -162,12 +194,14 @@ TEST_F(ReconcileTest, EveryFileFormReadsBack)
     QStringEncoder gb("GB18030");
     write(QStringLiteral("还款计划.csv"), gb.encode(QString::fromStdString(bankText(lines, BankForm::CsvQuoted))));
     writeOtherPdf(path(QStringLiteral("银行.pdf")), lines);
+    writeSpreadsheetPdf(path(QStringLiteral("表格.pdf")), lines);
     // The program's own PDF export, in whole cents.
     press(control<QCheckBox>("CentsCheck"));
     namePath([&] { QTest::mouseClick(control("ExportPdfButton"), Qt::LeftButton); }, path(QStringLiteral("明细.pdf")));
     const QString xls = QStringLiteral(QIRELO_TEST_DATA "/bank-schedule.xls");
-    for (const QString& file : {path(QStringLiteral("网银导出.tsv")), path(QStringLiteral("还款计划.csv")),
-                                path(QStringLiteral("银行.pdf")), path(QStringLiteral("明细.pdf")), xls}) {
+    for (const QString& file :
+         {path(QStringLiteral("网银导出.tsv")), path(QStringLiteral("还款计划.csv")), path(QStringLiteral("银行.pdf")),
+          path(QStringLiteral("表格.pdf")), path(QStringLiteral("明细.pdf")), xls}) {
         const std::optional<SeenDialog> notice = withModal([&] { r->readFile(file); });
         EXPECT_FALSE(notice) << file.toStdString() << ": " << notice->text.toStdString();
         EXPECT_TRUE(said("Summary").contains(QStringLiteral("共 240 期：240 期一致，0 期不同")))

@@ -14,96 +14,19 @@
 #include <poppler-qt6.h>
 
 #include "calc/bank/bank.h"
+#include "calc/bank/layout.h"
 
 namespace {
 
-// A run of touching words on a PDF line, as a number or a word is printed.
-struct Cell {
-    double left = 0, right = 0;
-    QString text;
-};
-using Line = std::vector<Cell>;
-// The left and right edges of each column.
-using Columns = std::vector<std::pair<double, double>>;
-
-// The page's lines, top to bottom, each its cells left to right.
-std::vector<Line> pageLines(const Poppler::Page& page)
+// The page's words with their boxes, for the table's columns.
+std::vector<calc::PageWord> pageWords(const Poppler::Page& page)
 {
-    struct Word {
-        QRectF box;
-        QString text;
-    };
-    std::vector<Word> words;
-    for (const std::unique_ptr<Poppler::TextBox>& box : page.textList())
-        words.push_back({box->boundingBox(), box->text()});
-    // Lines: words whose middles lie within half a word's height of each other.
-    std::sort(words.begin(), words.end(),
-              [](const Word& a, const Word& b) { return a.box.center().y() < b.box.center().y(); });
-    std::vector<std::vector<Word>> rows;
-    double rowMiddle = 0;
-    for (Word& w : words) {
-        const double h = std::max(1.0, w.box.height());
-        if (rows.empty() || std::abs(w.box.center().y() - rowMiddle) > h / 2) {
-            rows.emplace_back();
-            rowMiddle = w.box.center().y();
-        }
-        rows.back().push_back(std::move(w));
+    std::vector<calc::PageWord> words;
+    for (const std::unique_ptr<Poppler::TextBox>& box : page.textList()) {
+        const QRectF r = box->boundingBox();
+        words.push_back({r.left(), r.top(), r.right(), r.bottom(), box->text().toStdString()});
     }
-    std::vector<Line> lines;
-    for (std::vector<Word>& row : rows) {
-        std::sort(row.begin(), row.end(), [](const Word& a, const Word& b) { return a.box.left() < b.box.left(); });
-        Line cells;
-        for (const Word& w : row) {
-            const double h = std::max(1.0, w.box.height());
-            const QString word = QString(w.text).replace(QLatin1Char('\t'), QLatin1Char(' '));
-            if (cells.empty() || w.box.left() - cells.back().right > 0.15 * h) {
-                cells.push_back({w.box.left(), w.box.right(), word});
-                continue;
-            }
-            cells.back().text += word;
-            cells.back().right = w.box.right();
-        }
-        lines.push_back(std::move(cells));
-    }
-    return lines;
-}
-
-Columns columnsOf(const Line& line)
-{
-    Columns columns;
-    for (const Cell& c : line)
-        columns.emplace_back(c.left, c.right);
-    return columns;
-}
-
-// The line as tab-separated text: each cell in the column it overlaps most,
-// else the nearest, so that a cell left empty keeps its place.
-QString placed(const Line& cells, const Columns& columns)
-{
-    QStringList places;
-    if (columns.size() < 2) {
-        for (const Cell& c : cells)
-            places << c.text;
-        return places.join(QLatin1Char('\t'));
-    }
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        places << QString();
-    for (const Cell& c : cells) {
-        std::size_t best = 0;
-        double bestScore = -1e300;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const double overlap = std::min(c.right, columns[i].second) - std::max(c.left, columns[i].first);
-            const double centre = std::abs((c.left + c.right) / 2 - (columns[i].first + columns[i].second) / 2);
-            const double score = overlap > 0 ? overlap : -centre;
-            if (score > bestScore) {
-                bestScore = score;
-                best = i;
-            }
-        }
-        QString& place = places[static_cast<qsizetype>(best)];
-        place += (place.isEmpty() ? QString() : QStringLiteral(" ")) + c.text;
-    }
-    return places.join(QLatin1Char('\t'));
+    return words;
 }
 
 QString pdfText(const QString& path, const std::function<bool(int, int)>& progress, BankFile& out)
@@ -120,12 +43,8 @@ QString pdfText(const QString& path, const std::function<bool(int, int)>& progre
     QString text;
     const int pages = doc->numPages();
     std::size_t lineCount = 0;
-    // The heading's columns, kept from page to page.
-    Columns columns;
-    const auto named = [](const Line& cells) {
-        return std::count_if(cells.begin(), cells.end(),
-                             [](const Cell& c) { return calc::bankHeading(c.text.toStdString()).has_value(); });
-    };
+    // The table's columns, kept from page to page.
+    calc::TableLayout layout;
     for (int p = 0; p < pages; ++p) {
         if (progress && !progress(p, pages)) {
             out.partial = QStringLiteral("已取消：只读取了前 %1 页（共 %2 页）").arg(p).arg(pages);
@@ -138,25 +57,9 @@ QString pdfText(const QString& path, const std::function<bool(int, int)>& progre
         const std::unique_ptr<Poppler::Page> page = doc->page(p);
         if (!page)
             continue;
-        const std::vector<Line> lines = pageLines(*page);
-        // Columns: the table's heading line (the line naming most columns), or
-        // on a page without one the last page's, else the page's widest line.
-        const Line* heading = nullptr;
-        for (const Line& cells : lines)
-            if (named(cells) >= 2 && (!heading || named(cells) > named(*heading)))
-                heading = &cells;
-        if (heading)
-            columns = columnsOf(*heading);
-        Columns pageColumns;
-        if (columns.empty())
-            for (const Line& cells : lines)
-                if (cells.size() > pageColumns.size())
-                    pageColumns = columnsOf(cells);
-        const Columns& use = columns.empty() ? pageColumns : columns;
-        for (const Line& cells : lines) {
-            text += placed(cells, use) + QLatin1Char('\n');
-            ++lineCount;
-        }
+        const std::string lines = layout.page(pageWords(*page));
+        text += QString::fromStdString(lines);
+        lineCount += static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n'));
     }
     if (progress && out.partial.isEmpty())
         progress(pages, pages);
