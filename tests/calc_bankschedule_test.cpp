@@ -258,6 +258,8 @@ TEST(BankScheduleTest, WhatCannotBeReadIsSaid)
     withBad.insert(withBad.find("\n3\t"), "\n3\t1e308\t1\t1\t1");
     std::string withMonth = good;  // a month and a year where the period goes
     withMonth.insert(withMonth.find("\n3\t"), "\n3/2027\t1.00\t1.00\t0.00\t1.00");
+    std::string withLong = good;  // shown to whole characters
+    withLong.insert(withLong.find("\n3\t"), "\n一二三四五六七八九十一二三四五六七八九十\t1.00\t1.00\t0.00\t1.00");
     const BadCase cases[] = {
         {"Empty", "", "没有可读的内容", 0, ""},
         {"OneColumn", "1\n2\n3\n", "无法识别还款计划的各列", 0, ""},
@@ -266,6 +268,7 @@ TEST(BankScheduleTest, WhatCannotBeReadIsSaid)
         {"HeadingsWithoutFigures", "期数\t还款日期\n1\t2027-01-01\n", "没有月供、本金、利息中的两项", 0, ""},
         {"AHugeAmount", withBad, "", 5, "“月供”不是金额：1e308"},
         {"AMonthOfAYear", withMonth, "", 5, "“期数”不是期数：3/2027"},
+        {"ALongCell", withLong, "", 5, "“期数”不是期数：一二三四五六七八九十一二三…"},
         {"ASumRow", good + "合计\t600000.00\t1\t1\t0\n", "", 15, "“期数”不是期数：合计"},
     };
     for (const BadCase& c : cases) {

@@ -276,6 +276,24 @@ TEST_F(ReconcileTest, APastedBinaryIsSaidToBeNoText)
     EXPECT_FALSE(seen->text.contains(QChar::ReplacementCharacter)) << seen->text.toStdString();
 }
 
+// When no row reads, the notice says why the first that looked like one
+// does not, not the title above the table.
+TEST_F(ReconcileTest, NothingReadSaysWhyTheFirstRowIsNot)
+{
+    openDated();
+    ReconcileWindow* r = openReconcile();
+    QStringList lines = QString::fromStdString(bankText(bankOf(datedLpr()), BankForm::Tabs)).split(u'\n');
+    for (QString& line : lines)
+        if (!line.isEmpty() && line[0].isDigit())
+            line.replace(line.indexOf(u'\t'), 0, QStringLiteral("-240"));
+    const auto seen = withModal([&] { r->readText(lines.join(u'\n'), QStringLiteral("粘贴")); });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->text.section(u'\n', 0, 1),
+              QStringLiteral("找到了表格的各列，但没有一行能读作还款计划\n第 3 行：“期数”不是期数：1-240"));
+    EXPECT_TRUE(seen->text.section(u'\n', 2).startsWith(QStringLiteral("1-240\t2027-02-15\t")))
+        << seen->text.toStdString();
+}
+
 TEST_F(ReconcileTest, TheComparisonExportsAsCsv)
 {
     openDated();

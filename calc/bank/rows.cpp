@@ -67,8 +67,15 @@ using ColumnMap = std::vector<std::optional<BankColumn>>;
 
 std::string cellShown(const std::string& cell)
 {
-    return cell.size() > 40 ? cell.substr(0, 40) + "…" : cell;
+    if (cell.size() <= 40)
+        return cell;
+    std::size_t kept = 40;  // whole characters
+    while (kept > 0 && (static_cast<unsigned char>(cell[kept]) & 0xC0) == 0x80)
+        --kept;
+    return cell.substr(0, kept) + "…";
 }
+
+constexpr const char* kNoFigures = "不是还款计划的一行（没有金额）";
 
 // One line as a row under the map; the reason where it is not one.
 std::optional<BankRow> rowOf(const TextLine& line, const ColumnMap& map, std::string& reason)
@@ -79,7 +86,7 @@ std::optional<BankRow> rowOf(const TextLine& line, const ColumnMap& map, std::st
     if (std::none_of(line.cells.begin(), line.cells.end(), [](const std::string& c) {
             return readBankAmount(c).has_value() || readBankDate(c).has_value();
         })) {
-        reason = "不是还款计划的一行（没有金额）";
+        reason = kNoFigures;
         return std::nullopt;
     }
     ColumnMap use = map;
@@ -305,6 +312,12 @@ bool BankSchedule::dated() const
     return read() && std::all_of(rows.begin(), rows.end(), [](const BankRow& x) { return x.date.has_value(); });
 }
 
+const UnreadLine* BankSchedule::firstRejectedRow() const
+{
+    const auto it = std::find_if(unread.begin(), unread.end(), [](const UnreadLine& u) { return u.rejectedRow; });
+    return it == unread.end() ? nullptr : &*it;
+}
+
 BankSchedule readBankSchedule(const std::vector<TextLine>& lines)
 {
     BankSchedule out;
@@ -359,13 +372,13 @@ BankSchedule readBankSchedule(const std::vector<TextLine>& lines)
         if (heading[i])
             continue;
         if (rows.size() >= kMaxBankRows) {
-            out.unread.push_back({l.line, l.text, "超过 " + std::to_string(kMaxBankRows) + " 行，未读取"});
+            out.unread.push_back({l.line, l.text, "超过 " + std::to_string(kMaxBankRows) + " 行，未读取", true});
             continue;
         }
         std::string reason;
         std::optional<BankRow> row = rowOf(l, *map, reason);
         if (!row) {
-            out.unread.push_back({l.line, l.text, reason});
+            out.unread.push_back({l.line, l.text, reason, reason != kNoFigures});
             continue;
         }
         if (!periods)
@@ -380,7 +393,7 @@ BankSchedule readBankSchedule(const std::vector<TextLine>& lines)
             const auto it =
                 std::find_if(lines.begin(), lines.end(), [&](const TextLine& t) { return t.line == rows[i].line; });
             out.unread.push_back({rows[i].line, it != lines.end() ? it->text : std::string(),
-                                  "第 " + std::to_string(rows[i].period) + " 期重复"});
+                                  "第 " + std::to_string(rows[i].period) + " 期重复", true});
             continue;
         }
         out.rows.push_back(rows[i]);

@@ -51,6 +51,9 @@ struct UnreadLine {
     std::size_t line = 0;
     std::string text;
     std::string reason;
+    // A line with figures under the table's columns that was not read as
+    // a row (not a title, a heading or a page's furniture).
+    bool rejectedRow = false;
 };
 
 struct BankSchedule {
@@ -61,6 +64,9 @@ struct BankSchedule {
     // Nothing read: why, in the words of a notice.
     std::string notice;
     bool read() const { return !rows.empty(); }
+    // The first line rejected as a row, if any: what a notice shows when
+    // nothing reads.
+    const UnreadLine* firstRejectedRow() const;
     // Every row has its date: the first period is by days, a repricing may
     // fall inside a period.
     bool dated() const;

@@ -141,8 +141,14 @@ void ReconcileWindow::readText(const QString& text, const QString& where, const 
 {
     calc::BankReconciliation read = calc::reconcileBank(text.toStdString(), ours_);
     if (!read.read()) {
+        // Why the first line that looked like a row is not one; else the
+        // first line, which was not taken either.
         QString notice = fromCalc(read.bank.notice);
-        if (!read.bank.unread.empty())
+        if (const calc::UnreadLine* rejected = read.bank.firstRejectedRow())
+            notice += QStringLiteral("\n第 %1 行：%2\n%3")
+                          .arg(rejected->line)
+                          .arg(fromCalc(rejected->reason), lineShown(rejected->text));
+        else if (!read.bank.unread.empty())
             notice += QStringLiteral("\n第 %1 行：%2")
                           .arg(read.bank.unread.front().line)
                           .arg(lineShown(read.bank.unread.front().text));
