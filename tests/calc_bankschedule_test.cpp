@@ -122,6 +122,39 @@ TEST(BankScheduleTest, TheDecreasingPlanAndAPrepaymentAreImplied)
     EXPECT_EQ(calc::reconcile(bank, implied, *again.shown(1, calc::LoanShare::Whole)).differing, 0);
 }
 
+// A bank that shortened the term where the 方案 lowers the payment: the
+// effect is found from the rows after the prepayment and named, and the
+// loan's term is its own, not the bank's last row.
+TEST(BankScheduleTest, AnotherPrepaymentEffectIsNamedAndImplied)
+{
+    calc::ScenarioTexts lower = datedLpr();
+    lower.prepayments = {{"24", "100000"}};
+    lower.effect = Lower;
+    calc::ScenarioTexts shorter = lower;
+    shorter.effect = calc::PrepaymentEffect::ShortenTerm;
+    const calc::BankSchedule bank = calc::readBankText(bankText(bankLines(evaluated(kLoan, shorter)), BankForm::Tabs));
+    ASSERT_TRUE(bank.read()) << bank.notice;
+    ASSERT_LT(bank.rows.size(), 240U);
+    const calc::ImpliedScenario implied = calc::implyScenario(bank);
+    EXPECT_EQ(implied.periods, 240);
+    ASSERT_EQ(implied.prepayments.size(), 1U);
+    EXPECT_EQ(implied.prepayments[0].afterPeriod, 24);
+    EXPECT_EQ(implied.prepayments[0].cents, 10'000'000);
+    EXPECT_EQ(implied.prepayments[0].effect, calc::PrepaymentEffect::ShortenTerm);
+
+    const calc::Evaluation ours = evaluated(kLoan, lower);
+    const calc::Reconciliation r = calc::reconcile(bank, implied, *ours.shown(0, calc::LoanShare::Whole));
+    EXPECT_TRUE(contains(r.firstDifference, "第一处不同在第25期"));
+    EXPECT_TRUE(contains(r.firstDifference, "可能的原因：提前还款后的处理不同：第24期后提前还款 100000.00 元，"
+                                            "银行缩短年限，方案减少月供"))
+        << r.firstDifference;
+
+    std::string note;
+    const calc::Evaluation again =
+        evaluated(calc::impliedLoanTexts(implied, note), calc::impliedScenarioTexts(implied));
+    EXPECT_EQ(calc::reconcile(bank, implied, *again.shown(0, calc::LoanShare::Whole)).differing, 0);
+}
+
 // Each deliberate fault is found at its row and named.
 struct FaultCase {
     const char* name;
@@ -193,6 +226,8 @@ TEST_P(BankFaultTest, IsFoundAndNamed)
     const calc::ImpliedScenario implied = calc::implyScenario(bank);
     const calc::Reconciliation r = calc::reconcile(bank, implied, *ours.shown(0, calc::LoanShare::Whole));
     const std::vector<std::string> faults = calc::bankFaults(bank, implied);
+    // None is a prepayment: not a missing period, nor a balance set right.
+    EXPECT_TRUE(implied.prepayments.empty()) << implied.prepayments[0].afterPeriod;
     if (c.differing >= 0)
         EXPECT_EQ(r.differing, c.differing) << r.summary;
     else

@@ -107,10 +107,19 @@ ImpliedScenario implyScenario(const BankSchedule& bank, DayCount dayCount)
     s.periods = r.back().period;
     const bool dated = bank.dated();
 
-    // Prepayments: a balance that falls by more than the principal.
+    // A row after missing periods: its balance before is its own balance
+    // and principal, not the last row's (the missing rows' principal is no
+    // prepayment).
+    for (std::size_t i = 1; i < n; ++i)
+        if (balances && r[i].period > r[i - 1].period + 1 && !prepaidBefore[i])
+            before[i] = after[i] + r[i].principal;
+    // Prepayments: a balance that falls by more than the principal, unless
+    // it falls back from a balance the row before overstated (a slip in the
+    // bank's figures, named as such).
     for (std::size_t i = 0; i < n; ++i) {
         const std::int64_t extra = before[i] - r[i].principal - after[i];
-        if (balances && extra > 0 && after[i] >= 0) {
+        const bool fallsBack = i > 0 && before[i - 1] - r[i - 1].principal - after[i - 1] == -extra;
+        if (balances && extra > 0 && after[i] >= 0 && !fallsBack) {
             ImpliedPrepayment p;
             p.afterPeriod = r[i].period;
             p.cents = extra;
@@ -226,7 +235,8 @@ ImpliedScenario implyScenario(const BankSchedule& bank, DayCount dayCount)
     }
 
     // A part of a loan (the rows up to today): the term its payment gives.
-    if (balances && after.back() > 0 && s.rateFound && n >= 2) {
+    // A loan that ended early by its prepayments (缩短年限) has its own term too.
+    if (balances && (after.back() > 0 || !s.prepayments.empty()) && s.rateFound && n >= 2) {
         const std::size_t k = dated ? 1 : 0;  // the first whole period
         std::optional<double> term;
         if (s.plan == Plan::EqualInstalment) {

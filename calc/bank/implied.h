@@ -16,10 +16,13 @@
 // row's principal is a prepayment of the rest after that period: 减少月供
 // when the next payment (递减法: principal) is lower, else 缩短年限; a
 // prepayment line (a date between due dates) is a prepayment on its date.
+// Not a prepayment: the fall across missing periods (their principal), nor
+// a fall back from a balance the row before overstated.
 // A repricing inside a period whose payment stayed, the next one changed,
 // took effect after its bill was issued. A date that is neither a 1 January
 // nor an anniversary is a change on that date. A bill that ends before
-// 0.00 takes its term from the payment, the rate and the balance.
+// 0.00, or reaches it early by its prepayments (缩短年限), takes its term
+// from the payment, the rate and the balance.
 //
 
 #include <cstdint>

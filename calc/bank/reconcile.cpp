@@ -230,6 +230,28 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
                         "，方案按 " + bpText(nearestBp(ourRate));
         }
     }
+    if (cause.empty() && c.ours) {
+        // A prepayment both made, whose effect the bank applied otherwise:
+        // the effect each gave, from the payments (递减法: principals)
+        // either side of it.
+        for (const ImpliedPrepayment& p : implied.prepayments) {
+            const std::int64_t k = p.afterPeriod;
+            if (c.period <= k || c.period > k + 2 || k < 2 || k + 1 > last || ours.row(k).prepayment.wholeCents() <= 0)
+                continue;
+            const auto figure = [&](std::int64_t period) {
+                const ScheduleRow o = ours.row(period);
+                return (implied.plan == Plan::EqualInstalment ? o.payment : o.principal).wholeCents();
+            };
+            const PrepaymentEffect ourEffect =
+                figure(k + 1) + 1 < figure(k - 1) ? PrepaymentEffect::LowerPayment : PrepaymentEffect::ShortenTerm;
+            const auto name = [](PrepaymentEffect e) {
+                return e == PrepaymentEffect::LowerPayment ? "减少月供" : "缩短年限";
+            };
+            if (ourEffect != p.effect)
+                cause = "提前还款后的处理不同：第" + std::to_string(k) + "期后提前还款 " + bankCents(p.cents) +
+                        " 元，银行" + name(p.effect) + "，方案" + name(ourEffect);
+        }
+    }
     if (cause.empty() && differs(BankFigure::Balance) && !differs(BankFigure::Principal)) {
         cause = "提前还款处理不同：第" + std::to_string(c.period) + "期后银行剩余本金 " + bankCents(*b.balance) +
                 " 元，方案 " + bankCents(*c.balance) + " 元";

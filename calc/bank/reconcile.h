@@ -8,7 +8,8 @@
 // amounts or its date differs. The first differing row is explained where
 // the figures allow it: the first period's days, another rate from that row
 // on (a repricing a row early or late named so), a prepayment applied
-// otherwise, or a rounding: every whole period's interest is recomputed from
+// otherwise (the other effect, 缩短年限 or 减少月供, found from the payments
+// either side of it), or a rounding: every whole period's interest is recomputed from
 // the bank's own balance and rate by halves away from zero, truncation and
 // halves to even, and the rules that give every row are named.
 //
