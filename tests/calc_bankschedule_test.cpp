@@ -155,6 +155,84 @@ TEST(BankScheduleTest, AnotherPrepaymentEffectIsNamedAndImplied)
     EXPECT_EQ(calc::reconcile(bank, implied, *again.shown(0, calc::LoanShare::Whole)).differing, 0);
 }
 
+// Headings are read by what they mean, not by the first word they hold.
+TEST(BankScheduleTest, HeadingsAreReadByWhatTheyMean)
+{
+    using C = calc::BankColumn;
+    const std::pair<const char*, std::optional<C>> cases[] = {
+        {"本期应还总额", C::Payment},
+        {"还款总额", C::Payment},
+        {"剩余应还本金", C::Balance},
+        {"期末本金余额", C::Balance},
+        {"下期期初本金", C::Balance},
+        {"期初本金余额", C::BalanceBefore},
+        {"期初余额", C::BalanceBefore},
+        {"本期还本", C::Principal},
+        {"应还本金", C::Principal},
+        {"应还利息", C::Interest},
+        {"剩余期数", std::nullopt},
+        {"剩余利息", std::nullopt},
+        {"期次", C::Period},
+        {"应还日期", C::Date},
+    };
+    for (const auto& [heading, column] : cases)
+        EXPECT_EQ(calc::bankHeading(heading), column) << heading;
+}
+
+// A table in a bank's own words: the balance before each payment and the
+// payment under 本期应还总额. The balance after follows from the next row's
+// before; a payment that is not its sum shows.
+TEST(BankScheduleTest, ABanksOwnHeadingsReadAndCompare)
+{
+    const calc::Evaluation ours = evaluated(kLoan, datedLpr());
+    std::vector<BankLine> lines = bankLines(ours);
+    lines[99].payment += 1;  // the bank's sum slipped
+    std::string text = "期次\t应还日期\t期初本金余额\t本期应还总额\t本期还本\t应还利息\n";
+    std::int64_t before = 60'000'000;
+    for (const BankLine& l : lines) {
+        text += std::to_string(l.period) + "\t" + l.date + "\t" + bankAmount(before, false) + "\t" +
+                bankAmount(l.payment, false) + "\t" + bankAmount(l.principal, false) + "\t" +
+                bankAmount(l.interest, false) + "\n";
+        before = l.balance;
+    }
+    const calc::BankSchedule bank = calc::readBankText(text);
+    ASSERT_EQ(bank.rows.size(), 240U) << bank.notice;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        ASSERT_EQ(bank.rows[i].balance, lines[i].balance) << "period " << i + 1;
+    const calc::ImpliedScenario implied = calc::implyScenario(bank);
+    const calc::Reconciliation r = calc::reconcile(bank, implied, *ours.shown(0, calc::LoanShare::Whole));
+    EXPECT_EQ(r.differing, 1) << r.summary;
+    EXPECT_TRUE(contains(r.firstDifference, "第100期：月供 银行 ")) << r.firstDifference;
+}
+
+// A figure the table has no column of is worked out for the 方案 it
+// implies, but not compared, and the summary says what was.
+TEST(BankScheduleTest, AFigureWithoutItsColumnIsNotCompared)
+{
+    const calc::Evaluation ours = evaluated(kLoan, datedLpr());
+    std::vector<BankLine> lines = bankLines(ours);
+    lines[99].payment += 1;  // no 月供 column shows it
+    std::string text = "期数\t还款日期\t本金\t利息\t剩余本金\n";
+    for (const BankLine& l : lines)
+        text += std::to_string(l.period) + "\t" + l.date + "\t" + bankAmount(l.principal, false) + "\t" +
+                bankAmount(l.interest, false) + "\t" + bankAmount(l.balance, false) + "\n";
+    const calc::BankSchedule bank = calc::readBankText(text);
+    ASSERT_EQ(bank.rows.size(), 240U) << bank.notice;
+    EXPECT_FALSE(calc::bankFigureRead(bank, calc::BankFigure::Payment));
+    EXPECT_EQ(calc::implyScenario(bank).lines.front(), "贷款 600000.00 元（首期剩余本金加首期本金）");
+    const calc::Reconciliation r =
+        calc::reconcile(bank, calc::implyScenario(bank), *ours.shown(0, calc::LoanShare::Whole));
+    EXPECT_EQ(r.summary, "共 240 期：240 期一致，0 期不同，最大相差 0.00 元；利息合计相差 0.00 元"
+                         "（银行的还款计划没有“月供”一列，只比较了“本金”、“利息”、“剩余本金”）");
+    // Without a balance column the loan is the principals' sum, and says so.
+    std::string noBalance;
+    for (const BankLine& l : lines)
+        noBalance += std::to_string(l.period) + "\t" + bankAmount(l.principal, false) + "\t" +
+                     bankAmount(l.interest, false) + "\n";
+    EXPECT_EQ(calc::implyScenario(calc::readBankText("期数\t本金\t利息\n" + noBalance)).lines.front(),
+              "贷款 600000.00 元（各期本金之和）");
+}
+
 // Each deliberate fault is found at its row and named.
 struct FaultCase {
     const char* name;

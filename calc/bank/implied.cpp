@@ -257,7 +257,8 @@ ImpliedScenario implyScenario(const BankSchedule& bank, DayCount dayCount)
         }
     }
 
-    s.lines.push_back("贷款 " + bankCents(s.loanCents) + " 元（首期剩余本金加首期本金）");
+    s.lines.push_back("贷款 " + bankCents(s.loanCents) + " 元" +
+                      (balances ? "（首期剩余本金加首期本金）" : "（各期本金之和）"));
     s.lines.push_back(planFullName(s.plan) + "，共 " + std::to_string(s.periods) + " 期" +
                       (s.termFromPayment ? "（由月供、利率和剩余本金得出；银行的还款计划只到第" +
                                                std::to_string(r.back().period) + "期）"

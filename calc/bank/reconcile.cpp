@@ -84,6 +84,17 @@ std::vector<std::string> bankFaults(const BankSchedule& bank, const ImpliedScena
     return faults;
 }
 
+bool bankFigureRead(const BankSchedule& bank, BankFigure figure)
+{
+    switch (figure) {
+    case BankFigure::Payment: return bank.holds(BankColumn::Payment);
+    case BankFigure::Principal: return bank.holds(BankColumn::Principal);
+    case BankFigure::Interest: return bank.holds(BankColumn::Interest);
+    case BankFigure::Balance: break;
+    }
+    return bank.holds(BankColumn::Balance);
+}
+
 Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implied, const Schedule& ours)
 {
     Reconciliation out;
@@ -117,9 +128,15 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
                 if (bankValue != ourValue)
                     c.differences.push_back({f, bankValue, ourValue});
             };
-            cmp(BankFigure::Payment, b.payment, c.payment);
-            cmp(BankFigure::Principal, b.principal, c.principal);
-            cmp(BankFigure::Interest, b.interest, c.interest);
+            for (const BankFigure f : {BankFigure::Payment, BankFigure::Principal, BankFigure::Interest})
+                if (bankFigureRead(bank, f))
+                    cmp(f,
+                        f == BankFigure::Payment     ? b.payment
+                        : f == BankFigure::Principal ? b.principal
+                                                     : b.interest,
+                        f == BankFigure::Payment     ? c.payment
+                        : f == BankFigure::Principal ? c.principal
+                                                     : c.interest);
             if (b.balance)
                 cmp(BankFigure::Balance, *b.balance, *c.balance);
             c.dateDiffers = b.date && o.date && *b.date != *o.date;
@@ -135,6 +152,14 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
     out.summary = "共 " + std::to_string(out.rows.size()) + " 期：" + std::to_string(out.same) + " 期一致，" +
                   std::to_string(out.differing) + " 期不同，最大相差 " + bankCents(out.largest) + " 元；利息合计相差 " +
                   bankCents(out.interestDifference) + " 元";
+    // The figures a column of its own gave, where one was missing.
+    std::string missing, compared;
+    for (const BankFigure f : {BankFigure::Payment, BankFigure::Principal, BankFigure::Interest, BankFigure::Balance}) {
+        std::string& list = bankFigureRead(bank, f) ? compared : missing;
+        list += (list.empty() ? "“" : "、“") + std::string(bankFigureName(f)) + "”";
+    }
+    if (!missing.empty() && !bank.rows.empty())
+        out.summary += "（银行的还款计划没有" + missing + "一列，只比较了" + compared + "）";
 
     // The rounding rules that give every whole period's interest from the
     // bank's own balance and rate.

@@ -63,6 +63,10 @@ struct Reconciliation {
     std::vector<std::string> roundings;
 };
 
+// Whether the bank's table had a column of that figure (one worked out
+// from the others is shown and compared as not read).
+bool bankFigureRead(const BankSchedule& bank, BankFigure figure);
+
 // The faults of the bank's own figures, whatever the 方案.
 std::vector<std::string> bankFaults(const BankSchedule& bank, const ImpliedScenario& implied);
 

@@ -11,7 +11,9 @@ inline namespace CALC_ABI {
 
 using namespace bankcells;
 
-// The longer words first, as 剩余本金 holds 本金.
+// By what a heading means, not by the first word it holds: 剩余应还本金 is
+// the balance though it holds 本金, 期初本金余额 the balance before the
+// payment, 下期期初本金 the balance after it, 本期应还总额 the payment.
 std::optional<BankColumn> bankHeading(std::string_view cell)
 {
     std::string s;
@@ -23,13 +25,20 @@ std::optional<BankColumn> bankHeading(std::string_view cell)
     };
     if (s.empty() || s.size() > 40)
         return std::nullopt;
-    if (has({"剩余本金", "贷款余额", "本金余额", "剩余贷款", "余额", "剩余未还"}))
+    const bool interest = has({"利息", "还息", "付息"});
+    if (has({"剩余期数", "剩余还款期数", "剩余利息"}))  // not a balance of principal
+        return std::nullopt;
+    if (has({"下期期初", "下期本金"}))
         return BankColumn::Balance;
-    if (has({"月供", "应还金额", "还款金额", "本息合计", "应还本息", "还款额", "本息"}))
+    if (!interest && has({"期初"}) && has({"余额", "本金"}))
+        return BankColumn::BalanceBefore;
+    if (!interest && has({"剩余", "期末", "余额", "未还本金"}))
+        return BankColumn::Balance;
+    if (has({"月供", "应还金额", "还款金额", "本息合计", "应还本息", "还款额", "本息", "应还总额", "还款总额"}))
         return BankColumn::Payment;
-    if (has({"本金"}))
+    if (has({"本金", "还本"}))
         return BankColumn::Principal;
-    if (has({"利息"}))
+    if (interest)
         return BankColumn::Interest;
     if (has({"日期", "还款日"}))
         return BankColumn::Date;
@@ -142,6 +151,7 @@ std::optional<BankRow> rowOf(const TextLine& line, const ColumnMap& map, std::st
         case BankColumn::Principal: principal = a; break;
         case BankColumn::Interest: interest = a; break;
         case BankColumn::Balance: row.balance = a; break;
+        case BankColumn::BalanceBefore: row.balanceBefore = a; break;
         default: break;
         }
     }
@@ -303,6 +313,7 @@ const char* bankColumnName(BankColumn column)
     case BankColumn::Principal: return "本金";
     case BankColumn::Interest: return "利息";
     case BankColumn::Balance: return "剩余本金";
+    case BankColumn::BalanceBefore: return "期初本金";
     }
     return "";
 }
@@ -310,6 +321,12 @@ const char* bankColumnName(BankColumn column)
 bool BankSchedule::dated() const
 {
     return read() && std::all_of(rows.begin(), rows.end(), [](const BankRow& x) { return x.date.has_value(); });
+}
+
+bool BankSchedule::holds(BankColumn column) const
+{
+    const auto in = [this](BankColumn c) { return std::find(columns.begin(), columns.end(), c) != columns.end(); };
+    return in(column) || (column == BankColumn::Balance && in(BankColumn::BalanceBefore));
 }
 
 const UnreadLine* BankSchedule::firstRejectedRow() const
@@ -398,6 +415,20 @@ BankSchedule readBankSchedule(const std::vector<TextLine>& lines)
         }
         out.rows.push_back(rows[i]);
     }
+    // A balance before each payment: the balance after it is the next
+    // period's before (a prepayment included), the last one's its own
+    // before less its principal.
+    if (std::find(out.columns.begin(), out.columns.end(), BankColumn::Balance) == out.columns.end())
+        for (std::size_t i = 0; i < out.rows.size(); ++i) {
+            BankRow& row = out.rows[i];
+            if (!row.balanceBefore)
+                continue;
+            const BankRow* next = i + 1 < out.rows.size() ? &out.rows[i + 1] : nullptr;
+            if (next && next->balanceBefore && !next->prepaymentLine && next->period == row.period + 1)
+                row.balance = *next->balanceBefore;
+            else
+                row.balance = *row.balanceBefore - row.principal;
+        }
     std::sort(out.unread.begin(), out.unread.end(),
               [](const UnreadLine& a, const UnreadLine& b) { return a.line < b.line; });
     if (out.rows.empty() && out.notice.empty())

@@ -3,9 +3,10 @@
 // 对账's rows: the bank's lines of cells read as its schedule, by its
 // headings or by the figures themselves.
 //
-// A line of known headings (期数/期次/序号, 还款日期/应还日期, 月供/应还金额/还款金额/
-// 本息合计, 本金/应还本金, 利息/应还利息, 剩余本金/贷款余额/本金余额) names
-// the columns of the lines after it. Without one, the columns come from the
+// A line of headings read by what they mean (期数/期次/序号, 还款日期/应还日期,
+// 月供/应还金额/应还总额/本息合计, 本金/还本, 利息, 剩余…本金/期末…/本金余额/
+// 下期期初本金 the balance after the payment, 期初…余额 the balance before
+// it) names the columns of the lines after it. Without one, the columns come from the
 // figures: of the lines with the most common number of cells, the amount
 // columns where one is the sum of two others in nine rows of ten (月供 =
 // 本金 + 利息), and among the rest the one that falls by the principal from
@@ -30,8 +31,10 @@
 namespace calc {
 inline namespace CALC_ABI {
 
-enum class BankColumn { Period, Date, Payment, Principal, Interest, Balance };
-// "期数", "还款日期", "月供", "本金", "利息", "剩余本金".
+// BalanceBefore: the balance before the payment (期初本金余额), from which
+// the balance after it follows.
+enum class BankColumn { Period, Date, Payment, Principal, Interest, Balance, BalanceBefore };
+// "期数", "还款日期", "月供", "本金", "利息", "剩余本金", "期初本金".
 const char* bankColumnName(BankColumn column);
 // The column a heading cell names by the words banks use, if any.
 std::optional<BankColumn> bankHeading(std::string_view cell);
@@ -42,6 +45,7 @@ struct BankRow {
     std::optional<Date> date;
     std::int64_t payment = 0, principal = 0, interest = 0;  // cents
     std::optional<std::int64_t> balance;  // none without a 剩余本金 column
+    std::optional<std::int64_t> balanceBefore;  // its 期初本金余额, where the table has that
     // A prepayment paid on a date between due dates: period is the one
     // before it, and payment what it paid.
     bool prepaymentLine = false;
@@ -64,6 +68,10 @@ struct BankSchedule {
     // Nothing read: why, in the words of a notice.
     std::string notice;
     bool read() const { return !rows.empty(); }
+    // Whether the rows' figure of that column was read (the balance also
+    // from the balance before), not worked out from the others: a figure
+    // not read is not compared.
+    bool holds(BankColumn column) const;
     // The first line rejected as a row, if any: what a notice shows when
     // nothing reads.
     const UnreadLine* firstRejectedRow() const;

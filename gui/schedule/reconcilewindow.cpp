@@ -242,7 +242,7 @@ void ReconcileWindow::showResult()
             date += QStringLiteral("\n（方案 %1）").arg(dateOf(row.ourDate));
         items << new QStandardItem(date);
         for (calc::BankFigure f : kFigures) {
-            if (f == calc::BankFigure::Balance && !b.balance) {
+            if (!calc::bankFigureRead(r_.bank, f) || (f == calc::BankFigure::Balance && !b.balance)) {
                 items << new QStandardItem();
                 continue;
             }
@@ -337,7 +337,7 @@ QList<QStringList> ReconcileWindow::csvRows() const
         const calc::BankRow& b = r_.bank.rows[r.bankRow];
         QStringList cells{QString::number(r.period), dateOf(b.date), dateOf(r.ourDate)};
         for (calc::BankFigure f : kFigures) {
-            const bool has = f != calc::BankFigure::Balance || b.balance;
+            const bool has = calc::bankFigureRead(r_.bank, f) && (f != calc::BankFigure::Balance || b.balance);
             const std::optional<std::int64_t> ours = ourValue(r, f);
             cells << (has ? fromCalc(calc::bankCents(bankValue(b, f))) : QString())
                   << (ours ? fromCalc(calc::bankCents(*ours)) : QString())
