@@ -199,9 +199,11 @@ TEST_F(ReconcileTest, EveryFileFormReadsBack)
     press(control<QCheckBox>("CentsCheck"));
     namePath([&] { QTest::mouseClick(control("ExportPdfButton"), Qt::LeftButton); }, path(QStringLiteral("明细.pdf")));
     const QString xls = QStringLiteral(QIRELO_TEST_DATA "/bank-schedule.xls");
+    // Its dates as date cells, its figures as numbers, its words shared.
+    const QString xlsx = QStringLiteral(QIRELO_TEST_DATA "/bank-schedule.xlsx");
     for (const QString& file :
          {path(QStringLiteral("网银导出.tsv")), path(QStringLiteral("还款计划.csv")), path(QStringLiteral("银行.pdf")),
-          path(QStringLiteral("表格.pdf")), path(QStringLiteral("明细.pdf")), xls}) {
+          path(QStringLiteral("表格.pdf")), path(QStringLiteral("明细.pdf")), xls, xlsx}) {
         const std::optional<SeenDialog> notice = withModal([&] { r->readFile(file); });
         EXPECT_FALSE(notice) << file.toStdString() << ": " << notice->text.toStdString();
         EXPECT_TRUE(said("Summary").contains(QStringLiteral("共 240 期：240 期一致，0 期不同")))
@@ -348,9 +350,12 @@ TEST_F(ReconcileTest, ABadFileIsSaidInANotice)
     big.resize(kMaxBankFileBytes + 1);
     big.close();
     const std::pair<const char*, const char*> cases[] = {
-        {"照片.pdf", "不是可读的 PDF 文件"},    {"坏.pdf", "不是可读的 PDF 文件"},
-        {"表.xlsx", "不能读取 .xlsx 文件"},     {"一列.csv", "无法识别还款计划的各列"},
-        {"英文.txt", "无法识别还款计划的各列"}, {"坏.xls", "不是可读的 Excel（.xls）文件"},
+        {"照片.pdf", "不是可读的 PDF 文件"},
+        {"坏.pdf", "不是可读的 PDF 文件"},
+        {"表.xlsx", "不是可读的 Excel（.xlsx）文件"},
+        {"一列.csv", "无法识别还款计划的各列"},
+        {"英文.txt", "无法识别还款计划的各列"},
+        {"坏.xls", "不是可读的 Excel（.xls）文件"},
         {"大.csv", "文件太大（20 MB）"},
     };
     for (const auto& [name, notice] : cases) {

@@ -2,7 +2,6 @@
 #include "gui/schedule/bankfile.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -15,6 +14,7 @@
 
 #include "calc/bank/bank.h"
 #include "calc/bank/layout.h"
+#include "spreadsheet/spreadsheet.h"
 
 namespace {
 
@@ -95,19 +95,7 @@ QString xlsText(const QString& path, BankFile& out)
             }
             switch (v.type) {
             case FREEXL_CELL_INT: cells << QString::number(v.value.int_value); break;
-            case FREEXL_CELL_DOUBLE: {
-                // A figure of whole cents as its cents; any other as it is, which
-                // the reading then names.
-                const double d = v.value.double_value;
-                if (std::isfinite(d) && std::abs(d) < 1e9 && d == std::round(d)) {
-                    cells << QString::number(static_cast<qint64>(d));
-                    break;
-                }
-                const bool cents =
-                    std::isfinite(d) && std::abs(d) < 1e13 && std::abs(d * 100 - std::round(d * 100)) < 1e-6;
-                cells << (cents ? QString::number(d, 'f', 2) : QString::number(d, 'g', 17));
-                break;
-            }
+            case FREEXL_CELL_DOUBLE: cells << sheetNumber(v.value.double_value); break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
             case FREEXL_CELL_DATE:
@@ -167,10 +155,9 @@ BankFile readBankFile(const QString& path, const std::function<bool(int, int)>& 
         return out;
     }
     if (head.startsWith("PK\x03\x04")) {
-        out.notice = info.suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0
-                         ? QStringLiteral("不能读取 .xlsx 文件（本机没有读取它的程序库）：请在 Excel 或 WPS 中另存为 "
-                                          ".xls 或 CSV 后再打开")
-                         : QStringLiteral("这是一个压缩文件，不是还款计划：请打开其中的 CSV、Excel 或 PDF 文件");
+        SheetText sheet = xlsxText(file.readAll());
+        out.text = std::move(sheet.text);
+        out.notice = std::move(sheet.notice);
         return out;
     }
     if (info.suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A bank's 还款计划 from a file, as text for the loan library to read: CSV
-// or TSV in UTF-8 or GB18030, an .xls sheet (freexl) with its cells
-// tab-separated, a PDF (Poppler) with its words grouped into lines by their
-// place on the page and into cells by the gaps between them.
+// or TSV in UTF-8 or GB18030, an .xls sheet (freexl) or an .xlsx one
+// (spreadsheet/) with its cells tab-separated, a PDF (Poppler) with its
+// words laid into the table's columns by the loan library.
 
 #include <functional>
 
