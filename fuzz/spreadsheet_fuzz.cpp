@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The .xlsx reader on any bytes: it reads a sheet or says why not, never
-// crashes, hangs or unpacks without bound. Input that starts as a zip
-// archive is read as it is; any other is a workbook's parts, separated by
+// The spreadsheet readers on any bytes: they read a sheet or say why not,
+// never crash, hang or unpack without bound. Input that starts as a
+// compound file is an .xls; as a zip archive, an .xlsx read as it is; any
+// other is an .xlsx workbook's parts, separated by
 // NUL bytes in the order workbook, its relations, shared strings, styles,
 // first sheet, zipped here so the XML is what the mutations reach.
 #include <cstdint>
@@ -52,7 +53,9 @@ QByteArray zipped(const QList<QByteArray>& parts)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const SheetText sheet = xlsxText(input.startsWith("PK") ? input : zipped(input.split('\0')));
+    const SheetText sheet = input.startsWith("\xD0\xCF\x11\xE0") ? xlsText(input)
+                            : input.startsWith("PK")             ? xlsxText(input)
+                                                                 : xlsxText(zipped(input.split('\0')));
     if (sheet.notice.isEmpty() == sheet.text.trimmed().isEmpty()) {
         std::fprintf(stderr, "a sheet read with a notice, or none read without one\n");
         std::abort();

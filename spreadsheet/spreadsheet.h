@@ -21,6 +21,16 @@ struct SheetText {
 SheetText xlsxText(const QByteArray& bytes);
 inline constexpr qint64 kMaxSheetEntryBytes = 64 * 1024 * 1024;
 
+// An .xls (BIFF8), read here: for the workbooks freexl refuses (an empty
+// shared string makes it give up), the first worksheet's strings, numbers
+// and formula results, dates by their formats.
+SheetText xlsText(const QByteArray& bytes);
+
+// A number format that shows a date: the built-in date formats, or a code
+// with a year or a day, its quoted texts and [colours] aside
+// ('yyyy"年"m"月"d"日"' is one).
+bool sheetFormatIsDate(int id, const QString& code);
+
 // A spreadsheet's number as the bank's figure: whole numbers as they are,
 // whole cents with two decimals, any other as it is (the reading then
 // names it).

@@ -126,9 +126,9 @@ std::vector<QString> sharedStrings(zip_t* zip)
     return strings;
 }
 
-// A number format that shows a date: the built-in date formats, or a code
-// with a year, month-with-day or day, its quoted texts and [colours] aside.
-bool isDateFormat(int id, const QString& code)
+}  // namespace
+
+bool sheetFormatIsDate(int id, const QString& code)
 {
     if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58))
         return true;
@@ -149,6 +149,8 @@ bool isDateFormat(int id, const QString& code)
     }
     return plain.contains(u'y') || plain.contains(u'd');
 }
+
+namespace {
 
 // Which cell styles (by index) show dates.
 std::vector<bool> dateStyles(zip_t* zip)
@@ -171,7 +173,7 @@ std::vector<bool> dateStyles(zip_t* zip)
             else if (cellXfs && xml.name() == QLatin1StringView("xf")) {
                 const int id = attribute(xml, QLatin1StringView("numFmtId")).toInt();
                 const auto code = codes.find(id);
-                dates.push_back(isDateFormat(id, code == codes.end() ? QString() : code->second));
+                dates.push_back(sheetFormatIsDate(id, code == codes.end() ? QString() : code->second));
             }
         } else if (t == QXmlStreamReader::EndElement && xml.name() == QLatin1StringView("cellXfs")) {
             cellXfs = false;

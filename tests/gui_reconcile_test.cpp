@@ -201,9 +201,11 @@ TEST_F(ReconcileTest, EveryFileFormReadsBack)
     const QString xls = QStringLiteral(QIRELO_TEST_DATA "/bank-schedule.xls");
     // Its dates as date cells, its figures as numbers, its words shared.
     const QString xlsx = QStringLiteral(QIRELO_TEST_DATA "/bank-schedule.xlsx");
+    // An empty 备注 in every row, which freexl refuses.
+    const QString blanks = QStringLiteral(QIRELO_TEST_DATA "/bank-schedule-blanks.xls");
     for (const QString& file :
          {path(QStringLiteral("网银导出.tsv")), path(QStringLiteral("还款计划.csv")), path(QStringLiteral("银行.pdf")),
-          path(QStringLiteral("表格.pdf")), path(QStringLiteral("明细.pdf")), xls, xlsx}) {
+          path(QStringLiteral("表格.pdf")), path(QStringLiteral("明细.pdf")), xls, xlsx, blanks}) {
         const std::optional<SeenDialog> notice = withModal([&] { r->readFile(file); });
         EXPECT_FALSE(notice) << file.toStdString() << ": " << notice->text.toStdString();
         EXPECT_TRUE(said("Summary").contains(QStringLiteral("共 240 期：240 期一致，0 期不同")))

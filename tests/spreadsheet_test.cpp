@@ -114,6 +114,29 @@ TEST(Xlsx, TheBankFileOfTheTestsReads)
     EXPECT_EQ(lines[2], QStringLiteral("1\t2027-02-15\t3974.65\t1787.98\t2186.67\t598212.02"));
 }
 
+// The .xls freexl reads, and the one it refuses (an empty string in every
+// row's 备注), read alike by our own reader.
+TEST(Xls, BothBankFilesOfTheTestsRead)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/bank-schedule.xls", "1\t2027-02-15\t3974.65\t1787.98\t2186.67\t598212.02"},
+        {"/bank-schedule-blanks.xls", "1\t2027-02-15\t\t3974.65\t1787.98\t2186.67\t598212.02"},
+    };
+    for (const auto& [name, third] : cases) {
+        QFile f(QStringLiteral(QIRELO_TEST_DATA) + QString::fromUtf8(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const SheetText t = xlsText(f.readAll());
+        EXPECT_TRUE(t.notice.isEmpty()) << name << t.notice.toStdString();
+        const QStringList lines = t.text.split(u'\n');
+        ASSERT_GE(lines.size(), 242) << name;
+        EXPECT_EQ(lines[0], QStringLiteral("个人住房贷款还款计划")) << name;
+        EXPECT_EQ(lines[2], QString::fromUtf8(third)) << name;
+        EXPECT_TRUE(lines[241].startsWith(QStringLiteral("240\t2047-01-15\t"))) << name << lines[241].toStdString();
+    }
+    for (const QByteArray& bad : {QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 broken"), QByteArray(600, '\0')})
+        EXPECT_EQ(xlsText(bad).notice, QStringLiteral("不是可读的 Excel（.xls）文件"));
+}
+
 TEST(Xlsx, DateSerials)
 {
     const struct {

@@ -66,14 +66,19 @@ QString pdfText(const QString& path, const std::function<bool(int, int)>& progre
     return text;
 }
 
-QString xlsText(const QString& path, BankFile& out)
+QString freexlText(const QString& path, BankFile& out)
 {
     const void* handle = nullptr;
     const QByteArray name = QFile::encodeName(path);
-    if (freexl_open(name.constData(), &handle) != FREEXL_OK) {
+    // freexl gives up on an empty shared string, saying OK with no handle:
+    // such a workbook is read by our own reader.
+    if (freexl_open(name.constData(), &handle) != FREEXL_OK || !handle) {
         freexl_close(handle);
-        out.notice = QStringLiteral("不是可读的 Excel（.xls）文件");
-        return {};
+        QFile file(path);
+        SheetText own = file.open(QIODevice::ReadOnly) ? xlsText(file.readAll()) : SheetText{};
+        out.notice = own.notice.isEmpty() && own.text.isEmpty() ? QStringLiteral("不是可读的 Excel（.xls）文件")
+                                                                : std::move(own.notice);
+        return own.text;
     }
     unsigned int rows = 0;
     unsigned short columns = 0;
@@ -151,7 +156,7 @@ BankFile readBankFile(const QString& path, const std::function<bool(int, int)>& 
     }
     if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
         file.close();
-        out.text = xlsText(path, out);
+        out.text = freexlText(path, out);
         return out;
     }
     if (head.startsWith("PK\x03\x04")) {

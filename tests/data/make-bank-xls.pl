@@ -1,8 +1,10 @@
 #!/usr/bin/perl
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a bank-style .xls from tab-separated lines on standard input: the
-# figures as numbers, as banks' exports hold them, the rest as text. Made
-# the tests' bank-schedule.xls (from the dated LPR loan of the 对账 tests);
+# figures as numbers, as banks' exports hold them, the rest as text, an
+# empty cell as an empty string. Made the tests' bank-schedule.xls (from
+# the dated LPR loan of the 对账 tests) and bank-schedule-blanks.xls (the
+# same with an empty 备注 column after the date, which freexl refuses);
 # needs Debian's libspreadsheet-writeexcel-perl, which the tests do not.
 use strict;
 use warnings;
