@@ -233,6 +233,42 @@ TEST(BankScheduleTest, AFigureWithoutItsColumnIsNotCompared)
               "贷款 600000.00 元（各期本金之和）");
 }
 
+// What 按此设置方案 sets changes only what the bank's figures need: another
+// loan keeps the buyer's 面积 and 成, a first period of other days keeps the
+// 放款日 and types the days; every row then agrees.
+TEST(BankScheduleTest, TheImpliedSettingKeepsWhatTheBuyerTyped)
+{
+    const calc::Evaluation ours = evaluated(kLoan, datedLpr());  // 10000 × 100 ㎡ × 6 成
+    calc::ScenarioTexts thirty = datedLpr();
+    thirty.firstDays = "30";
+    const struct {
+        const char* name;
+        calc::LoanTexts bankLoan;
+        calc::ScenarioTexts bankTexts;
+        calc::LoanTexts loan;
+        std::optional<calc::Date> loanDate;
+        const char* firstDays;
+    } cases[] = {
+        {"AnotherLoan",
+         {"9000", "100", "6", "240"},
+         datedLpr(),
+         {"9000", "100", "6", "240"},
+         calc::Date{2027, 1, 5},
+         ""},
+        {"AnotherFirstPeriod", kLoan, thirty, kLoan, calc::Date{2027, 1, 5}, "30"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = bankText(bankLines(evaluated(c.bankLoan, c.bankTexts)), BankForm::Tabs);
+        const calc::BankReconciliation r = calc::reconcileBank(text, ours);
+        const calc::ImpliedSetting set = calc::impliedSetting(r, ours, ".");
+        EXPECT_EQ(set.loan, c.loan) << c.name << " " << set.loan.unitPrice;
+        EXPECT_EQ(set.scenario.loanDate, c.loanDate) << c.name;
+        EXPECT_EQ(set.scenario.firstDays, c.firstDays) << c.name;
+        EXPECT_EQ(set.agreeing, 240) << c.name;
+        EXPECT_FALSE(set.worse()) << c.name;
+    }
+}
+
 // Each deliberate fault is found at its row and named.
 struct FaultCase {
     const char* name;

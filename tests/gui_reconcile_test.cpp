@@ -247,6 +247,99 @@ TEST_F(ReconcileTest, ARepricingARowLateIsNamedAndTheBanksPlanApplied)
         << said("Summary").toStdString();
 }
 
+// The program's own exports read back whole, and 按此设置方案 on a copy that
+// agrees keeps it agreeing, the buyer's loan and 放款日 as they were.
+TEST_F(ReconcileTest, OwnExportsReadBackAndTheBanksPlanKeepsThemAgreeing)
+{
+    openDated();
+    calc::ScenarioTexts prepaid = datedLpr();
+    prepaid.prepayments = {{"", "200000", false, "", "", "2028-03-05"}};
+    window()->setScenarioTexts(prepaid);
+    ASSERT_FALSE(apply());
+    press(control<QCheckBox>("CentsCheck"));
+    namePath([&] { QTest::mouseClick(control("ExportCsvButton"), Qt::LeftButton); }, path(QStringLiteral("明细.csv")));
+    namePath([&] { QTest::mouseClick(control("ExportPdfButton"), Qt::LeftButton); }, path(QStringLiteral("明细.pdf")));
+    ReconcileWindow* r = openReconcile();
+    for (const QString& file : {path(QStringLiteral("明细.csv")), path(QStringLiteral("明细.pdf"))}) {
+        const std::optional<SeenDialog> notice = withModal([&] { r->readFile(file); });
+        ASSERT_FALSE(notice) << file.toStdString() << ": " << notice->text.toStdString();
+        const QString before = said("Summary");
+        EXPECT_TRUE(before.contains(QStringLiteral("期一致，0 期不同"))) << file.toStdString() << before.toStdString();
+        EXPECT_FALSE(withModal(
+            [&] { QTest::mouseClick(child<QPushButton>(r, QStringLiteral("ApplyImpliedButton")), Qt::LeftButton); }));
+        EXPECT_EQ(said("Summary"), before) << file.toStdString();
+        EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("10000"));
+        EXPECT_EQ(edit(form, 3)->text(), QStringLiteral("6"));
+        EXPECT_EQ(window()->scenarioTexts().loanDate, (calc::Date{2027, 1, 5}));
+        EXPECT_FALSE(label("UnappliedMark")->isVisible());
+    }
+}
+
+// The program's own export of an undated loan repriced right after a
+// prepayment reads back, and 按此设置方案 keeps every row agreeing (it took
+// the repricing a row late and the prepayment's effect from the lower
+// payment the repricing gave).
+TEST_F(ReconcileTest, ARepricingRightAfterAPrepaymentIsImplied)
+{
+    type(kLoanBoxes);
+    ASSERT_FALSE(chooseSchedule());
+    calc::ScenarioTexts texts = annual("3.2");
+    texts.prepayments = {{"24", "100000"}};
+    texts.rateChanges = {{"25", "3"}};
+    window()->setScenarioTexts(texts);
+    ASSERT_FALSE(apply());
+    press(control<QCheckBox>("CentsCheck"));
+    namePath([&] { QTest::mouseClick(control("ExportCsvButton"), Qt::LeftButton); }, path(QStringLiteral("明细.csv")));
+    ReconcileWindow* r = openReconcile();
+    ASSERT_FALSE(withModal([&] { r->readFile(path(QStringLiteral("明细.csv"))); }));
+    const QString before = said("Summary");
+    EXPECT_TRUE(before.contains(QStringLiteral("期一致，0 期不同"))) << before.toStdString();
+    EXPECT_FALSE(withModal(
+        [&] { QTest::mouseClick(child<QPushButton>(r, QStringLiteral("ApplyImpliedButton")), Qt::LeftButton); }));
+    EXPECT_EQ(said("Summary"), before);
+}
+
+// 按此设置方案 never makes a match worse without asking: a combined loan's
+// schedule, which no one rate gives, is kept unless the buyer says so.
+TEST_F(ReconcileTest, TheBanksPlanNeverMakesItWorseUnasked)
+{
+    type(kLoanBoxes);
+    ASSERT_FALSE(chooseSchedule());
+    calc::ScenarioTexts texts = annual("3.2");
+    texts.combined = true;
+    texts.providentAmount = "300000";
+    texts.providentRate = "2.6";
+    window()->setScenarioTexts(texts);
+    ASSERT_FALSE(apply());
+    press(control<QCheckBox>("CentsCheck"));
+    namePath([&] { QTest::mouseClick(control("ExportCsvButton"), Qt::LeftButton); }, path(QStringLiteral("明细.csv")));
+    ReconcileWindow* r = openReconcile();
+    ASSERT_FALSE(withModal([&] { r->readFile(path(QStringLiteral("明细.csv"))); }));
+    const QString before = said("Summary");
+    ASSERT_TRUE(before.contains(QStringLiteral("共 240 期：240 期一致"))) << before.toStdString();
+    const auto applyImplied = [&](const std::function<void(QWidget*)>& answer) {
+        return withModal(
+            [&] { QTest::mouseClick(child<QPushButton>(r, QStringLiteral("ApplyImpliedButton")), Qt::LeftButton); },
+            answer);
+    };
+    // Enter keeps what is shown.
+    const std::optional<SeenDialog> asked = applyImplied(pressEnter);
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(asked->text.contains(QStringLiteral("当前方案有 240 期一致。仍要按此设置方案吗？")))
+        << asked->text.toStdString();
+    EXPECT_EQ(asked->buttons, (QStringList{QStringLiteral("取消"), QStringLiteral("仍然设置")}));
+    EXPECT_EQ(said("Summary"), before);
+    EXPECT_TRUE(window()->scenarioTexts().combined);
+    // Said so, it is set.
+    ASSERT_TRUE(applyImplied([](QWidget* dialog) {
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("仍然设置"))
+                QTest::mouseClick(b, Qt::LeftButton);
+    }));
+    EXPECT_FALSE(window()->scenarioTexts().combined);
+    EXPECT_NE(said("Summary"), before);
+}
+
 // On a 1366-pixel screen the 说明 of a row that differs in three figures
 // shows whole: the 方案's figure stands under the bank's in its cell.
 TEST_F(ReconcileTest, TheNoteShowsWhole)

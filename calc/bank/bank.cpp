@@ -2,7 +2,11 @@
 #include "calc/bank/bank.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
+
+#include "calc/core/loan.h"
+#include "calc/schedule/text.h"
 
 namespace calc {
 inline namespace CALC_ABI {
@@ -185,6 +189,51 @@ void compareBank(BankReconciliation& r, const std::optional<Evaluation>& ours)
         r.summary += r.implied.lines.back() + "。";
     if (!r.faults.empty())
         r.summary += "银行数据本身有 " + std::to_string(r.faults.size()) + " 处问题，见“数据问题”。";
+}
+
+ImpliedSetting impliedSetting(const BankReconciliation& r, const std::optional<Evaluation>& ours,
+                              const std::string& decimalSeparator)
+{
+    ImpliedSetting out;
+    out.loan = impliedLoanTexts(r.implied, out.note);
+    out.scenario = impliedScenarioTexts(r.implied);
+    out.agreeingNow = r.comparison.same;
+    if (ours && ours->loanRead) {
+        // The same loan: the buyer's boxes, the term the bank's.
+        TLoanInputs in;
+        const LoanReading implied = readLoan(out.loan, in, decimalSeparator);
+        const std::int64_t lent = implied.figures.LoanAmount;
+        if (!implied.notice && !implied.error && ours->figures.LoanAmount == lent) {
+            out.loan = {ours->loanTexts.unitPrice, ours->loanTexts.area, ours->loanTexts.ratio, out.loan.periods};
+        } else if (!implied.notice && !implied.error && ours->inputs.Area > 0 && ours->inputs.Ratio > 0) {
+            // Another loan on the same 面积 and 成, where a 单价 of whole yuan
+            // or cents gives it.
+            const double unit = static_cast<double>(lent) * 10 / (ours->inputs.Area * ours->inputs.Ratio);
+            for (const int decimals : {0, 2}) {
+                const std::string text = decimals == 0 ? std::to_string(std::llround(unit))
+                                                       : formatCents(std::llround(unit * 100), decimalSeparator);
+                LoanTexts kept{text, ours->loanTexts.area, ours->loanTexts.ratio, out.loan.periods};
+                TLoanInputs keptIn;
+                const LoanReading k = readLoan(kept, keptIn, decimalSeparator);
+                if (!k.notice && !k.error && k.figures.LoanAmount == lent) {
+                    out.loan = kept;
+                    break;
+                }
+            }
+        }
+        // The 放款日 as typed, and the bank's first period as its 首期天数.
+        const ScenarioTexts& typed = ours->texts;
+        if (typed.loanDate && out.scenario.loanDate && *typed.loanDate != *out.scenario.loanDate &&
+            typed.payDay == out.scenario.payDay && r.implied.firstDays > 0) {
+            out.scenario.loanDate = typed.loanDate;
+            out.scenario.firstDays = std::to_string(r.implied.firstDays);
+        }
+    }
+    const Evaluation e = evaluate(out.loan, out.scenario, ScheduleMode::WholeCents, decimalSeparator);
+    const std::size_t plan = r.implied.plan == Plan::EqualInstalment ? 0 : 1;
+    if (const Schedule* s = e.shown(plan, LoanShare::Whole))
+        out.agreeing = reconcile(r.bank, r.implied, *s).same;
+    return out;
 }
 
 }  // namespace CALC_ABI

@@ -38,5 +38,21 @@ BankReconciliation reconcileBank(std::string_view text, const std::optional<Eval
 // The same reading held against another 方案.
 void compareBank(BankReconciliation& reconciliation, const std::optional<Evaluation>& ours);
 
+// What 按此设置方案 sets: the implied 方案, made the buyer's where that
+// changes no figure — the loan's boxes as typed for the same loan (a
+// different loan keeps its 面积 and 成 where a 单价 gives it), the 放款日 as
+// typed with the bank's first period as its 首期天数 — and how many of the
+// bank's rows it gives, beside how many the 方案 shown gives.
+struct ImpliedSetting {
+    LoanTexts loan;
+    ScenarioTexts scenario;
+    std::string note;  // a loan the main window cannot lend to the cent
+    std::int64_t agreeing = 0;  // the bank's rows the setting gives
+    std::int64_t agreeingNow = 0;  // those the 方案 shown gives
+    bool worse() const { return agreeing < agreeingNow; }
+};
+ImpliedSetting impliedSetting(const BankReconciliation& reconciliation, const std::optional<Evaluation>& ours,
+                              const std::string& decimalSeparator);
+
 }  // namespace CALC_ABI
 }  // namespace calc

@@ -124,7 +124,9 @@ ImpliedScenario implyScenario(const BankSchedule& bank, DayCount dayCount)
             p.afterPeriod = r[i].period;
             p.cents = extra;
             s.prepayments.push_back(p);
-            prepaidBefore[i + 1] = true;
+            // The next row's interest is on the balance after it, unless the
+            // prepayment fell inside the period (a dated schedule's).
+            prepaidBefore[i + 1] = dated;
         }
     }
     // Those found from the balance among the prepayment lines', by period.
@@ -139,15 +141,6 @@ ImpliedScenario implyScenario(const BankSchedule& bank, DayCount dayCount)
         samePrincipal += r[i].principal == r[i - 1].principal;
     }
     s.plan = samePrincipal > samePayment ? Plan::Decreasing : Plan::EqualInstalment;
-    for (ImpliedPrepayment& p : s.prepayments) {
-        const auto it = std::find_if(r.begin(), r.end(), [&](const BankRow& x) { return x.period == p.afterPeriod; });
-        const std::size_t i = static_cast<std::size_t>(it - r.begin());
-        if (i + 1 < n && i >= 1) {
-            const bool lower = s.plan == Plan::EqualInstalment ? r[i + 1].payment + 1 < r[i - 1].payment
-                                                               : r[i + 1].principal + 1 < r[i - 1].principal;
-            p.effect = lower ? PrepaymentEffect::LowerPayment : PrepaymentEffect::ShortenTerm;
-        }
-    }
 
     // Rates, whole periods from the first one that is not by days.
     const std::size_t firstWhole = dated ? 1 : 0;
@@ -255,6 +248,29 @@ ImpliedScenario implyScenario(const BankSchedule& bank, DayCount dayCount)
                 s.termFromPayment = true;
             }
         }
+    }
+
+    // Each prepayment's effect, from the rows after it. 等额法: 减少月供 when
+    // the next payment is the balance's annuity over the rest of the term
+    // at the next row's rate (a repricing then lowers the payment too, so
+    // a lower payment alone does not tell); 递减法: a lower principal.
+    for (ImpliedPrepayment& p : s.prepayments) {
+        const auto it = std::find_if(r.begin(), r.end(), [&](const BankRow& x) { return x.period == p.afterPeriod; });
+        const std::size_t k = static_cast<std::size_t>(it - r.begin());
+        if (k + 1 >= n || k < 1)
+            continue;
+        bool lower = s.plan == Plan::EqualInstalment ? r[k + 1].payment + 1 < r[k - 1].payment
+                                                     : r[k + 1].principal + 1 < r[k - 1].principal;
+        const std::int64_t left = s.periods - r[k].period;
+        if (s.plan == Plan::EqualInstalment && balances && !dated && left > 0 && rates[k + 1].known &&
+            rates[k + 1].slack < 0.5) {
+            const double rate = nearestBp(rates[k + 1]) / 120'000.0;
+            const auto b = static_cast<double>(after[k]);
+            const double annuity = rate > 0 ? b * rate / (1 - std::pow(1 + rate, -static_cast<double>(left)))
+                                            : b / static_cast<double>(left);
+            lower = std::fabs(annuity - static_cast<double>(r[k + 1].payment)) <= 2 + 1e-5 * annuity;
+        }
+        p.effect = lower ? PrepaymentEffect::LowerPayment : PrepaymentEffect::ShortenTerm;
     }
 
     s.lines.push_back("贷款 " + bankCents(s.loanCents) + " 元" +

@@ -120,6 +120,12 @@ std::optional<BankRow> rowOf(const TextLine& line, const ColumnMap& map, std::st
         const std::string& cell = line.cells[i];
         const std::string name = bankColumnName(*use[i]);
         if (*use[i] == BankColumn::Period) {
+            // A prepayment's own line, as the program's export writes it: paid
+            // on its date, after the period before it.
+            if (cell.find("提前还款") != std::string::npos || cell.find("提前还本") != std::string::npos) {
+                row.prepaymentLine = true;
+                continue;
+            }
             const std::optional<std::int64_t> p = readPeriod(cell);
             if (!p) {
                 reason = "“" + name + "”不是期数：" + cellShown(cell);
@@ -170,6 +176,10 @@ std::optional<BankRow> rowOf(const TextLine& line, const ColumnMap& map, std::st
     row.payment = *payment;
     row.principal = *principal;
     row.interest = *interest;
+    if (row.prepaymentLine && !row.date) {
+        reason = "提前还款一行没有日期";
+        return std::nullopt;
+    }
     if (!period)
         row.period = 0;
     return row;
@@ -400,6 +410,8 @@ BankSchedule readBankSchedule(const std::vector<TextLine>& lines)
         }
         if (!periods)
             row->period = static_cast<std::int64_t>(rows.size()) + 1;
+        else if (row->prepaymentLine)
+            row->period = rows.empty() ? 0 : rows.back().period;
         rows.push_back(*row);
     }
     if (!periods)

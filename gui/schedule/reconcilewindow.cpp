@@ -391,12 +391,21 @@ void ReconcileWindow::ApplyImpliedButtonClick()
 {
     if (!r_.bank.read())
         return;
-    std::string note;
+    const calc::ImpliedSetting setting = calc::impliedSetting(r_, ours_, separator_);
+    // Never a worse match without asking; keeping what is shown is the default.
+    if (setting.worse() &&
+        askQuestion(
+            this, QStringLiteral("按此设置方案"),
+            QStringLiteral("按银行数据推出的方案只有 %1 期与银行一致，当前方案有 %2 期一致。仍要按此设置方案吗？")
+                .arg(setting.agreeing)
+                .arg(setting.agreeingNow),
+            {QStringLiteral("取消"), QStringLiteral("仍然设置")}, 0) != 1)
+        return;
     ScenarioFile file;
     file.name = QStringLiteral("银行还款计划");
-    file.loan = calc::impliedLoanTexts(r_.implied, note);
-    file.scenario = calc::impliedScenarioTexts(r_.implied);
-    if (!note.empty())
-        showWindowNotice(this, fromCalc(note), DialogIcon::Information);
+    file.loan = setting.loan;
+    file.scenario = setting.scenario;
+    if (!setting.note.empty())
+        showWindowNotice(this, fromCalc(setting.note), DialogIcon::Information);
     applyImplied_(file);
 }
