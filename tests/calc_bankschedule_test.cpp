@@ -269,6 +269,50 @@ TEST(BankScheduleTest, TheImpliedSettingKeepsWhatTheBuyerTyped)
     }
 }
 
+// A cause is said when it is true: another loan first and alone; a first
+// period of other days without a rate it does not have; several together
+// where several hold.
+TEST(BankScheduleTest, OnlyTrueCausesAreSaid)
+{
+    const calc::Evaluation ours = evaluated(kLoan, datedLpr());
+    calc::ScenarioTexts thirty = datedLpr();
+    thirty.firstDays = "30";
+    calc::ScenarioTexts truncated = thirty;
+    truncated.rules.interest = calc::InterestRounding::Truncate;
+    const struct {
+        const char* name;
+        calc::LoanTexts loan;
+        calc::ScenarioTexts texts;
+        std::vector<std::string> said, notSaid;
+    } cases[] = {
+        {"AnotherLoan",
+         {"10000", "100", "4", "240"},
+         thirty,
+         {"可能的原因：贷款金额不同：银行 400000.00 元，方案 600000.00 元"},
+         {"首期计息天数", "利率不同", "；"}},
+        {"AFirstPeriodOfOtherDays",
+         kLoan,
+         thirty,
+         {"可能的原因：首期计息天数不同：银行的首期利息合 30 天，方案按 41 天计息"},
+         {"利率不同", "；"}},
+        {"OtherDaysAndTruncation",
+         kLoan,
+         truncated,
+         {"首期计息天数不同：银行的首期利息合 30 天", "；舍入方式不同：银行的利息按“截尾”计算"},
+         {"利率不同"}},
+    };
+    for (const auto& c : cases) {
+        const std::string text = bankText(bankLines(evaluated(c.loan, c.texts)), BankForm::Tabs);
+        const calc::BankReconciliation r = calc::reconcileBank(text, ours);
+        for (const std::string& part : c.said)
+            EXPECT_TRUE(contains(r.comparison.firstDifference, part)) << c.name << ": " << r.comparison.firstDifference;
+        const std::string& said = r.comparison.firstDifference;
+        const std::string causes = said.substr(std::min(said.size(), said.find("可能的原因：")));
+        for (const std::string& part : c.notSaid)
+            EXPECT_FALSE(contains(causes, part)) << c.name << ": " << causes;
+    }
+}
+
 // Each deliberate fault is found at its row and named.
 struct FaultCase {
     const char* name;

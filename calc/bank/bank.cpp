@@ -153,6 +153,52 @@ void findRules(const BankSchedule& bank, ImpliedScenario& implied)
 
 }  // namespace
 
+namespace {
+
+// A cause is said when the 方案 changed that way gives the bank's row that
+// first differed; one the 方案 cannot be changed to (another loan, a term,
+// a date, the bank's own rounding found from its figures) stands as found.
+void keepTrueCauses(BankReconciliation& r, const Evaluation& ours)
+{
+    Reconciliation& c = r.comparison;
+    const std::size_t plan = r.implied.plan == Plan::EqualInstalment ? 0 : 1;
+    const auto gives = [&](const ScenarioTexts& changed) {
+        const Evaluation e = evaluate(ours.loanTexts, changed, ScheduleMode::WholeCents, ".");
+        const Schedule* s = e.shown(plan, LoanShare::Whole);
+        if (!s)
+            return false;
+        const Reconciliation again = reconcile(r.bank, r.implied, *s);
+        return std::none_of(again.rows.begin(), again.rows.end(),
+                            [&](const RowComparison& row) { return row.period == c.firstDiffering && row.differs(); });
+    };
+    std::vector<BankCause> kept;
+    for (const BankCause& cause : c.causes) {
+        ScenarioTexts changed = ours.texts;
+        bool testable = true;
+        switch (cause.kind) {
+        case BankCause::Kind::FirstDays: changed.firstDays = std::to_string(cause.days); break;
+        case BankCause::Kind::Rate:
+            testable = changed.repricing == RepricingBasis::ByPeriod && changed.rateKind != RateKind::Lpr;
+            changed.rateChanges.emplace_back(std::to_string(cause.period),
+                                             percentText(DecimalRate{cause.basisPoints, 2}, "."));
+            break;
+        case BankCause::Kind::PrepaymentEffect: changed.effect = cause.effect; break;
+        default: testable = false; break;
+        }
+        if (!testable || gives(changed))
+            kept.push_back(cause);
+    }
+    if (kept.size() == c.causes.size())
+        return;
+    c.causes = std::move(kept);
+    const auto row = std::find_if(c.rows.begin(), c.rows.end(),
+                                  [&](const RowComparison& x) { return x.period == c.firstDiffering && x.differs(); });
+    if (row != c.rows.end())
+        c.firstDifference = firstDifferenceText(*row, c.causes);
+}
+
+}  // namespace
+
 BankReconciliation reconcileBank(std::string_view text, const std::optional<Evaluation>& ours)
 {
     BankReconciliation r;
@@ -178,6 +224,8 @@ void compareBank(BankReconciliation& r, const std::optional<Evaluation>& ours)
         if (const Schedule* s = ours->shown(plan, LoanShare::Whole))
             r.comparison = reconcile(r.bank, r.implied, *s);
     }
+    if (ours && ours->built() && !r.comparison.causes.empty())
+        keepTrueCauses(r, *ours);
     if (r.comparison.rows.empty()) {
         r.summary = "还款明细里还没有可比较的方案：请先计算贷款，再对账。";
     } else {

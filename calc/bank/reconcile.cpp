@@ -84,6 +84,24 @@ std::vector<std::string> bankFaults(const BankSchedule& bank, const ImpliedScena
     return faults;
 }
 
+namespace {
+BankCause causeOf(BankCause::Kind kind, std::string text)
+{
+    BankCause c;
+    c.kind = kind;
+    c.text = std::move(text);
+    return c;
+}
+}  // namespace
+
+std::string firstDifferenceText(const RowComparison& row, const std::vector<BankCause>& causes)
+{
+    std::string text = "第一处不同在" + differenceText(row);
+    for (std::size_t i = 0; i < causes.size(); ++i)
+        text += (i == 0 ? "。可能的原因：" : "；") + causes[i].text;
+    return text;
+}
+
 bool bankFigureRead(const BankSchedule& bank, BankFigure figure)
 {
     switch (figure) {
@@ -206,27 +224,46 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
         return out;
     const RowComparison& c = *first;
     const BankRow& b = r[c.bankRow];
-    std::string cause;
+    out.firstDiffering = c.period;
     const auto differs = [&c](BankFigure f) {
         return std::any_of(c.differences.begin(), c.differences.end(),
                            [f](const FigureDifference& d) { return d.figure == f; });
     };
     const bool onlyCents = std::all_of(c.differences.begin(), c.differences.end(),
                                        [](const FigureDifference& d) { return std::abs(d.difference()) <= 1; });
-    if (!c.ours) {
-        cause = "方案只有 " + std::to_string(last) + " 期，银行的还款计划还有第" + std::to_string(c.period) + "期";
+    const auto say = [&out](BankCause cause) { out.causes.push_back(std::move(cause)); };
+    // Another loan explains every figure after it: said first, and alone.
+    const ScheduleRow ourFirst = last > 0 ? ours.row(1) : ScheduleRow{};
+    const std::int64_t ourLoan =
+        ourFirst.balance.wholeCents() + ourFirst.principal.wholeCents() + ourFirst.prepayment.wholeCents();
+    if (last > 0 && bankFigureRead(bank, BankFigure::Balance) && r.front().period == 1 && !r.front().prepaymentLine &&
+        implied.loanCents != ourLoan) {
+        say(causeOf(BankCause::Kind::Loan,
+                    "贷款金额不同：银行 " + bankCents(implied.loanCents) + " 元，方案 " + bankCents(ourLoan) + " 元"));
+    } else if (!c.ours) {
+        say(causeOf(BankCause::Kind::Term, "方案只有 " + std::to_string(last) + " 期，银行的还款计划还有第" +
+                                               std::to_string(c.period) + "期"));
     } else if (c.dateDiffers) {
-        cause = "还款日期不同：银行 " + dateText(*c.bankDate) + "，方案 " + dateText(*c.ourDate);
+        say(causeOf(BankCause::Kind::Date,
+                    "还款日期不同：银行 " + dateText(*c.bankDate) + "，方案 " + dateText(*c.ourDate)));
     } else if (differs(BankFigure::Interest) && c.bankRow == 0 && c.period == 1 && ours.row(1).charge &&
                c.interest > 0) {
         const std::int32_t ourDays = ours.row(1).charge->days;
         const long long bankDays =
             std::llround(static_cast<double>(b.interest) * ourDays / static_cast<double>(c.interest));
-        if (bankDays != ourDays)
-            cause = "首期计息天数不同：银行的首期利息合 " + std::to_string(bankDays) + " 天，方案按 " +
-                    std::to_string(ourDays) + " 天计息";
+        if (bankDays != ourDays && bankDays > 0 && bankDays < 1000) {
+            BankCause cause =
+                causeOf(BankCause::Kind::FirstDays, "首期计息天数不同：银行的首期利息合 " + std::to_string(bankDays) +
+                                                        " 天，方案按 " + std::to_string(ourDays) + " 天计息");
+            cause.days = static_cast<std::int32_t>(bankDays);
+            say(std::move(cause));
+        }
     }
-    if (cause.empty() && differs(BankFigure::Interest) && c.ours && !onlyCents) {
+    // A first period or a repriced one, charged by its days, tells no
+    // monthly rate.
+    const std::optional<DayCharge> charge = c.ours ? ours.row(c.period).charge : std::nullopt;
+    const bool byDays = charge && (c.period == 1 || charge->oldRate);
+    if (out.causes.empty() && differs(BankFigure::Interest) && c.ours && !onlyCents) {
         // Another rate from this row on: the bank's rate against the 方案's, and
         // the periods each changes from.
         const ScheduleRow o = ours.row(c.period);
@@ -241,21 +278,27 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
                 ourChange = step.from;
         if (bankChange != implied.rateChanges.end() && ourChange && *ourChange != bankChange->fromPeriod) {
             const std::int64_t late = bankChange->fromPeriod - *ourChange;
-            cause = "利率调整的期数不同：银行自第" + std::to_string(bankChange->fromPeriod) + "期起按年利率 " +
-                    bpText(bankChange->basisPoints) + "，方案自第" + std::to_string(*ourChange) + "期起（银行" +
-                    (late > 0 ? "晚了 " : "早了 ") + std::to_string(std::llabs(late)) + " 期）";
-        } else if (ourRate.known) {
+            say(causeOf(BankCause::Kind::RepricingPeriod,
+                        "利率调整的期数不同：银行自第" + std::to_string(bankChange->fromPeriod) + "期起按年利率 " +
+                            bpText(bankChange->basisPoints) + "，方案自第" + std::to_string(*ourChange) + "期起（银行" +
+                            (late > 0 ? "晚了 " : "早了 ") + std::to_string(std::llabs(late)) + " 期）"));
+        } else if (ourRate.known && !byDays) {
             const ImpliedRateChange* now = nullptr;
             for (const ImpliedRateChange& x : implied.rateChanges)
                 if (x.fromPeriod <= c.period)
                     now = &x;
             const int bankBp = now ? now->basisPoints : implied.basisPoints;
-            if (implied.rateFound && !agrees(ourRate, bankBp))
-                cause = "自第" + std::to_string(c.period) + "期起利率不同：银行按年利率 " + bpText(bankBp) +
-                        "，方案按 " + bpText(nearestBp(ourRate));
+            if (implied.rateFound && !agrees(ourRate, bankBp)) {
+                BankCause cause =
+                    causeOf(BankCause::Kind::Rate, "自第" + std::to_string(c.period) + "期起利率不同：银行按年利率 " +
+                                                       bpText(bankBp) + "，方案按 " + bpText(nearestBp(ourRate)));
+                cause.period = c.period;
+                cause.basisPoints = bankBp;
+                say(std::move(cause));
+            }
         }
     }
-    if (cause.empty() && c.ours) {
+    if (out.causes.empty() && c.ours) {
         // A prepayment both made, whose effect the bank applied otherwise:
         // the effect each gave, from the payments (递减法: principals)
         // either side of it.
@@ -272,24 +315,33 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
             const auto name = [](PrepaymentEffect e) {
                 return e == PrepaymentEffect::LowerPayment ? "减少月供" : "缩短年限";
             };
-            if (ourEffect != p.effect)
-                cause = "提前还款后的处理不同：第" + std::to_string(k) + "期后提前还款 " + bankCents(p.cents) +
-                        " 元，银行" + name(p.effect) + "，方案" + name(ourEffect);
+            if (ourEffect != p.effect) {
+                BankCause cause =
+                    causeOf(BankCause::Kind::PrepaymentEffect, "提前还款后的处理不同：第" + std::to_string(k) +
+                                                                   "期后提前还款 " + bankCents(p.cents) + " 元，银行" +
+                                                                   name(p.effect) + "，方案" + name(ourEffect));
+                cause.effect = p.effect;
+                say(std::move(cause));
+            }
         }
     }
-    if (cause.empty() && differs(BankFigure::Balance) && !differs(BankFigure::Principal)) {
-        cause = "提前还款处理不同：第" + std::to_string(c.period) + "期后银行剩余本金 " + bankCents(*b.balance) +
-                " 元，方案 " + bankCents(*c.balance) + " 元";
+    if (out.causes.empty() && c.ours && differs(BankFigure::Balance) && !differs(BankFigure::Principal))
+        say(causeOf(BankCause::Kind::Balance, "提前还款处理不同：第" + std::to_string(c.period) + "期后银行剩余本金 " +
+                                                  bankCents(*b.balance) + " 元，方案 " + bankCents(*c.balance) +
+                                                  " 元"));
+    // The bank's own rounding, where its figures show it: with any other cause.
+    const bool halfUp = std::find(out.roundings.begin(), out.roundings.end(), "四舍五入") != out.roundings.end();
+    const bool loan = !out.causes.empty() && out.causes.front().kind == BankCause::Kind::Loan;
+    if (!out.roundings.empty() && !halfUp && !loan) {
+        BankCause cause =
+            causeOf(BankCause::Kind::Rounding, "舍入方式不同：银行的利息按“" + out.roundings.front() +
+                                                   "”计算，按此规则每期利息都与银行一致（方案按四舍五入）");
+        cause.rounding = out.roundings.front();
+        say(std::move(cause));
     }
-    if (cause.empty() && onlyCents) {
-        const bool halfUp = std::find(out.roundings.begin(), out.roundings.end(), "四舍五入") != out.roundings.end();
-        if (!out.roundings.empty() && !halfUp)
-            cause = "舍入方式不同：银行的利息按“" + out.roundings.front() +
-                    "”计算，按此规则每期利息都与银行一致（方案按四舍五入）";
-        else
-            cause = "相差 0.01 元，像是舍入不同";
-    }
-    out.firstDifference = "第一处不同在" + differenceText(c) + (cause.empty() ? "" : "。可能的原因：" + cause);
+    if (out.causes.empty() && onlyCents)
+        say(causeOf(BankCause::Kind::Cents, "相差 0.01 元，像是舍入不同"));
+    out.firstDifference = firstDifferenceText(c, out.causes);
     return out;
 }
 

@@ -49,6 +49,20 @@ struct RowComparison {
     bool differs() const { return !ours || dateDiffers || !differences.empty(); }
 };
 
+// A likely cause of the first difference, and what the 方案 changed that
+// way would take: another 首期 days, a rate from a period, the other
+// prepayment effect, another rounding.
+struct BankCause {
+    enum class Kind { Loan, Term, Date, FirstDays, RepricingPeriod, Rate, PrepaymentEffect, Balance, Rounding, Cents };
+    Kind kind = Kind::Cents;
+    std::string text;
+    std::int32_t days = 0;  // FirstDays
+    std::int64_t period = 0;  // Rate: from
+    int basisPoints = 0;  // Rate
+    PrepaymentEffect effect = PrepaymentEffect::ShortenTerm;  // the bank's
+    std::string rounding;  // "截尾", …
+};
+
 struct Reconciliation {
     std::vector<RowComparison> rows;
     std::int64_t same = 0, differing = 0;
@@ -56,8 +70,10 @@ struct Reconciliation {
     std::int64_t interestDifference = 0;  // the bank's 利息合计 less the 方案's over the rows compared
     // "共 360 期：352 期一致，8 期不同，最大相差 0.01 元；利息合计相差 0.03 元".
     std::string summary;
-    // The first differing row and its likely cause; empty when every row agrees.
+    // The first differing row and its likely causes; empty when every row agrees.
     std::string firstDifference;
+    std::int64_t firstDiffering = 0;  // its period
+    std::vector<BankCause> causes;
     // The rounding rules that give every whole period's interest from the
     // bank's balance and rate: "四舍五入", "截尾", "四舍六入五成双".
     std::vector<std::string> roundings;
@@ -72,6 +88,9 @@ std::vector<std::string> bankFaults(const BankSchedule& bank, const ImpliedScena
 
 // The bank's rows against a whole-cent schedule of the 方案.
 Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implied, const Schedule& ours);
+
+// "第一处不同在…。可能的原因：…；…".
+std::string firstDifferenceText(const RowComparison& row, const std::vector<BankCause>& causes);
 
 // One row's differences in words: "第5期：利息 银行 1708.34 元，方案 1708.33 元，相差 0.01 元".
 std::string differenceText(const RowComparison& row);
