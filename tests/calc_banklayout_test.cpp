@@ -23,6 +23,9 @@ struct LayoutCase {
     bool headingOnFirstPageOnly = false;
     bool furniture = false;  // a title, a print date, page numbers, a 合计 line
     bool headed = true;
+    // The rows from this one on: the last years', whose figures differ in
+    // width, so that centred ones show it.
+    std::size_t from = 0;
 };
 
 // Widths as a 9-point font gives them: a digit 5, a Chinese character 9.
@@ -116,8 +119,9 @@ class BankLayoutTest : public testing::TestWithParam<LayoutCase> {};
 TEST_P(BankLayoutTest, EveryRowReadsInItsColumns)
 {
     const LayoutCase& c = GetParam();
-    const std::vector<BankLine> lines = bankLines(calc::evaluate(kBankLoan, datedLpr(), Cents, "."));
+    std::vector<BankLine> lines = bankLines(calc::evaluate(kBankLoan, datedLpr(), Cents, "."));
     ASSERT_EQ(lines.size(), 240U);
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(c.from));
     const std::string text = laidOut(lines, c);
     const calc::BankSchedule bank = calc::readBankText(text);
     EXPECT_EQ(bank.byHeading, c.headed) << text.substr(0, 400);
@@ -146,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LayoutCase{"AllRight", Align::Right, Align::Right}, LayoutCase{"AllLeft", Align::Left, Align::Left},
                     LayoutCase{"AllCentred", Align::Centre, Align::Centre},
                     LayoutCase{"CentredHeadingsOverFiguresSetRight", Align::Centre, Align::Right},
-                    LayoutCase{"HeadingsSetRightOverCentredFigures", Align::Right, Align::Centre},
+                    LayoutCase{"HeadingsSetRightOverCentredFigures", Align::Right, Align::Centre, false, false, false,
+                               true, 200},
                     LayoutCase{"WrappedHeading", Align::Left, Align::Right, true},
                     LayoutCase{"HeadingOnTheFirstPageOnly", Align::Left, Align::Right, false, true},
                     LayoutCase{"WithTitleTotalsAndPageNumbers", Align::Left, Align::Right, false, false, true},

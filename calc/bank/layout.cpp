@@ -20,7 +20,22 @@ struct Cell {
     double left = 0, right = 0;
     std::string text;
     bool figure = false;
+    double height = 1;
 };
+
+// A Chinese character's bytes: a recognised heading comes a character to
+// a word, with the gaps of a character's side bearings between them.
+bool wide(const std::string& text, bool atEnd)
+{
+    if (text.empty())
+        return false;
+    if (!atEnd)
+        return static_cast<unsigned char>(text.front()) >= 0xE0;
+    std::size_t i = text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+        --i;
+    return static_cast<unsigned char>(text[i]) >= 0xE0;
+}
 using Line = std::vector<Cell>;
 using Band = TableLayout::Band;
 
@@ -53,8 +68,9 @@ std::vector<Line> linesOf(std::vector<PageWord> words)
         Line cells;
         for (PageWord& w : row) {
             std::replace(w.text.begin(), w.text.end(), '\t', ' ');
-            if (cells.empty() || w.left - cells.back().right > 0.15 * height(w)) {
-                cells.push_back({w.left, w.right, std::move(w.text)});
+            const double joins = !cells.empty() && wide(cells.back().text, true) && wide(w.text, false) ? 0.6 : 0.15;
+            if (cells.empty() || w.left - cells.back().right > joins * height(w)) {
+                cells.push_back({w.left, w.right, std::move(w.text), false, height(w)});
                 continue;
             }
             cells.back().text += w.text;
@@ -105,7 +121,8 @@ std::vector<Band> bandsOf(const std::vector<const Line*>& table)
     std::vector<Band> spans;
     for (const Line* line : table)
         for (const Cell& c : *line)
-            spans.push_back({c.left, c.right});
+            spans.push_back({c.left, c.right, TableLayout::Edge::Right, c.height,
+                             c.figure && c.text.find('.') != std::string::npos});
     std::sort(spans.begin(), spans.end(), [](const Band& a, const Band& b) { return a.left < b.left; });
     std::vector<Band> bands;
     std::vector<std::vector<Band>> cells;
@@ -132,11 +149,31 @@ std::vector<Band> bandsOf(const std::vector<const Line*>& table)
         spread[1] = strays([](const Band& c) { return c.left; });
         spread[2] = strays([](const Band& c) { return c.left + c.right; }) / 2;
         const auto least = static_cast<std::size_t>(std::min_element(spread, spread + 3) - spread);
-        const bool shows = std::count(spread, spread + 3, spread[least]) == 1;
+        // An edge shows only where it strays well under the others (half
+        // as far, and they a tenth of a line's height or more): a scan's
+        // ink-tight boxes stray a little on every edge, and figures of one
+        // width show none.
+        std::vector<double> heights;
+        for (const Band& c : inBand)
+            heights.push_back(c.height);
+        std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
+                         heights.end());
+        double next = std::numeric_limits<double>::infinity();
+        for (std::size_t e = 0; e < 3; ++e)
+            if (e != least)
+                next = std::min(next, spread[e]);
+        const bool shows = next - spread[least] >= heights[heights.size() / 2] / 5 && spread[least] <= next / 2;
         edges.push_back(shows ? std::optional(static_cast<TableLayout::Edge>(least)) : std::nullopt);
-        byEdge[least] += shows ? 1 : 0;
+        // The amounts' edges tell the table's: a period or a date column is
+        // set as it is, apart from the figures.
+        const auto amounts = std::count_if(inBand.begin(), inBand.end(), [](const Band& c) { return c.amounts; });
+        byEdge[least] += shows && 2 * static_cast<std::size_t>(amounts) > inBand.size() ? 1 : 0;
     }
-    const auto common = static_cast<TableLayout::Edge>(std::max_element(byEdge, byEdge + 3) - byEdge);
+    // Where no amounts' band shows its edge, figures set right, as office
+    // suites set them.
+    const auto common = byEdge[0] + byEdge[1] + byEdge[2] == 0
+                            ? TableLayout::Edge::Right
+                            : static_cast<TableLayout::Edge>(std::max_element(byEdge, byEdge + 3) - byEdge);
     for (std::size_t i = 0; i < bands.size(); ++i)
         bands[i].edge = edges[i].value_or(common);
     return bands;
@@ -240,6 +277,7 @@ std::string TableLayout::page(std::vector<PageWord> words)
     const std::vector<const Line*> table = tableLines(lines);
     if (!table.empty() && (bands_.empty() || !fits(table, bands_)))
         bands_ = bandsOf(table);
+
     std::string text;
     if (bands_.size() < 2) {
         for (const Line& line : lines) {

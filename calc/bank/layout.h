@@ -39,11 +39,14 @@ public:
     std::string page(std::vector<PageWord> words);
 
     // The edge its figures line up on: their right edges, left edges or
-    // middles (equal widths show none: then the table's most common).
+    // middles (equal widths show none: then the amounts' most common, else
+    // the right).
     enum class Edge { Right, Left, Middle };
     struct Band {
         double left = 0, right = 0;
         Edge edge = Edge::Right;
+        double height = 1;  // its words'
+        bool amounts = false;  // its figures have cents
     };
 
 private:
