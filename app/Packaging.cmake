@@ -16,6 +16,7 @@ configure_file(${resources}/desktop/app.mime.xml.in ${mime_type} @ONLY)
 
 install(TARGETS Qirelo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS qirelo_schedule LIBRARY DESTINATION ${QIRELO_MODULE_DIR} RUNTIME DESTINATION ${QIRELO_MODULE_DIR})
+install(TARGETS qirelo_ocr LIBRARY DESTINATION ${QIRELO_MODULE_DIR})
 install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${mime_type} DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
@@ -46,4 +47,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # plugin and a font with Chinese glyphs are loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wqy-microhei | fonts-noto-cjk | fonts-wqy-zenhei")
+# 对账 reads scans with Tesseract's Simplified Chinese data.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tesseract-ocr-chi-sim")
 include(CPack)

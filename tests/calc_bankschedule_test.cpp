@@ -313,6 +313,33 @@ TEST(BankScheduleTest, OnlyTrueCausesAreSaid)
     }
 }
 
+// Figures read from a picture are held to their rows' arithmetic: a
+// misread one is marked 需核对 and not compared, where the same slip in a
+// bank's own text is a difference.
+TEST(BankScheduleTest, AMisreadFigureIsMarkedNotCompared)
+{
+    const calc::Evaluation ours = evaluated(kLoan, datedLpr());
+    std::vector<BankLine> lines = bankLines(ours);
+    lines[9].payment += 300'000;  // 3 read for 0
+    lines[19].balance -= 3'000;  // a balance that falls and comes back
+    lines[29].balance += 100;  // a balance above the last one less the principal
+    const std::string text = bankText(lines, BankForm::Tabs);
+    const calc::Schedule& s = *ours.shown(0, calc::LoanShare::Whole);
+    const calc::BankSchedule scan = calc::readBankText(text, true);
+    ASSERT_EQ(scan.rows.size(), 240U);
+    EXPECT_EQ(scan.rows[9].unconfirmed,
+              calc::kUnconfirmedPayment | calc::kUnconfirmedPrincipal | calc::kUnconfirmedInterest);
+    EXPECT_EQ(scan.rows[19].unconfirmed, calc::kUnconfirmedBalance);
+    EXPECT_EQ(scan.rows[20].unconfirmed, 0U);
+    EXPECT_EQ(scan.rows[29].unconfirmed, calc::kUnconfirmedPrincipal | calc::kUnconfirmedBalance);
+    const calc::Reconciliation read = calc::reconcile(scan, calc::implyScenario(scan), s);
+    EXPECT_EQ(read.differing, 0) << read.firstDifference;
+    EXPECT_EQ(read.unconfirmed, 6);
+    EXPECT_TRUE(contains(read.summary, "有 6 个不合各期的算术，标为“需核对”，未比较")) << read.summary;
+    const calc::BankSchedule typed = calc::readBankText(text);
+    EXPECT_EQ(calc::reconcile(typed, calc::implyScenario(typed), s).differing, 3);
+}
+
 // Each deliberate fault is found at its row and named.
 struct FaultCase {
     const char* name;

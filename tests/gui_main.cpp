@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include "gui/schedule/bankfile.h"
 #include "gui/shell/application.h"
 #include "gui/shell/fonts.h"
 #include "gui/shell/stylemanager.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     Application app(argc, argv);
+    // The text recogniser's module, as the build lays it out.
+    setRecogniserDir(QStringLiteral(QIRELO_MODULE_BUILD_DIR));
     installFontFallbacks();
     trySetStyle(QString::fromLatin1(kMainStyle));
     // In the program's own font, as it lays its windows out.

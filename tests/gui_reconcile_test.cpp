@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QPainter>
 #include <QPdfWriter>
@@ -103,6 +104,47 @@ void writeSpreadsheetPdf(const QString& path, const std::vector<BankLine>& lines
         for (std::int64_t v : {l.payment, l.principal, l.interest, l.balance})
             cell(c++, y, QString::fromStdString(bankAmount(v, false)), Qt::AlignRight);
     }
+}
+
+// A scan of a printed 还款计划: its first rows drawn on an A4 page at
+// 300 dpi as a bank prints them (headings over figures set right), with the
+// specks of a scanner's glass.
+void writeScan(const QString& path, const std::vector<BankLine>& lines, std::size_t rows)
+{
+    QImage page(2480, 3508, QImage::Format_Grayscale8);
+    page.fill(255);
+    page.setDotsPerMeterX(11811);  // 300 dpi
+    page.setDotsPerMeterY(11811);
+    {
+        QPainter p(&page);
+        QFont font(scheduleDocumentFontFamily());
+        font.setPixelSize(38);
+        p.setFont(font);
+        const QStringList heading{"期数", "还款日期", "月供", "本金", "利息", "剩余本金"};
+        const int right[] = {300, 760, 1180, 1600, 2000, 2400};
+        const auto cell = [&](int c, int y, const QString& text) {
+            p.drawText(QRect(right[c] - 400, y - 50, 400, 60), Qt::AlignRight | Qt::AlignBottom, text);
+        };
+        p.drawText(QRect(0, 120, 2480, 80), Qt::AlignCenter, QStringLiteral("个人住房贷款还款计划"));
+        for (int c = 0; c < heading.size(); ++c)
+            cell(c, 300, heading[c]);
+        for (std::size_t i = 0; i < rows; ++i) {
+            const BankLine& l = lines[i];
+            const int y = 390 + static_cast<int>(i) * 72;
+            cell(0, y, QString::number(l.period));
+            cell(1, y, QString::fromStdString(l.date));
+            int c = 2;
+            for (std::int64_t v : {l.payment, l.principal, l.interest, l.balance})
+                cell(c++, y, QString::fromStdString(bankAmount(v, true)));
+        }
+    }
+    quint32 seed = 7;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1664525 + 1013904223;
+        page.scanLine(static_cast<int>(seed >> 8) % page.height())[(seed >> 3) % static_cast<quint32>(page.width())] =
+            static_cast<uchar>(seed >> 24);
+    }
+    ASSERT_TRUE(page.save(path, "PNG"));
 }
 
 class ReconcileTest : public SchemeTest {
@@ -340,6 +382,38 @@ TEST_F(ReconcileTest, TheBanksPlanNeverMakesItWorseUnasked)
     EXPECT_NE(said("Summary"), before);
 }
 
+// A scan of the bank's schedule is read by its words' places; a figure its
+// row's arithmetic does not confirm is marked 需核对 and not compared, and
+// every other agrees.
+TEST_F(ReconcileTest, AScanReadsAndItsDoubtfulFiguresAreMarked)
+{
+    openDated();
+    ReconcileWindow* r = openReconcile();
+    const std::vector<BankLine> lines = bankOf(datedLpr());
+    writeScan(path(QStringLiteral("扫描.png")), lines, 30);
+    // The same page as a scanner's PDF: a picture and no text.
+    {
+        QPdfWriter pdf(path(QStringLiteral("扫描.pdf")));
+        pdf.setResolution(300);
+        QPainter p(&pdf);
+        p.drawImage(QPoint(0, 0), QImage(path(QStringLiteral("扫描.png"))));
+    }
+    for (const char* name : {"扫描.png", "扫描.pdf"}) {
+        const std::optional<SeenDialog> notice = withModal([&] { r->readFile(path(QString::fromUtf8(name))); });
+        ASSERT_FALSE(notice) << name << ": " << notice->text.toStdString();
+        EXPECT_TRUE(r->bank().recognised) << name;
+        EXPECT_GE(r->bank().rows.size(), 27U) << name << ": " << said("Summary").toStdString();
+        for (const calc::RowComparison& row : r->reconciliation().rows)
+            EXPECT_FALSE(row.differs()) << name << ": " << row.period << ": " << calc::differenceText(row);
+        if (r->reconciliation().unconfirmed > 0) {
+            EXPECT_TRUE(said("Summary").contains(QStringLiteral("标为“需核对”，未比较")))
+                << said("Summary").toStdString();
+        }
+        std::fprintf(stderr, "%s: %zu rows, %lld unconfirmed\n", name, r->bank().rows.size(),
+                     static_cast<long long>(r->reconciliation().unconfirmed));
+    }
+}
+
 // On a 1366-pixel screen the 说明 of a row that differs in three figures
 // shows whole: the 方案's figure stands under the bank's in its cell.
 TEST_F(ReconcileTest, TheNoteShowsWhole)
@@ -445,7 +519,7 @@ TEST_F(ReconcileTest, ABadFileIsSaidInANotice)
     big.resize(kMaxBankFileBytes + 1);
     big.close();
     const std::pair<const char*, const char*> cases[] = {
-        {"照片.pdf", "不是可读的 PDF 文件"},
+        {"照片.pdf", "不是可读的图片"},
         {"坏.pdf", "不是可读的 PDF 文件"},
         {"表.xlsx", "不是可读的 Excel（.xlsx）文件"},
         {"一列.csv", "无法识别还款计划的各列"},

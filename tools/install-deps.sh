@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-qpa-plugins qt6-charts-dev libqt6opengl6-dev libgl-dev
   libgtest-dev libbenchmark-dev libboost-dev
-  libpoppler-qt6-dev libfreexl-dev libzip-dev
+  libpoppler-qt6-dev libfreexl-dev libzip-dev libtesseract-dev tesseract-ocr-chi-sim
   g++-multilib clang libclang-rt-14-dev
   fonts-wqy-microhei
   xvfb xauth x11vnc x11-utils openbox

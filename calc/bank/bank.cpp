@@ -199,10 +199,10 @@ void keepTrueCauses(BankReconciliation& r, const Evaluation& ours)
 
 }  // namespace
 
-BankReconciliation reconcileBank(std::string_view text, const std::optional<Evaluation>& ours)
+BankReconciliation reconcileBank(std::string_view text, const std::optional<Evaluation>& ours, bool recognised)
 {
     BankReconciliation r;
-    r.bank = readBankText(text);
+    r.bank = readBankText(text, recognised);
     if (!r.read())
         return r;
     r.implied = implyScenario(r.bank);

@@ -34,7 +34,8 @@ std::optional<Evaluation> inWholeCents(const Evaluation& shown, const std::strin
 
 // The bank's text read and held against ours (inWholeCents's; none: no 方案
 // yet).
-BankReconciliation reconcileBank(std::string_view text, const std::optional<Evaluation>& ours);
+// recognised: the text was read from a picture (its figures may be misread).
+BankReconciliation reconcileBank(std::string_view text, const std::optional<Evaluation>& ours, bool recognised = false);
 // The same reading held against another 方案.
 void compareBank(BankReconciliation& reconciliation, const std::optional<Evaluation>& ours);
 

@@ -102,6 +102,17 @@ std::string firstDifferenceText(const RowComparison& row, const std::vector<Bank
     return text;
 }
 
+bool bankFigureUnconfirmed(const BankRow& row, BankFigure figure)
+{
+    switch (figure) {
+    case BankFigure::Payment: return (row.unconfirmed & kUnconfirmedPayment) != 0;
+    case BankFigure::Principal: return (row.unconfirmed & kUnconfirmedPrincipal) != 0;
+    case BankFigure::Interest: return (row.unconfirmed & kUnconfirmedInterest) != 0;
+    case BankFigure::Balance: break;
+    }
+    return (row.unconfirmed & kUnconfirmedBalance) != 0;
+}
+
 bool bankFigureRead(const BankSchedule& bank, BankFigure figure)
 {
     switch (figure) {
@@ -147,7 +158,7 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
                     c.differences.push_back({f, bankValue, ourValue});
             };
             for (const BankFigure f : {BankFigure::Payment, BankFigure::Principal, BankFigure::Interest})
-                if (bankFigureRead(bank, f))
+                if (bankFigureRead(bank, f) && !bankFigureUnconfirmed(b, f))
                     cmp(f,
                         f == BankFigure::Payment     ? b.payment
                         : f == BankFigure::Principal ? b.principal
@@ -155,8 +166,11 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
                         f == BankFigure::Payment     ? c.payment
                         : f == BankFigure::Principal ? c.principal
                                                      : c.interest);
-            if (b.balance)
+            if (b.balance && !bankFigureUnconfirmed(b, BankFigure::Balance))
                 cmp(BankFigure::Balance, *b.balance, *c.balance);
+            for (const BankFigure f :
+                 {BankFigure::Payment, BankFigure::Principal, BankFigure::Interest, BankFigure::Balance})
+                out.unconfirmed += bankFigureUnconfirmed(b, f) ? 1 : 0;
             c.dateDiffers = b.date && o.date && *b.date != *o.date;
             bankInterest += b.interest;
             ourInterest += c.interest;
@@ -178,6 +192,9 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
     }
     if (!missing.empty() && !bank.rows.empty())
         out.summary += "（银行的还款计划没有" + missing + "一列，只比较了" + compared + "）";
+    if (out.unconfirmed > 0)
+        out.summary +=
+            "（从图片识别的数字中有 " + std::to_string(out.unconfirmed) + " 个不合各期的算术，标为“需核对”，未比较）";
 
     // The rounding rules that give every whole period's interest from the
     // bank's own balance and rate.

@@ -68,6 +68,7 @@ struct Reconciliation {
     std::int64_t same = 0, differing = 0;
     std::int64_t largest = 0;  // the largest difference of any figure, cents
     std::int64_t interestDifference = 0;  // the bank's 利息合计 less the 方案's over the rows compared
+    std::int64_t unconfirmed = 0;  // figures marked 需核对, not compared
     // "共 360 期：352 期一致，8 期不同，最大相差 0.01 元；利息合计相差 0.03 元".
     std::string summary;
     // The first differing row and its likely causes; empty when every row agrees.
@@ -78,6 +79,9 @@ struct Reconciliation {
     // bank's balance and rate: "四舍五入", "截尾", "四舍六入五成双".
     std::vector<std::string> roundings;
 };
+
+// Whether a figure read from a picture is marked 需核对 (not compared).
+bool bankFigureUnconfirmed(const BankRow& row, BankFigure figure);
 
 // Whether the bank's table had a column of that figure (one worked out
 // from the others is shown and compared as not read).

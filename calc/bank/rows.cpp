@@ -86,6 +86,39 @@ std::string cellShown(const std::string& cell)
 
 constexpr const char* kNoFigures = "不是还款计划的一行（没有金额）";
 
+// A picture's figures, held to their rows' arithmetic: where 月供 is not
+// 本金 + 利息 one of the three was misread; a balance that falls and comes
+// back by as much in the next row was misread itself; one above the last
+// less the principal otherwise (no prepayment does that) was misread, or
+// its principal was.
+void markUnconfirmed(BankSchedule& s)
+{
+    const bool sum = s.holds(BankColumn::Payment) && s.holds(BankColumn::Principal) && s.holds(BankColumn::Interest);
+    const std::size_t n = s.rows.size();
+    std::vector<std::optional<std::int64_t>> extra(n);  // the fall beyond the principal
+    for (std::size_t i = 1; i < n; ++i)
+        if (s.rows[i - 1].balance && s.rows[i].balance)
+            extra[i] = *s.rows[i - 1].balance - s.rows[i].principal - *s.rows[i].balance;
+    bool back = false;  // this row's rise puts the last one's fall back
+    for (std::size_t i = 0; i < n; ++i) {
+        BankRow& row = s.rows[i];
+        if (sum && row.payment != row.principal + row.interest)
+            row.unconfirmed |= kUnconfirmedPayment | kUnconfirmedPrincipal | kUnconfirmedInterest;
+        if (!extra[i] || *extra[i] == 0) {
+            back = false;
+            continue;
+        }
+        if (*extra[i] > 0 && i + 1 < n && extra[i + 1] && *extra[i + 1] == -*extra[i]) {
+            row.unconfirmed |= kUnconfirmedBalance;
+            back = true;
+            continue;
+        }
+        if (*extra[i] < 0 && !back)
+            row.unconfirmed |= kUnconfirmedPrincipal | kUnconfirmedBalance;
+        back = false;
+    }
+}
+
 // One line as a row under the map; the reason where it is not one.
 std::optional<BankRow> rowOf(const TextLine& line, const ColumnMap& map, std::string& reason)
 {
@@ -345,7 +378,7 @@ const UnreadLine* BankSchedule::firstRejectedRow() const
     return it == unread.end() ? nullptr : &*it;
 }
 
-BankSchedule readBankSchedule(const std::vector<TextLine>& lines)
+BankSchedule readBankSchedule(const std::vector<TextLine>& lines, bool recognised)
 {
     BankSchedule out;
     std::optional<ColumnMap> map;
@@ -441,6 +474,9 @@ BankSchedule readBankSchedule(const std::vector<TextLine>& lines)
             else
                 row.balance = *row.balanceBefore - row.principal;
         }
+    out.recognised = recognised;
+    if (recognised)
+        markUnconfirmed(out);
     std::sort(out.unread.begin(), out.unread.end(),
               [](const UnreadLine& a, const UnreadLine& b) { return a.line < b.line; });
     if (out.rows.empty() && out.notice.empty())

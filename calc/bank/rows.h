@@ -49,7 +49,13 @@ struct BankRow {
     // A prepayment paid on a date between due dates: period is the one
     // before it, and payment what it paid.
     bool prepaymentLine = false;
+    // A recognised figure its row's arithmetic does not confirm (月供 ≠
+    // 本金 + 利息, or a balance above the last one less the principal):
+    // marked 需核对 and not compared. Bits: kUnconfirmedPayment, ….
+    unsigned unconfirmed = 0;
 };
+inline constexpr unsigned kUnconfirmedPayment = 1, kUnconfirmedPrincipal = 2, kUnconfirmedInterest = 4,
+                          kUnconfirmedBalance = 8;
 
 struct UnreadLine {
     std::size_t line = 0;
@@ -65,6 +71,7 @@ struct BankSchedule {
     std::vector<UnreadLine> unread;  // by line
     std::vector<BankColumn> columns;  // found, in the table's order
     bool byHeading = false;
+    bool recognised = false;  // read from a picture
     // Nothing read: why, in the words of a notice.
     std::string notice;
     bool read() const { return !rows.empty(); }
@@ -80,10 +87,12 @@ struct BankSchedule {
     bool dated() const;
 };
 
-BankSchedule readBankSchedule(const std::vector<TextLine>& lines);
-inline BankSchedule readBankText(std::string_view text)
+// recognised: the text was read from a picture, so each figure its row's
+// arithmetic does not confirm is marked.
+BankSchedule readBankSchedule(const std::vector<TextLine>& lines, bool recognised = false);
+inline BankSchedule readBankText(std::string_view text, bool recognised = false)
 {
-    return readBankSchedule(splitTable(text));
+    return readBankSchedule(splitTable(text), recognised);
 }
 
 }  // namespace CALC_ABI

@@ -5,8 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLibrary>
 #include <QStringDecoder>
 
 #include <freexl.h>
@@ -14,6 +18,8 @@
 
 #include "calc/bank/bank.h"
 #include "calc/bank/layout.h"
+#include "ocr/ocr.h"
+#include "product.h"
 #include "spreadsheet/spreadsheet.h"
 
 namespace {
@@ -27,6 +33,93 @@ std::vector<calc::PageWord> pageWords(const Poppler::Page& page)
         words.push_back({r.left(), r.top(), r.right(), r.bottom(), box->text().toStdString()});
     }
     return words;
+}
+
+QString& recogniserDir()
+{
+    static QString dir;
+    return dir;
+}
+
+// The recogniser, loaded the first time a picture is read; none where its
+// module is missing (why in why).
+QireloOcrRead recogniser(QString& why)
+{
+    static QLibrary library;
+    static QireloOcrRead read = nullptr;
+    if (read)
+        return read;
+    const QString dir =
+        !recogniserDir().isEmpty()
+            ? recogniserDir()
+            : QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(product::kModuleDir));
+    library.setFileName(QDir(dir).filePath(QStringLiteral("qirelo_ocr")));
+    read = reinterpret_cast<QireloOcrRead>(library.resolve("qirelo_ocr_read"));
+    if (!read)
+        why = library.errorString();
+    return read;
+}
+
+// A word the recogniser is sure of enough to place: not a speck of the
+// scan read as a mark.
+bool placeable(const QireloOcrWord& w)
+{
+    const QString text = QString::fromUtf8(w.text).trimmed();
+    return w.confidence >= 10 && w.right > w.left && w.bottom > w.top &&
+           std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// A picture's words at dpi; progress(percent) false stops. None on a
+// notice (said in out) or when stopped.
+std::optional<std::vector<calc::PageWord>> recognise(const QImage& image, int dpi,
+                                                     const std::function<bool(int)>& progress, BankFile& out)
+{
+    QString why;
+    const QireloOcrRead read = recogniser(why);
+    if (!read) {
+        out.notice = QStringLiteral("无法识别图片中的文字：找不到文字识别模块（%1）").arg(why);
+        return std::nullopt;
+    }
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    struct Context {
+        std::vector<calc::PageWord> words;
+        const std::function<bool(int)>* progress;
+    } context{{}, &progress};
+    const auto sink = [](void* c, const QireloOcrWord* w) {
+        if (placeable(*w))
+            static_cast<Context*>(c)->words.push_back(
+                {double(w->left), double(w->top), double(w->right), double(w->bottom), w->text});
+    };
+    const auto stop = [](void* c, int percent) {
+        const auto* p = static_cast<Context*>(c)->progress;
+        return *p && !(*p)(percent) ? 1 : 0;
+    };
+    switch (read(grey.constBits(), grey.width(), grey.height(), static_cast<int>(grey.bytesPerLine()), dpi, sink, stop,
+                 &context)) {
+    case kQireloOcrRead: break;
+    case kQireloOcrNoLanguage:
+        out.notice = QStringLiteral("无法识别图片中的文字：缺少简体中文的识别数据（tesseract-ocr-chi-sim）");
+        return std::nullopt;
+    case kQireloOcrStopped: return std::nullopt;
+    default: out.notice = QStringLiteral("无法识别图片中的文字"); return std::nullopt;
+    }
+    out.recognised = true;
+    return std::move(context.words);
+}
+
+// A PDF page's words; a page that holds only a picture (a scan), read at
+// 300 dpi. None when stopped or on a notice.
+std::optional<std::vector<calc::PageWord>> pdfPageWords(const Poppler::Page& page, int p, int pages,
+                                                        const std::function<bool(int, int)>& progress, BankFile& out)
+{
+    std::vector<calc::PageWord> words = pageWords(page);
+    if (!words.empty())
+        return words;
+    const QImage picture = page.renderToImage(300, 300);
+    if (picture.isNull())
+        return words;
+    return recognise(
+        picture, 300, [&](int percent) { return !progress || progress(p * 100 + percent, pages * 100); }, out);
 }
 
 QString pdfText(const QString& path, const std::function<bool(int, int)>& progress, BankFile& out)
@@ -57,7 +150,14 @@ QString pdfText(const QString& path, const std::function<bool(int, int)>& progre
         const std::unique_ptr<Poppler::Page> page = doc->page(p);
         if (!page)
             continue;
-        const std::string lines = layout.page(pageWords(*page));
+        const std::optional<std::vector<calc::PageWord>> words = pdfPageWords(*page, p, pages, progress, out);
+        if (!out.notice.isEmpty())
+            return {};
+        if (!words) {
+            out.partial = QStringLiteral("已取消：只读取了前 %1 页（共 %2 页）").arg(p).arg(pages);
+            break;
+        }
+        const std::string lines = layout.page(*words);
         text += QString::fromStdString(lines);
         lineCount += static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n'));
     }
@@ -133,6 +233,11 @@ QString decodeBankText(const QByteArray& bytes)
     return gb.isValid() ? QString(gb.decode(bytes)) : text;
 }
 
+void setRecogniserDir(const QString& dir)
+{
+    recogniserDir() = dir;
+}
+
 BankFile readBankFile(const QString& path, const std::function<bool(int, int)>& progress)
 {
     BankFile out;
@@ -163,6 +268,28 @@ BankFile readBankFile(const QString& path, const std::function<bool(int, int)>& 
         SheetText sheet = xlsxText(file.readAll());
         out.text = std::move(sheet.text);
         out.notice = std::move(sheet.notice);
+        return out;
+    }
+    if (head.startsWith("\x89PNG") || head.startsWith("\xFF\xD8\xFF")) {
+        file.close();
+        QImage picture;
+        if (!picture.load(path)) {
+            out.notice = QStringLiteral("不是可读的图片");
+            return out;
+        }
+        // A photo says no resolution, or a screen's: read as a 300 dpi scan.
+        const int dpi = static_cast<int>(picture.dotsPerMeterX() * 0.0254 + 0.5);
+        const std::optional<std::vector<calc::PageWord>> words = recognise(
+            picture, dpi >= 150 && dpi <= 1200 ? dpi : 300,
+            [&](int percent) { return !progress || progress(percent, 100); }, out);
+        if (!words) {
+            if (out.notice.isEmpty())
+                out.notice = QStringLiteral("已取消");
+            return out;
+        }
+        out.text = QString::fromStdString(calc::TableLayout().page(*words));
+        if (out.text.trimmed().isEmpty())
+            out.notice = QStringLiteral("图片中没有识别出文字");
         return out;
     }
     if (info.suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0) {

@@ -137,9 +137,9 @@ QString lineShown(const std::string& line)
 
 }  // namespace
 
-void ReconcileWindow::readText(const QString& text, const QString& where, const QString& partial)
+void ReconcileWindow::readText(const QString& text, const QString& where, const QString& partial, bool recognised)
 {
-    calc::BankReconciliation read = calc::reconcileBank(text.toStdString(), ours_);
+    calc::BankReconciliation read = calc::reconcileBank(text.toStdString(), ours_, recognised);
     if (!read.read()) {
         // Why the first line that looked like a row is not one; else the
         // first line, which was not taken either.
@@ -164,16 +164,20 @@ void ReconcileWindow::readText(const QString& text, const QString& where, const 
 void ReconcileWindow::readFile(const QString& path)
 {
     std::unique_ptr<QProgressDialog> progress;
-    const BankFile file = readBankFile(path, [this, &progress](int done, int total) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QString reading = suffix == QLatin1StringView("pdf") ? QStringLiteral("正在读取 PDF 文件…")
+                                                               : QStringLiteral("正在识别图片中的文字…");
+    const BankFile file = readBankFile(path, [this, &progress, &reading](int done, int total) {
         if (!progress && total > 1) {
-            progress = std::make_unique<QProgressDialog>(QStringLiteral("正在读取 PDF 文件…"), QStringLiteral("取消"),
-                                                         0, total, this);
+            progress = std::make_unique<QProgressDialog>(reading, QStringLiteral("取消"), 0, total, this);
             progress->setObjectName(QStringLiteral("ReadProgress"));
             progress->setWindowTitle(QStringLiteral("对账"));
             progress->setWindowModality(Qt::WindowModal);
             progress->setMinimumDuration(800);
         }
         if (progress) {
+            // A scanned page counts in per cent of its reading.
+            progress->setMaximum(total);
             progress->setValue(done);
             if (progress->wasCanceled())
                 return false;
@@ -185,7 +189,14 @@ void ReconcileWindow::readFile(const QString& path)
         showWindowNotice(this, QStringLiteral("无法读取“%1”：%2").arg(QFileInfo(path).fileName(), file.notice));
         return;
     }
-    readText(file.text, QFileInfo(path).fileName(), file.partial);
+    if (file.text.trimmed().isEmpty()) {
+        showWindowNotice(this,
+                         QStringLiteral("无法读取“%1”：%2")
+                             .arg(QFileInfo(path).fileName(), file.recognised ? QStringLiteral("图片中没有识别出文字")
+                                                                              : QStringLiteral("文件里没有文字")));
+        return;
+    }
+    readText(file.text, QFileInfo(path).fileName(), file.partial, file.recognised);
 }
 
 void ReconcileWindow::compare()
@@ -248,6 +259,10 @@ void ReconcileWindow::showResult()
             }
             QString text = fromCalc(calc::bankCents(bankValue(b, f)));
             QString spoken = QStringLiteral("%1 %2 元").arg(fromCalc(calc::bankFigureName(f)), text);
+            if (calc::bankFigureUnconfirmed(b, f)) {
+                text += QStringLiteral("\n需核对");
+                spoken += QStringLiteral("，需核对");
+            }
             if (const calc::FigureDifference* d = differenceOf(row, f)) {
                 text += QStringLiteral("\n（方案 %1）").arg(fromCalc(calc::bankCents(d->ours)));
                 spoken = QStringLiteral("%1 银行 %2 元，方案 %3 元，相差 %4 元")

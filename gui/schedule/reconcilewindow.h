@@ -34,7 +34,8 @@ public:
     // The bank's schedule as text (pasted), or from a file; where means
     // where it came from, in the window's words, partial why it was read
     // only in part.
-    void readText(const QString& text, const QString& where, const QString& partial = {});
+    // recognised: read from a picture, its figures held to their arithmetic.
+    void readText(const QString& text, const QString& where, const QString& partial = {}, bool recognised = false);
     void readFile(const QString& path);
 
     const calc::Reconciliation& reconciliation() const { return r_.comparison; }
