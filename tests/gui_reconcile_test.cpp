@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
@@ -431,8 +432,12 @@ TEST_F(ReconcileTest, TheNoteShowsWhole)
     const QString note = table->model()->index(99, 6).data().toString();
     ASSERT_TRUE(note.contains(QStringLiteral("利息"))) << note.toStdString();
     EXPECT_GE(table->columnWidth(6), table->fontMetrics().horizontalAdvance(note)) << note.toStdString();
-    // A row where both agree takes one line, not two.
+    // A row where both agree takes one line, not two, as compact as the
+    // schedule's.
     EXPECT_LT(table->rowHeight(0), table->rowHeight(99));
+    auto* schedule = window()->findChild<QTableView*>();
+    ASSERT_NE(schedule, nullptr);
+    EXPECT_LE(table->rowHeight(0), schedule->verticalHeader()->defaultSectionSize());
 }
 
 // A paste of a file's bytes is said to be no text, not shown as boxes.

@@ -84,7 +84,10 @@ ReconcileWindow::ReconcileWindow(QWidget* owner, std::function<void(const Scenar
     ui->Table->verticalHeader()->hide();
     ui->Table->setWordWrap(false);
     // A row as tall as its lines: one where the bank and the 方案 agree.
-    ui->Table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // As compact as the schedule's rows: a line of text and a little air,
+    // two where a cell holds the 方案's figure under the bank's.
+    ui->Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ui->Table->verticalHeader()->setDefaultSectionSize(ui->Table->fontMetrics().height() + 6);
     ui->Table->horizontalHeader()->setStretchLastSection(true);
     ui->Splitter->setStretchFactor(0, 0);
     ui->Splitter->setStretchFactor(1, 1);
@@ -297,7 +300,14 @@ void ReconcileWindow::showResult()
     }
     for (int c = PeriodColumn; c < NoteColumn; ++c)
         ui->Table->resizeColumnToContents(c);
-    ui->Table->resizeRowsToContents();
+    const QFontMetrics metrics = ui->Table->fontMetrics();
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        qsizetype lines = 1;
+        for (int c = 0; c < model_->columnCount(); ++c)
+            lines = std::max(lines, model_->item(r, c)->text().count(u'\n') + 1);
+        if (lines > 1)
+            ui->Table->setRowHeight(r, static_cast<int>(lines - 1) * metrics.lineSpacing() + metrics.height() + 6);
+    }
 }
 
 void ReconcileWindow::showCurrent(int row)
