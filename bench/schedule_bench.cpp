@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -112,6 +115,56 @@ void reconcilePdf(benchmark::State& state)
         const calc::BankReconciliation r = calc::reconcileBank(readBankFile(path).text.toStdString(), e);
         if (r.comparison.rows.size() != 360 || r.comparison.differing != 0)
             state.SkipWithError("the PDF did not read back");
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+// A scan of a bank's page (A4 at 300 dpi, 40 rows, headings over figures
+// set right) read as the window reads it: recognised, laid into columns,
+// held against the 方案.
+void reconcileScan(benchmark::State& state)
+{
+    calc::ScenarioTexts texts = datedLpr({2027, 1, 5}, "15");
+    const calc::Evaluation e =
+        calc::evaluate(calc::LoanTexts{"10000", "100", "6", "360"}, texts, calc::ScheduleMode::WholeCents, ".");
+    const calc::Schedule& s = *e.shown(0, calc::LoanShare::Whole);
+    QImage page(2480, 3508, QImage::Format_Grayscale8);
+    page.fill(255);
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    {
+        QPainter p(&page);
+        QFont font(scheduleDocumentFontFamily());
+        font.setPixelSize(38);
+        p.setFont(font);
+        const int right[] = {300, 760, 1180, 1600, 2000, 2400};
+        const auto cell = [&](int c, int y, const QString& text) {
+            p.drawText(QRect(right[c] - 400, y - 50, 400, 60), Qt::AlignRight | Qt::AlignBottom, text);
+        };
+        const QStringList heading{"期数", "还款日期", "月供", "本金", "利息", "剩余本金"};
+        for (int c = 0; c < heading.size(); ++c)
+            cell(c, 300, heading[c]);
+        for (std::int64_t k = 1; k <= 40; ++k) {
+            const calc::ScheduleRow r = s.row(k);
+            const int y = 390 + static_cast<int>(k - 1) * 72;
+            cell(0, y, QString::number(k));
+            cell(1, y, QString::fromStdString(calc::dateText(*r.date)));
+            int c = 2;
+            for (const calc::Money& m : {r.payment, r.principal, r.interest, r.balance})
+                cell(c++, y, QString::fromStdString(calc::bankCents(m.wholeCents())));
+        }
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("scan.png"));
+    if (!page.save(path, "PNG")) {
+        state.SkipWithError("no scan written");
+        return;
+    }
+    for (auto _ : state) {
+        const BankFile file = readBankFile(path);
+        const calc::BankReconciliation r = calc::reconcileBank(file.text.toStdString(), e, file.recognised);
+        if (r.comparison.rows.size() < 35)
+            state.SkipWithError("the scan did not read back");
         benchmark::DoNotOptimize(r);
     }
 }
@@ -249,6 +302,7 @@ BENCHMARK(openScenarioFile)
     ->Args({0, 2})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(reconcilePdf)->Name("Reconcile/Pdf360")->Unit(benchmark::kMillisecond);
+BENCHMARK(reconcileScan)->Name("Reconcile/ScanPage300dpi")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(compareFour)->Name("CompareWindow/Four360")->Unit(benchmark::kMillisecond);
 BENCHMARK(purchaseDated)->Name("PurchaseWindow/Dated360")->Unit(benchmark::kMillisecond);
 BENCHMARK(applyRateChanges)->Name("ScheduleWindow/ApplyRateChanges360")->Unit(benchmark::kMillisecond);
@@ -264,6 +318,7 @@ int main(int argc, char** argv)
     installFontFallbacks();
     trySetStyle(QString::fromLatin1(kMainStyle));
     QApplication::setFont(mainWindowFont());
+    setRecogniserDir(QStringLiteral(QIRELO_MODULE_BUILD_DIR));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include <omp.h>
+
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
@@ -21,6 +23,10 @@ extern "C" __attribute__((visibility("default"))) int qirelo_ocr_read(const unsi
                                                                       int bytesPerLine, int dpi, QireloOcrWordSink sink,
                                                                       QireloOcrStop stop, void* context)
 {
+    // Tesseract's four OpenMP threads gain a tenth on an idle machine and
+    // cost four times as much on a busy or small one: as many as the
+    // processors this program may use and the load leave free.
+    omp_set_dynamic(1);
     tesseract::TessBaseAPI api;
     // Simplified Chinese holds the digits too; its data is Debian's.
     if (api.Init(nullptr, "chi_sim") != 0)
