@@ -115,11 +115,16 @@ std::optional<std::vector<calc::PageWord>> pdfPageWords(const Poppler::Page& pag
     std::vector<calc::PageWord> words = pageWords(page);
     if (!words.empty())
         return words;
-    const QImage picture = page.renderToImage(300, 300);
+    // 300 dpi, as scanners scan; a page larger than A0 at less, so that its
+    // picture stays within reason.
+    const QSizeF size = page.pageSizeF();  // points
+    const double longest = std::max(size.width(), size.height());
+    const int dpi = longest > 0 ? static_cast<int>(std::min(300.0, 14'000 * 72 / longest)) : 300;
+    const QImage picture = page.renderToImage(dpi, dpi);
     if (picture.isNull())
         return words;
     return recognise(
-        picture, 300, [&](int percent) { return !progress || progress(p * 100 + percent, pages * 100); }, out);
+        picture, dpi, [&](int percent) { return !progress || progress(p * 100 + percent, pages * 100); }, out);
 }
 
 QString pdfText(const QString& path, const std::function<bool(int, int)>& progress, BankFile& out)
