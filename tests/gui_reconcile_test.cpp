@@ -314,6 +314,7 @@ TEST_F(ReconcileTest, OwnExportsReadBackAndTheBanksPlanKeepsThemAgreeing)
         EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("10000"));
         EXPECT_EQ(edit(form, 3)->text(), QStringLiteral("6"));
         EXPECT_EQ(window()->scenarioTexts().loanDate, (calc::Date{2027, 1, 5}));
+        EXPECT_EQ(window()->scenarioTexts().rateKind, calc::RateKind::Lpr);  // LPR + 基点, as typed
         EXPECT_FALSE(label("UnappliedMark")->isVisible());
     }
 }

@@ -277,10 +277,32 @@ ImpliedSetting impliedSetting(const BankReconciliation& r, const std::optional<E
             out.scenario.firstDays = std::to_string(r.implied.firstDays);
         }
     }
-    const Evaluation e = evaluate(out.loan, out.scenario, ScheduleMode::WholeCents, decimalSeparator);
     const std::size_t plan = r.implied.plan == Plan::EqualInstalment ? 0 : 1;
-    if (const Schedule* s = e.shown(plan, LoanShare::Whole))
-        out.agreeing = reconcile(r.bank, r.implied, *s).same;
+    const auto agreeing = [&](const ScenarioTexts& texts) -> std::int64_t {
+        const Evaluation e = evaluate(out.loan, texts, ScheduleMode::WholeCents, decimalSeparator);
+        const Schedule* s = e.shown(plan, LoanShare::Whole);
+        return s ? reconcile(r.bank, r.implied, *s).same : -1;
+    };
+    out.agreeing = agreeing(out.scenario);
+    // The rate as the buyer typed it (LPR + 基点, its repricings), where it
+    // gives the bank's rows as well as the rate the figures imply.
+    if (ours && ours->loanRead) {
+        ScenarioTexts typedRate = out.scenario;
+        const ScenarioTexts& typed = ours->texts;
+        typedRate.rateKind = typed.rateKind;
+        typedRate.annualRate = typed.annualRate;
+        typedRate.lpr = typed.lpr;
+        typedRate.basisPoints = typed.basisPoints;
+        typedRate.rateChanges = typed.rateChanges;
+        typedRate.repricing = typed.repricing;
+        if (!(typedRate == out.scenario)) {
+            const std::int64_t asTyped = agreeing(typedRate);
+            if (asTyped >= out.agreeing) {
+                out.scenario = std::move(typedRate);
+                out.agreeing = asTyped;
+            }
+        }
+    }
     return out;
 }
 

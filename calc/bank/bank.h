@@ -42,8 +42,9 @@ void compareBank(BankReconciliation& reconciliation, const std::optional<Evaluat
 // What 按此设置方案 sets: the implied 方案, made the buyer's where that
 // changes no figure — the loan's boxes as typed for the same loan (a
 // different loan keeps its 面积 and 成 where a 单价 gives it), the 放款日 as
-// typed with the bank's first period as its 首期天数 — and how many of the
-// bank's rows it gives, beside how many the 方案 shown gives.
+// typed with the bank's first period as its 首期天数, the rate as typed
+// (LPR + 基点) where it gives as many of the bank's rows — and how many of
+// the bank's rows it gives, beside how many the 方案 shown gives.
 struct ImpliedSetting {
     LoanTexts loan;
     ScenarioTexts scenario;
