@@ -122,5 +122,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("rows compared do not add up");
     if ((r.differing > 0) == r.firstDifference.empty())
         fail("a difference without its first row, or the reverse");
+    // Against that 方案 as the window holds it: its causes tried on it, and
+    // what 按此设置方案 would set.
+    calc::BankReconciliation held = read;
+    calc::compareBank(held, e);
+    if (held.comparison.rows.size() != bank.rows.size())
+        fail("the window's comparison holds other rows");
+    const calc::ImpliedSetting setting = calc::impliedSetting(held, e, ".");
+    if (setting.agreeing > static_cast<std::int64_t>(bank.rows.size()) || setting.agreeingNow != held.comparison.same)
+        fail("按此设置方案 counts rows it does not have");
     return 0;
 }
