@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Qt for 64-bit Windows, cross-built once from Debian's own sources (the
-# same version as the host's Qt, whose moc, rcc and uic serve as the host
-# tools) into a cache outside the source tree, keyed by that version; a
-# second run finds it built and does nothing. Prints the install prefix.
+# Qt for 64-bit Windows (qtbase and Qt Charts), cross-built once from
+# Debian's own sources (the same version as the host's Qt, whose moc, rcc
+# and uic serve as the host tools) into a cache outside the source tree,
+# keyed by that version; a second run finds it built and does nothing.
+# Prints the install prefix.
 set -euo pipefail
 
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
@@ -30,8 +31,11 @@ mkdir -p "$work"
 cd "$work"
 apt-get source -qq "qt6-base=$version" >fetch.log 2>&1 || { cat fetch.log >&2; exit 1; }
 source_dir=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
-# The toolchain: mingw-w64 with POSIX threads, Qt's prefix searched as well.
-cat >toolchain.cmake <<TOOLCHAIN
+# The toolchain: mingw-w64 with POSIX threads, Qt's prefix searched as well;
+# kept in the prefix, as the installed Qt's own toolchain file loads it.
+mkdir -p "$prefix/lib/cmake"
+toolchain=$prefix/lib/cmake/qirelo-mingw-toolchain.cmake
+cat >"$toolchain" <<TOOLCHAIN
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
@@ -52,12 +56,20 @@ step() {
 # Debian's source leaves out the Wintab header, so no tablet events; the
 # Windows platform plugin of 6.4.2 does not build without OpenGL.
 step configure cmake -S "$source_dir" -B qtbase -G Ninja --log-level=WARNING \
-  -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_tabletevent=OFF
 step build nice cmake --build qtbase
 step install cmake --install qtbase
+# Qt Charts, the same way, with the Qt just built.
+charts_version=$(dpkg-query -W -f='${Version}' qt6-charts-dev)
+apt-get source -qq "qt6-charts=$charts_version" >fetch-charts.log 2>&1 || { cat fetch-charts.log >&2; exit 1; }
+charts_dir=$(find . -maxdepth 1 -type d -name 'qt6-charts-*' | head -1)
+mkdir -p qtcharts
+(cd qtcharts && step configure-charts "$prefix/bin/qt-configure-module" "../$charts_dir" -- -G Ninja)
+step build-charts nice cmake --build qtcharts
+step install-charts cmake --install qtcharts
 touch "$prefix/.built"
 rm -rf "$work"
 echo "$prefix"
