@@ -102,6 +102,30 @@ std::string firstDifferenceText(const RowComparison& row, const std::vector<Bank
     return text;
 }
 
+std::optional<std::int64_t> bankFigureValue(const BankRow& row, BankFigure figure)
+{
+    switch (figure) {
+    case BankFigure::Payment: return row.payment;
+    case BankFigure::Principal: return row.principal;
+    case BankFigure::Interest: return row.interest;
+    case BankFigure::Balance: break;
+    }
+    return row.balance;
+}
+
+std::optional<std::int64_t> ourFigureValue(const RowComparison& row, BankFigure figure)
+{
+    if (!row.ours)
+        return std::nullopt;
+    switch (figure) {
+    case BankFigure::Payment: return row.payment;
+    case BankFigure::Principal: return row.principal;
+    case BankFigure::Interest: return row.interest;
+    case BankFigure::Balance: break;
+    }
+    return row.balance;
+}
+
 bool bankFigureUnconfirmed(const BankRow& row, BankFigure figure)
 {
     switch (figure) {
@@ -153,24 +177,15 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
             c.principal = o.principal.wholeCents();
             c.interest = o.interest.wholeCents();
             c.balance = o.balance.wholeCents();
-            const auto cmp = [&c](BankFigure f, std::int64_t bankValue, std::int64_t ourValue) {
-                if (bankValue != ourValue)
-                    c.differences.push_back({f, bankValue, ourValue});
-            };
-            for (const BankFigure f : {BankFigure::Payment, BankFigure::Principal, BankFigure::Interest})
-                if (bankFigureRead(bank, f) && !bankFigureUnconfirmed(b, f))
-                    cmp(f,
-                        f == BankFigure::Payment     ? b.payment
-                        : f == BankFigure::Principal ? b.principal
-                                                     : b.interest,
-                        f == BankFigure::Payment     ? c.payment
-                        : f == BankFigure::Principal ? c.principal
-                                                     : c.interest);
-            if (b.balance && !bankFigureUnconfirmed(b, BankFigure::Balance))
-                cmp(BankFigure::Balance, *b.balance, *c.balance);
-            for (const BankFigure f :
-                 {BankFigure::Payment, BankFigure::Principal, BankFigure::Interest, BankFigure::Balance})
-                out.unconfirmed += bankFigureUnconfirmed(b, f) ? 1 : 0;
+            // Each figure the bank's table states and a picture's arithmetic
+            // does not put in doubt.
+            for (const BankFigure f : kBankFigures) {
+                const std::optional<std::int64_t> bankValue = bankFigureValue(b, f), ourValue = ourFigureValue(c, f);
+                if (bankFigureUnconfirmed(b, f))
+                    ++out.unconfirmed;
+                else if (bankFigureRead(bank, f) && bankValue && *bankValue != *ourValue)
+                    c.differences.push_back({f, *bankValue, *ourValue});
+            }
             c.dateDiffers = b.date && o.date && *b.date != *o.date;
             bankInterest += b.interest;
             ourInterest += c.interest;

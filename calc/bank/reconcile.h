@@ -30,6 +30,8 @@ namespace calc {
 inline namespace CALC_ABI {
 
 enum class BankFigure { Payment, Principal, Interest, Balance };
+inline constexpr BankFigure kBankFigures[] = {BankFigure::Payment, BankFigure::Principal, BankFigure::Interest,
+                                              BankFigure::Balance};
 const char* bankFigureName(BankFigure figure);  // "月供", "本金", "利息", "剩余本金"
 
 struct FigureDifference {
@@ -79,6 +81,11 @@ struct Reconciliation {
     // bank's balance and rate: "四舍五入", "截尾", "四舍六入五成双".
     std::vector<std::string> roundings;
 };
+
+// A row's figure, cents: the bank's (none: no balance read), and the
+// 方案's beside it (none: the 方案 has no such period).
+std::optional<std::int64_t> bankFigureValue(const BankRow& row, BankFigure figure);
+std::optional<std::int64_t> ourFigureValue(const RowComparison& row, BankFigure figure);
 
 // Whether a figure read from a picture is marked 需核对 (not compared).
 bool bankFigureUnconfirmed(const BankRow& row, BankFigure figure);

@@ -26,9 +26,6 @@ namespace {
 
 enum Column { PeriodColumn, DateColumn, PaymentColumn, PrincipalColumn, InterestColumn, BalanceColumn, NoteColumn };
 static_assert(NoteColumn == 6, "the header names seven columns");
-const calc::BankFigure kFigures[] = {calc::BankFigure::Payment, calc::BankFigure::Principal, calc::BankFigure::Interest,
-                                     calc::BankFigure::Balance};
-
 const calc::FigureDifference* differenceOf(const calc::RowComparison& row, calc::BankFigure figure)
 {
     for (const calc::FigureDifference& d : row.differences)
@@ -37,28 +34,10 @@ const calc::FigureDifference* differenceOf(const calc::RowComparison& row, calc:
     return nullptr;
 }
 
+// The bank's figure where its table states it.
 std::int64_t bankValue(const calc::BankRow& row, calc::BankFigure figure)
 {
-    switch (figure) {
-    case calc::BankFigure::Payment: return row.payment;
-    case calc::BankFigure::Principal: return row.principal;
-    case calc::BankFigure::Interest: return row.interest;
-    case calc::BankFigure::Balance: return row.balance.value_or(0);
-    }
-    return 0;
-}
-
-std::optional<std::int64_t> ourValue(const calc::RowComparison& row, calc::BankFigure figure)
-{
-    if (!row.ours)
-        return std::nullopt;
-    switch (figure) {
-    case calc::BankFigure::Payment: return row.payment;
-    case calc::BankFigure::Principal: return row.principal;
-    case calc::BankFigure::Interest: return row.interest;
-    case calc::BankFigure::Balance: return row.balance;
-    }
-    return std::nullopt;
+    return calc::bankFigureValue(row, figure).value_or(0);
 }
 
 QString dateOf(const std::optional<calc::Date>& d)
@@ -255,7 +234,7 @@ void ReconcileWindow::showResult()
         if (row.dateDiffers)
             date += QStringLiteral("\n（方案 %1）").arg(dateOf(row.ourDate));
         items << new QStandardItem(date);
-        for (calc::BankFigure f : kFigures) {
+        for (calc::BankFigure f : calc::kBankFigures) {
             if (!calc::bankFigureRead(r_.bank, f) || (f == calc::BankFigure::Balance && !b.balance)) {
                 items << new QStandardItem();
                 continue;
@@ -352,7 +331,7 @@ QList<QStringList> ReconcileWindow::csvRows() const
 {
     QList<QStringList> rows;
     QStringList header{QStringLiteral("期数"), QStringLiteral("银行还款日期"), QStringLiteral("方案还款日期")};
-    for (calc::BankFigure f : kFigures) {
+    for (calc::BankFigure f : calc::kBankFigures) {
         const QString name = fromCalc(calc::bankFigureName(f));
         header << QStringLiteral("银行") + name << QStringLiteral("方案") + name << name + QStringLiteral("差额");
     }
@@ -361,9 +340,9 @@ QList<QStringList> ReconcileWindow::csvRows() const
     for (const calc::RowComparison& r : r_.comparison.rows) {
         const calc::BankRow& b = r_.bank.rows[r.bankRow];
         QStringList cells{QString::number(r.period), dateOf(b.date), dateOf(r.ourDate)};
-        for (calc::BankFigure f : kFigures) {
+        for (calc::BankFigure f : calc::kBankFigures) {
             const bool has = calc::bankFigureRead(r_.bank, f) && (f != calc::BankFigure::Balance || b.balance);
-            const std::optional<std::int64_t> ours = ourValue(r, f);
+            const std::optional<std::int64_t> ours = calc::ourFigureValue(r, f);
             cells << (has ? fromCalc(calc::bankCents(bankValue(b, f))) : QString())
                   << (ours ? fromCalc(calc::bankCents(*ours)) : QString())
                   << (has && ours ? fromCalc(calc::bankCents(bankValue(b, f) - *ours)) : QString());
