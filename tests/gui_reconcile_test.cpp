@@ -173,6 +173,33 @@ protected:
         QTest::keyClick(focus && focus->window() == window ? focus : window, k, modifiers);
     }
     QString said(const char* name) const { return child<QLabel>(reconcile(), QString::fromLatin1(name))->text(); }
+    // 按此设置方案 clicked; the dialog it opens, if any, answered and seen.
+    std::optional<SeenDialog> applyImplied(const std::function<void(QWidget*)>& answer = pressEnter) const
+    {
+        return withModal(
+            [&] {
+                QTest::mouseClick(child<QPushButton>(reconcile(), QStringLiteral("ApplyImpliedButton")),
+                                  Qt::LeftButton);
+            },
+            answer);
+    }
+    // The tests' loan under texts, applied, exported as the schedule's CSV
+    // in whole cents, and that file read in 对账: the program's own export
+    // as a bank's copy.
+    void readOwnExport(const calc::ScenarioTexts& texts)
+    {
+        type(kLoanBoxes);
+        ASSERT_FALSE(chooseSchedule());
+        window()->setScenarioTexts(texts);
+        ASSERT_FALSE(apply());
+        press(control<QCheckBox>("CentsCheck"));
+        namePath([&] { QTest::mouseClick(control("ExportCsvButton"), Qt::LeftButton); },
+                 path(QStringLiteral("明细.csv")));
+        ReconcileWindow* r = openReconcile();
+        ASSERT_NE(r, nullptr);
+        const std::optional<SeenDialog> notice = withModal([&] { r->readFile(path(QStringLiteral("明细.csv"))); });
+        ASSERT_FALSE(notice) << notice->text.toStdString();
+    }
     QString path(const QString& name) const { return dir.filePath(name); }
     void write(const QString& name, const QByteArray& bytes) const
     {
@@ -280,8 +307,7 @@ TEST_F(ReconcileTest, ARepricingARowLateIsNamedAndTheBanksPlanApplied)
     EXPECT_TRUE(items.contains(QStringLiteral("放款日 2027-01-05，每月 15 日还款，首期 41 天（由首期利息得出）")))
         << items.join(u'|').toStdString();
 
-    EXPECT_FALSE(withModal(
-        [&] { QTest::mouseClick(child<QPushButton>(r, QStringLiteral("ApplyImpliedButton")), Qt::LeftButton); }));
+    EXPECT_FALSE(applyImplied());
     EXPECT_EQ(field("AnnualRateEdit")->text(), QStringLiteral("3.2"));
     EXPECT_EQ(edit(form, 4)->text(), QStringLiteral("240"));
     // Set and applied: nothing is left not applied.
@@ -308,8 +334,7 @@ TEST_F(ReconcileTest, OwnExportsReadBackAndTheBanksPlanKeepsThemAgreeing)
         ASSERT_FALSE(notice) << file.toStdString() << ": " << notice->text.toStdString();
         const QString before = said("Summary");
         EXPECT_TRUE(before.contains(QStringLiteral("期一致，0 期不同"))) << file.toStdString() << before.toStdString();
-        EXPECT_FALSE(withModal(
-            [&] { QTest::mouseClick(child<QPushButton>(r, QStringLiteral("ApplyImpliedButton")), Qt::LeftButton); }));
+        EXPECT_FALSE(applyImplied());
         EXPECT_EQ(said("Summary"), before) << file.toStdString();
         EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("10000"));
         EXPECT_EQ(edit(form, 3)->text(), QStringLiteral("6"));
@@ -325,21 +350,13 @@ TEST_F(ReconcileTest, OwnExportsReadBackAndTheBanksPlanKeepsThemAgreeing)
 // payment the repricing gave).
 TEST_F(ReconcileTest, ARepricingRightAfterAPrepaymentIsImplied)
 {
-    type(kLoanBoxes);
-    ASSERT_FALSE(chooseSchedule());
     calc::ScenarioTexts texts = annual("3.2");
     texts.prepayments = {{"24", "100000"}};
     texts.rateChanges = {{"25", "3"}};
-    window()->setScenarioTexts(texts);
-    ASSERT_FALSE(apply());
-    press(control<QCheckBox>("CentsCheck"));
-    namePath([&] { QTest::mouseClick(control("ExportCsvButton"), Qt::LeftButton); }, path(QStringLiteral("明细.csv")));
-    ReconcileWindow* r = openReconcile();
-    ASSERT_FALSE(withModal([&] { r->readFile(path(QStringLiteral("明细.csv"))); }));
+    ASSERT_NO_FATAL_FAILURE(readOwnExport(texts));
     const QString before = said("Summary");
     EXPECT_TRUE(before.contains(QStringLiteral("期一致，0 期不同"))) << before.toStdString();
-    EXPECT_FALSE(withModal(
-        [&] { QTest::mouseClick(child<QPushButton>(r, QStringLiteral("ApplyImpliedButton")), Qt::LeftButton); }));
+    EXPECT_FALSE(applyImplied());
     EXPECT_EQ(said("Summary"), before);
 }
 
@@ -347,25 +364,13 @@ TEST_F(ReconcileTest, ARepricingRightAfterAPrepaymentIsImplied)
 // schedule, which no one rate gives, is kept unless the buyer says so.
 TEST_F(ReconcileTest, TheBanksPlanNeverMakesItWorseUnasked)
 {
-    type(kLoanBoxes);
-    ASSERT_FALSE(chooseSchedule());
     calc::ScenarioTexts texts = annual("3.2");
     texts.combined = true;
     texts.providentAmount = "300000";
     texts.providentRate = "2.6";
-    window()->setScenarioTexts(texts);
-    ASSERT_FALSE(apply());
-    press(control<QCheckBox>("CentsCheck"));
-    namePath([&] { QTest::mouseClick(control("ExportCsvButton"), Qt::LeftButton); }, path(QStringLiteral("明细.csv")));
-    ReconcileWindow* r = openReconcile();
-    ASSERT_FALSE(withModal([&] { r->readFile(path(QStringLiteral("明细.csv"))); }));
+    ASSERT_NO_FATAL_FAILURE(readOwnExport(texts));
     const QString before = said("Summary");
     ASSERT_TRUE(before.contains(QStringLiteral("共 240 期：240 期一致"))) << before.toStdString();
-    const auto applyImplied = [&](const std::function<void(QWidget*)>& answer) {
-        return withModal(
-            [&] { QTest::mouseClick(child<QPushButton>(r, QStringLiteral("ApplyImpliedButton")), Qt::LeftButton); },
-            answer);
-    };
     // Enter keeps what is shown.
     const std::optional<SeenDialog> asked = applyImplied(pressEnter);
     ASSERT_TRUE(asked);
@@ -607,8 +612,7 @@ TEST_F(ReconcileTest, ARealBanksBillNamesItsRulesAndTheirSchemeGivesEveryLine)
     EXPECT_TRUE(said("Summary").contains(
         QStringLiteral("银行的规则：30/360，利息截尾并结转，月供向上取分，提前还款的利息计入下一期")))
         << said("Summary").toStdString();
-    EXPECT_FALSE(withModal(
-        [&] { QTest::mouseClick(child<QPushButton>(r, QStringLiteral("ApplyImpliedButton")), Qt::LeftButton); }));
+    EXPECT_FALSE(applyImplied());
     EXPECT_TRUE(said("Summary").contains(QStringLiteral("共 64 期：64 期一致，0 期不同")))
         << said("Summary").toStdString();
     EXPECT_EQ(window()->scenarioTexts().rules.interest, calc::InterestRounding::TruncateCarry);
