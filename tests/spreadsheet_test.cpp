@@ -5,41 +5,14 @@
 
 #include <cmath>
 #include <limits>
-#include <map>
 #include <string>
 
 #include <QFile>
 
-#include <zip.h>
-
 #include "spreadsheet/spreadsheet.h"
+#include "zip_parts.h"
 
 namespace {
-
-// A zip archive of the parts, in memory.
-QByteArray zipped(const std::map<std::string, QByteArray>& parts)
-{
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(buffer);
-    zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    for (const auto& [name, bytes] : parts) {
-        zip_source_t* part = zip_source_buffer(zip, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
-        zip_file_add(zip, name.c_str(), part, ZIP_FL_OVERWRITE);
-    }
-    zip_close(zip);
-    QByteArray out;
-    if (zip_source_open(buffer) == 0) {
-        char chunk[4096];
-        for (zip_int64_t n; (n = zip_source_read(buffer, chunk, sizeof chunk)) > 0;)
-            out.append(chunk, static_cast<qsizetype>(n));
-        zip_source_close(buffer);
-    }
-    zip_source_free(buffer);
-    zip_error_fini(&error);
-    return out;
-}
 
 const QByteArray kWorkbook1904 = R"(<?xml version="1.0" encoding="UTF-8"?>
 <workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"
