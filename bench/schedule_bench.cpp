@@ -112,7 +112,7 @@ void reconcilePdf(benchmark::State& state)
     }
     for (auto _ : state) {
         // As the window does it: the file as text, then one evaluation.
-        const calc::BankReconciliation r = calc::reconcileBank(readBankFile(path).text.toStdString(), e);
+        const calc::BankReconciliation r = calc::reconcileBank(readBankFile(path).text.toStdString(), e, ".");
         if (r.comparison.rows.size() != 360 || r.comparison.differing != 0)
             state.SkipWithError("the PDF did not read back");
         benchmark::DoNotOptimize(r);
@@ -162,7 +162,7 @@ void reconcileScan(benchmark::State& state)
     }
     for (auto _ : state) {
         const BankFile file = readBankFile(path);
-        const calc::BankReconciliation r = calc::reconcileBank(file.text.toStdString(), e, file.recognised);
+        const calc::BankReconciliation r = calc::reconcileBank(file.text.toStdString(), e, ".", file.recognised);
         if (r.comparison.rows.size() < 35)
             state.SkipWithError("the scan did not read back");
         benchmark::DoNotOptimize(r);

@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("rows out of order");
 
     // As the window reads it: the rules its rows follow found too.
-    const calc::BankReconciliation read = calc::reconcileBank(text, std::nullopt);
+    const calc::BankReconciliation read = calc::reconcileBank(text, std::nullopt, ".");
     if (read.bank.rows.size() != bank.rows.size())
         fail("the one evaluation reads other rows");
     const calc::ImpliedScenario& implied = read.implied;
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Against that 方案 as the window holds it: its causes tried on it, and
     // what 按此设置方案 would set.
     calc::BankReconciliation held = read;
-    calc::compareBank(held, e);
+    calc::compareBank(held, e, ".");
     if (held.comparison.rows.size() != bank.rows.size())
         fail("the window's comparison holds other rows");
     const calc::ImpliedSetting setting = calc::impliedSetting(held, e, ".");

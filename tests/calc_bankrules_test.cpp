@@ -215,7 +215,7 @@ TEST(BankRules, ReconcileNamesTheRulesAndTheImpliedScenarioGivesEveryLine)
     calc::ScenarioTexts plain = billScenario();
     plain.rules = {};
     const calc::Evaluation ours = calc::evaluate(kBillLoan, plain, Cents, ".");
-    calc::BankReconciliation r = calc::reconcileBank(kBankBill2021, ours);
+    calc::BankReconciliation r = calc::reconcileBank(kBankBill2021, ours, ".");
     ASSERT_TRUE(r.read());
     EXPECT_NE(r.summary.find("银行的规则：30/360，利息截尾并结转，月供向上取分，提前还款的利息计入下一期，"
                              "提前还款后的月供计入当期利息，重定价当期的月供首次提前还款后计入当期利息"),
@@ -237,7 +237,7 @@ TEST(BankRules, ReconcileNamesTheRulesAndTheImpliedScenarioGivesEveryLine)
     const calc::Evaluation implied =
         calc::evaluate(calc::impliedLoanTexts(r.implied, note), calc::impliedScenarioTexts(r.implied), Cents, ".");
     ASSERT_TRUE(implied.built());
-    calc::compareBank(r, implied);
+    calc::compareBank(r, implied, ".");
     EXPECT_EQ(r.comparison.same, 64) << r.summary;
     EXPECT_EQ(r.comparison.differing, 0);
 }
@@ -251,7 +251,7 @@ TEST(BankRules, APartOfTheBillImpliesTheWholeTerm)
     std::string line;
     for (int i = 0; i < 26 && std::getline(in, line); ++i)
         part += line + "\n";
-    const calc::BankReconciliation r = calc::reconcileBank(part, std::nullopt);
+    const calc::BankReconciliation r = calc::reconcileBank(part, std::nullopt, ".");
     ASSERT_EQ(r.bank.rows.size(), 25U);
     EXPECT_EQ(r.implied.periods, 360);
     EXPECT_TRUE(r.implied.termFromPayment);

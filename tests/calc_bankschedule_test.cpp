@@ -259,7 +259,7 @@ TEST(BankScheduleTest, TheImpliedSettingKeepsWhatTheBuyerTyped)
     };
     for (const auto& c : cases) {
         const std::string text = bankText(bankLines(evaluated(c.bankLoan, c.bankTexts)), BankForm::Tabs);
-        const calc::BankReconciliation r = calc::reconcileBank(text, ours);
+        const calc::BankReconciliation r = calc::reconcileBank(text, ours, ".");
         const calc::ImpliedSetting set = calc::impliedSetting(r, ours, ".");
         EXPECT_EQ(set.loan, c.loan) << c.name << " " << set.loan.unitPrice;
         EXPECT_EQ(set.scenario.loanDate, c.loanDate) << c.name;
@@ -303,7 +303,7 @@ TEST(BankScheduleTest, OnlyTrueCausesAreSaid)
     };
     for (const auto& c : cases) {
         const std::string text = bankText(bankLines(evaluated(c.loan, c.texts)), BankForm::Tabs);
-        const calc::BankReconciliation r = calc::reconcileBank(text, ours);
+        const calc::BankReconciliation r = calc::reconcileBank(text, ours, ".");
         for (const std::string& part : c.said)
             EXPECT_TRUE(contains(r.comparison.firstDifference, part)) << c.name << ": " << r.comparison.firstDifference;
         const std::string& said = r.comparison.firstDifference;
@@ -338,6 +338,21 @@ TEST(BankScheduleTest, AMisreadFigureIsMarkedNotCompared)
     EXPECT_TRUE(contains(read.summary, "有 6 个不合各期的算术，标为“需核对”，未比较")) << read.summary;
     const calc::BankSchedule typed = calc::readBankText(text);
     EXPECT_EQ(calc::reconcile(typed, calc::implyScenario(typed), s).differing, 3);
+}
+
+// A cause is tried on the 方案 as it was typed: with a decimal comma too.
+TEST(BankScheduleTest, ACauseIsTriedWithTheDecimalSeparatorTyped)
+{
+    calc::ScenarioTexts comma = datedLpr();
+    comma.lpr = "3,5";
+    comma.rateChanges = {{"2028", "3,3"}};
+    const calc::Evaluation ours = calc::evaluate(kLoan, comma, Cents, ",");
+    ASSERT_TRUE(ours.built());
+    calc::ScenarioTexts thirty = datedLpr();
+    thirty.firstDays = "30";
+    const std::string text = bankText(bankLines(evaluated(kLoan, thirty)), BankForm::Tabs);
+    EXPECT_TRUE(contains(calc::reconcileBank(text, ours, ",").comparison.firstDifference,
+                         "可能的原因：首期计息天数不同：银行的首期利息合 30 天"));
 }
 
 // Each deliberate fault is found at its row and named.

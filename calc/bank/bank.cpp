@@ -158,12 +158,12 @@ namespace {
 // A cause is said when the 方案 changed that way gives the bank's row that
 // first differed; one the 方案 cannot be changed to (another loan, a term,
 // a date, the bank's own rounding found from its figures) stands as found.
-void keepTrueCauses(BankReconciliation& r, const Evaluation& ours)
+void keepTrueCauses(BankReconciliation& r, const Evaluation& ours, const std::string& decimalSeparator)
 {
     Reconciliation& c = r.comparison;
     const std::size_t plan = r.implied.plan == Plan::EqualInstalment ? 0 : 1;
     const auto gives = [&](const ScenarioTexts& changed) {
-        const Evaluation e = evaluate(ours.loanTexts, changed, ScheduleMode::WholeCents, ".");
+        const Evaluation e = evaluate(ours.loanTexts, changed, ScheduleMode::WholeCents, decimalSeparator);
         const Schedule* s = e.shown(plan, LoanShare::Whole);
         if (!s)
             return false;
@@ -180,7 +180,7 @@ void keepTrueCauses(BankReconciliation& r, const Evaluation& ours)
         case BankCause::Kind::Rate:
             testable = changed.repricing == RepricingBasis::ByPeriod && changed.rateKind != RateKind::Lpr;
             changed.rateChanges.emplace_back(std::to_string(cause.period),
-                                             percentText(DecimalRate{cause.basisPoints, 2}, "."));
+                                             percentText(DecimalRate{cause.basisPoints, 2}, decimalSeparator));
             break;
         case BankCause::Kind::PrepaymentEffect: changed.effect = cause.effect; break;
         default: testable = false; break;
@@ -199,7 +199,8 @@ void keepTrueCauses(BankReconciliation& r, const Evaluation& ours)
 
 }  // namespace
 
-BankReconciliation reconcileBank(std::string_view text, const std::optional<Evaluation>& ours, bool recognised)
+BankReconciliation reconcileBank(std::string_view text, const std::optional<Evaluation>& ours,
+                                 const std::string& decimalSeparator, bool recognised)
 {
     BankReconciliation r;
     r.bank = readBankText(text, recognised);
@@ -209,11 +210,11 @@ BankReconciliation reconcileBank(std::string_view text, const std::optional<Eval
     if (r.implied.rateFound)
         findRules(r.bank, r.implied);
     r.faults = bankFaults(r.bank, r.implied);
-    compareBank(r, ours);
+    compareBank(r, ours, decimalSeparator);
     return r;
 }
 
-void compareBank(BankReconciliation& r, const std::optional<Evaluation>& ours)
+void compareBank(BankReconciliation& r, const std::optional<Evaluation>& ours, const std::string& decimalSeparator)
 {
     r.comparison = {};
     r.summary.clear();
@@ -225,7 +226,7 @@ void compareBank(BankReconciliation& r, const std::optional<Evaluation>& ours)
             r.comparison = reconcile(r.bank, r.implied, *s);
     }
     if (ours && ours->built() && !r.comparison.causes.empty())
-        keepTrueCauses(r, *ours);
+        keepTrueCauses(r, *ours, decimalSeparator);
     if (r.comparison.rows.empty()) {
         r.summary = "还款明细里还没有可比较的方案：请先计算贷款，再对账。";
     } else {

@@ -35,9 +35,12 @@ std::optional<Evaluation> inWholeCents(const Evaluation& shown, const std::strin
 // The bank's text read and held against ours (inWholeCents's; none: no 方案
 // yet).
 // recognised: the text was read from a picture (its figures may be misread).
-BankReconciliation reconcileBank(std::string_view text, const std::optional<Evaluation>& ours, bool recognised = false);
+// decimalSeparator: the one ours was evaluated with, to try its causes on it.
+BankReconciliation reconcileBank(std::string_view text, const std::optional<Evaluation>& ours,
+                                 const std::string& decimalSeparator, bool recognised = false);
 // The same reading held against another 方案.
-void compareBank(BankReconciliation& reconciliation, const std::optional<Evaluation>& ours);
+void compareBank(BankReconciliation& reconciliation, const std::optional<Evaluation>& ours,
+                 const std::string& decimalSeparator);
 
 // What 按此设置方案 sets: the implied 方案, made the buyer's where that
 // changes no figure — the loan's boxes as typed for the same loan (a

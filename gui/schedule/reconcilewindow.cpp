@@ -121,7 +121,7 @@ QString lineShown(const std::string& line)
 
 void ReconcileWindow::readText(const QString& text, const QString& where, const QString& partial, bool recognised)
 {
-    calc::BankReconciliation read = calc::reconcileBank(text.toStdString(), ours_, recognised);
+    calc::BankReconciliation read = calc::reconcileBank(text.toStdString(), ours_, separator_, recognised);
     if (!read.read()) {
         // Why the first line that looked like a row is not one; else the
         // first line, which was not taken either.
@@ -183,7 +183,7 @@ void ReconcileWindow::readFile(const QString& path)
 
 void ReconcileWindow::compare()
 {
-    calc::compareBank(r_, ours_);
+    calc::compareBank(r_, ours_, separator_);
     showResult();
 }
 
