@@ -22,14 +22,32 @@ std::optional<Evaluation> inWholeCents(const Evaluation& shown, const std::strin
 
 namespace {
 
+// The bank's rows held against a 方案 evaluated in whole cents, in the
+// bank's plan; none where it is not built.
+std::optional<Reconciliation> heldAgainst(const BankSchedule& bank, const ImpliedScenario& implied,
+                                          const LoanTexts& loan, const ScenarioTexts& texts,
+                                          const std::string& decimalSeparator)
+{
+    const Evaluation e = evaluate(loan, texts, ScheduleMode::WholeCents, decimalSeparator);
+    const Schedule* s = e.shown(implied.plan == Plan::EqualInstalment ? 0 : 1, LoanShare::Whole);
+    if (!s)
+        return std::nullopt;
+    return reconcile(bank, implied, *s);
+}
+
+// How many of the bank's rows a 方案 gives to the cent; -1 where it is not built.
+std::int64_t rowsGiven(const BankSchedule& bank, const ImpliedScenario& implied, const LoanTexts& loan,
+                       const ScenarioTexts& texts, const std::string& decimalSeparator)
+{
+    const std::optional<Reconciliation> held = heldAgainst(bank, implied, loan, texts, decimalSeparator);
+    return held ? held->same : -1;
+}
+
 // How many of the bank's rows the implied 方案 gives to the cent.
 std::int64_t rowsGiven(const BankSchedule& bank, const ImpliedScenario& implied)
 {
     std::string note;
-    const Evaluation e =
-        evaluate(impliedLoanTexts(implied, note), impliedScenarioTexts(implied), ScheduleMode::WholeCents, ".");
-    const Schedule* s = e.built() ? e.shown(implied.plan == Plan::EqualInstalment ? 0 : 1, LoanShare::Whole) : nullptr;
-    return s ? reconcile(bank, implied, *s).same : -1;
+    return rowsGiven(bank, implied, impliedLoanTexts(implied, note), impliedScenarioTexts(implied), ".");
 }
 
 // One of the bank's rules: its choices (a new 方案's first), their names,
@@ -161,15 +179,12 @@ namespace {
 void keepTrueCauses(BankReconciliation& r, const Evaluation& ours, const std::string& decimalSeparator)
 {
     Reconciliation& c = r.comparison;
-    const std::size_t plan = r.implied.plan == Plan::EqualInstalment ? 0 : 1;
     const auto gives = [&](const ScenarioTexts& changed) {
-        const Evaluation e = evaluate(ours.loanTexts, changed, ScheduleMode::WholeCents, decimalSeparator);
-        const Schedule* s = e.shown(plan, LoanShare::Whole);
-        if (!s)
-            return false;
-        const Reconciliation again = reconcile(r.bank, r.implied, *s);
-        return std::none_of(again.rows.begin(), again.rows.end(),
-                            [&](const RowComparison& row) { return row.period == c.firstDiffering && row.differs(); });
+        const std::optional<Reconciliation> again =
+            heldAgainst(r.bank, r.implied, ours.loanTexts, changed, decimalSeparator);
+        return again && std::none_of(again->rows.begin(), again->rows.end(), [&](const RowComparison& row) {
+                   return row.period == c.firstDiffering && row.differs();
+               });
     };
     std::vector<BankCause> kept;
     for (const BankCause& cause : c.causes) {
@@ -278,11 +293,8 @@ ImpliedSetting impliedSetting(const BankReconciliation& r, const std::optional<E
             out.scenario.firstDays = std::to_string(r.implied.firstDays);
         }
     }
-    const std::size_t plan = r.implied.plan == Plan::EqualInstalment ? 0 : 1;
-    const auto agreeing = [&](const ScenarioTexts& texts) -> std::int64_t {
-        const Evaluation e = evaluate(out.loan, texts, ScheduleMode::WholeCents, decimalSeparator);
-        const Schedule* s = e.shown(plan, LoanShare::Whole);
-        return s ? reconcile(r.bank, r.implied, *s).same : -1;
+    const auto agreeing = [&](const ScenarioTexts& texts) {
+        return rowsGiven(r.bank, r.implied, out.loan, texts, decimalSeparator);
     };
     out.agreeing = agreeing(out.scenario);
     // The rate as the buyer typed it (LPR + 基点, its repricings), where it
