@@ -323,21 +323,29 @@ TEST(BankScheduleTest, AMisreadFigureIsMarkedNotCompared)
     lines[9].payment += 300'000;  // 3 read for 0
     lines[19].balance -= 3'000;  // a balance that falls and comes back
     lines[29].balance += 100;  // a balance above the last one less the principal
+    lines[39].principal = lines[39].balance;  // the balance read as the principal,
+    lines[39].interest = lines[39].payment - lines[39].principal;  // which leaves the interest below zero
+    lines[49].balance -= 3'000;  // a fall no prepayment makes, the row after unread:
+    lines.erase(lines.begin() + 50);
     const std::string text = bankText(lines, BankForm::Tabs);
     const calc::Schedule& s = *ours.shown(0, calc::LoanShare::Whole);
     const calc::BankSchedule scan = calc::readBankText(text, true);
-    ASSERT_EQ(scan.rows.size(), 240U);
-    EXPECT_EQ(scan.rows[9].unconfirmed,
-              calc::kUnconfirmedPayment | calc::kUnconfirmedPrincipal | calc::kUnconfirmedInterest);
+    ASSERT_EQ(scan.rows.size(), 239U);
+    const unsigned sum = calc::kUnconfirmedPayment | calc::kUnconfirmedPrincipal | calc::kUnconfirmedInterest;
+    EXPECT_EQ(scan.rows[9].unconfirmed, sum);
     EXPECT_EQ(scan.rows[19].unconfirmed, calc::kUnconfirmedBalance);
     EXPECT_EQ(scan.rows[20].unconfirmed, 0U);
     EXPECT_EQ(scan.rows[29].unconfirmed, calc::kUnconfirmedPrincipal | calc::kUnconfirmedBalance);
+    EXPECT_EQ(scan.rows[30].unconfirmed, 0U) << "its fall puts the rise before back";
+    EXPECT_EQ(scan.rows[39].unconfirmed, sum | calc::kUnconfirmedBalance) << "its balance falls by twice the principal";
+    EXPECT_EQ(scan.rows[49].unconfirmed, calc::kUnconfirmedBalance);
+    EXPECT_EQ(scan.rows[50].unconfirmed, 0U) << "the row after a gap";
     const calc::Reconciliation read = calc::reconcile(scan, calc::implyScenario(scan), s);
     EXPECT_EQ(read.differing, 0) << read.firstDifference;
-    EXPECT_EQ(read.unconfirmed, 6);
-    EXPECT_TRUE(contains(read.summary, "有 6 个不合各期的算术，标为“需核对”，未比较")) << read.summary;
+    EXPECT_EQ(read.unconfirmed, 11);
+    EXPECT_TRUE(contains(read.summary, "有 11 个不合各期的算术，标为“需核对”，未比较")) << read.summary;
     const calc::BankSchedule typed = calc::readBankText(text);
-    EXPECT_EQ(calc::reconcile(typed, calc::implyScenario(typed), s).differing, 3);
+    EXPECT_EQ(calc::reconcile(typed, calc::implyScenario(typed), s).differing, 5);
 }
 
 // A cause is tried on the 方案 as it was typed: with a decimal comma too.

@@ -86,11 +86,17 @@ std::string cellShown(const std::string& cell)
 
 constexpr const char* kNoFigures = "不是还款计划的一行（没有金额）";
 
+// Less than any bank takes as a prepayment: a balance that falls by so
+// little more than its principal from the period before was misread.
+constexpr std::int64_t kSmallestPrepaymentCents = 1000'00;
+
 // A picture's figures, held to their rows' arithmetic: where 月供 is not
-// 本金 + 利息 one of the three was misread; a balance that falls and comes
-// back by as much in the next row was misread itself; one above the last
-// less the principal otherwise (no prepayment does that) was misread, or
-// its principal was.
+// 本金 + 利息, or 本金 or 利息 is below zero on a loan, one of the three was
+// misread; a balance that falls and comes back by as much in the next row
+// was misread itself, as was one that falls from the period before by less
+// than a prepayment beyond its principal; one above the last less the
+// principal otherwise (no prepayment does that) was misread, or its
+// principal was.
 void markUnconfirmed(BankSchedule& s)
 {
     const bool sum = s.holds(BankColumn::Payment) && s.holds(BankColumn::Principal) && s.holds(BankColumn::Interest);
@@ -102,7 +108,8 @@ void markUnconfirmed(BankSchedule& s)
     bool back = false;  // this row's rise puts the last one's fall back
     for (std::size_t i = 0; i < n; ++i) {
         BankRow& row = s.rows[i];
-        if (sum && row.payment != row.principal + row.interest)
+        const bool loan = row.balance && *row.balance > 0;
+        if (sum && (row.payment != row.principal + row.interest || (loan && (row.principal < 0 || row.interest < 0))))
             row.unconfirmed |= kUnconfirmedPayment | kUnconfirmedPrincipal | kUnconfirmedInterest;
         if (!extra[i] || *extra[i] == 0) {
             back = false;
@@ -113,6 +120,10 @@ void markUnconfirmed(BankSchedule& s)
             back = true;
             continue;
         }
+        // (Unless it puts back the last row's rise: that one was misread.)
+        if (*extra[i] > 0 && *extra[i] < kSmallestPrepaymentCents && row.period == s.rows[i - 1].period + 1 &&
+            !(extra[i - 1] && *extra[i - 1] == -*extra[i]))
+            row.unconfirmed |= kUnconfirmedBalance;
         if (*extra[i] < 0 && !back)
             row.unconfirmed |= kUnconfirmedPrincipal | kUnconfirmedBalance;
         back = false;
