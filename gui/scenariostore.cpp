@@ -20,7 +20,9 @@ constexpr char kRecent[] = "RecentScenarioFiles";
 
 QSettings settings()
 {
-    return QSettings(QStringLiteral("Qirelo"), QStringLiteral("Qirelo"));
+    // The default format (the system's own unless a test chose a folder).
+    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Qirelo"),
+                     QStringLiteral("Qirelo"));
 }
 
 // The former group as the JSON object a file holds, so that it is read by

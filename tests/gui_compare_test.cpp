@@ -310,7 +310,7 @@ TEST_F(CompareTest, AFileJoinsTheComparison)
     namePath([&] { QTest::mouseClick(add, Qt::LeftButton); }, good);
     EXPECT_EQ(comparison()->count(), 1);
     EXPECT_EQ(compareTable()->horizontalHeaderItem(0)->text(), QStringLiteral("建行 LPR−20"));
-    EXPECT_EQ(compareTable()->horizontalHeaderItem(0)->toolTip(), good);
+    EXPECT_EQ(compareTable()->horizontalHeaderItem(0)->toolTip(), QDir::toNativeSeparators(good));
 
     const QString bad = dir.filePath(QStringLiteral("bad.qirelo"));
     QFile file(bad);
@@ -324,7 +324,9 @@ TEST_F(CompareTest, AFileJoinsTheComparison)
                  pressEnter(box);
              });
     ASSERT_TRUE(notice);
-    EXPECT_EQ(*notice, QStringLiteral("不能打开“%1”：不是方案文件：格式名不是“qirelo-scenario”").arg(bad));
+    EXPECT_EQ(
+        *notice,
+        QStringLiteral("不能打开“%1”：不是方案文件：格式名不是“qirelo-scenario”").arg(QDir::toNativeSeparators(bad)));
     EXPECT_EQ(comparison()->count(), 1);
 }
 

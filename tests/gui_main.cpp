@@ -3,6 +3,7 @@
 // as the program is.
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "gui/schedule/bankfile.h"
@@ -19,8 +20,14 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     // Settings go to a folder of this run's own: not the user's, and not one
     // that tests running beside it write too.
+    // Headless unless a platform is asked for.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    // As files there on every system (on Windows they would be the registry's).
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
     Application app(argc, argv);
     // The text recogniser's module, as the build lays it out.
     setRecogniserDir(QStringLiteral(QIRELO_MODULE_BUILD_DIR));

@@ -39,7 +39,7 @@ protected:
     {
         SchemeTest::SetUp();
         // 最近打开 starts empty; the file dialogs start in this folder.
-        QSettings(QStringLiteral("Qirelo"), QStringLiteral("Qirelo")).clear();
+        programSettings().clear();
     }
 
     // A key pressed where the focus is, as a user presses it.
@@ -297,6 +297,8 @@ TEST_F(ScenarioFileTest, TheLoanIsPastedNotTyped)
 // A save that fails keeps the old file and says why.
 TEST_F(ScenarioFileTest, AFailedSaveKeepsTheOldFile)
 {
+    if (!FullDisk::kAvailable)
+        GTEST_SKIP() << "no file-size limit to fill the disk with";
     applyOffer();
     const QString path = write(QStringLiteral("old.qirelo"), "old content");
     std::optional<QString> message;
@@ -436,7 +438,8 @@ TEST_F(ScenarioFileTest, OpensAFileGivenToTheProgram)
     const QString bad = write(QStringLiteral("bad.qirelo"), "[]");
     const auto refused = withModal([&] { form.openScenarioFile(bad); });
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->text, QStringLiteral("不能打开“%1”：不是方案文件：内容不是 JSON 对象").arg(bad));
+    EXPECT_EQ(refused->text,
+              QStringLiteral("不能打开“%1”：不是方案文件：内容不是 JSON 对象").arg(QDir::toNativeSeparators(bad)));
     EXPECT_EQ(window(), nullptr);
 
     EXPECT_FALSE(withModal([&] { form.openScenarioFile(path); }));

@@ -82,7 +82,7 @@ protected:
     void SetUp() override
     {
         // Each test starts as a first start: no 方案 saved.
-        QSettings(QStringLiteral("Qirelo"), QStringLiteral("Qirelo")).clear();
+        programSettings().clear();
         form.show();
         QApplication::setActiveWindow(&form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));

@@ -19,6 +19,9 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QProcess>
+#ifdef _WIN32
+#include <poppler-qt6.h>
+#endif
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -263,9 +266,11 @@ TEST_P(FailedWriteTest, KeepsTheOldFileAndSaysWhy)
     std::optional<FullDisk> full;
     if (GetParam() == Obstacle::ReadOnlyFolder) {
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-        if (QFileInfo(folder).isWritable() || ::geteuid() == 0)
+        if (QFileInfo(folder).isWritable() || runsAsRoot())
             GTEST_SKIP() << "root writes into read-only folders";
     } else {
+        if (!FullDisk::kAvailable)
+            GTEST_SKIP() << "no file-size limit to fill the disk with";
         full.emplace(4 * 1024);
     }
     std::optional<QString> message;
@@ -327,6 +332,28 @@ TEST_F(ScheduleExportTest, EachPartHasAFileNameOfItsOwn)
     }
 }
 
+// A PDF's text, all of it or one page's, as a reader takes it out: Poppler's
+// pdftotext, or Poppler itself where the system has no such tool (Windows).
+QString pdfText(const QString& path, int page = 0)
+{
+#ifdef _WIN32
+    const std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(path);
+    QString out;
+    for (int p = 0; doc && p < doc->numPages(); ++p)
+        if (page == 0 || p == page - 1)
+            out += doc->page(p)->text(QRectF()) + QLatin1Char('\n');
+    return out;
+#else
+    QStringList arguments{QStringLiteral("-layout")};
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
+    EXPECT_TRUE(text.waitForFinished(20000));
+    return QString::fromUtf8(text.readAllStandardOutput());
+#endif
+}
+
 TEST_F(ScheduleExportTest, PdfHoldsTheTextsAsText)
 {
     type({"5000", "100", "7", "240"});
@@ -334,10 +361,7 @@ TEST_F(ScheduleExportTest, PdfHoldsTheTextsAsText)
     defaultName = QStringLiteral("还款明细-等额法.pdf");
     const QString path = dir.filePath(QStringLiteral("schedule.pdf"));
     exportTo("ExportPdfButton", path);
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(20000));
-    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const QString out = pdfText(path);
     EXPECT_TRUE(out.contains(QStringLiteral("还款明细"))) << out.left(400).toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("2317.59")));
     EXPECT_TRUE(out.contains(QStringLiteral("349152.41")));
@@ -345,11 +369,7 @@ TEST_F(ScheduleExportTest, PdfHoldsTheTextsAsText)
     EXPECT_TRUE(out.contains(QStringLiteral("第 1 页")));
     // The first page shows the charts: the balance axis runs to 400000,
     // a figure no row of this loan has.
-    QProcess first;
-    first.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                              QStringLiteral("1"), path, QStringLiteral("-")});
-    ASSERT_TRUE(first.waitForFinished(20000));
-    EXPECT_TRUE(QString::fromUtf8(first.readAllStandardOutput()).contains(QStringLiteral("400000")));
+    EXPECT_TRUE(pdfText(path, 1).contains(QStringLiteral("400000")));
 }
 
 TEST_F(SchemeTest, AChangedRateRefreshesTheTable)
@@ -1027,7 +1047,7 @@ TEST_F(SchemeTest, ARepeatedPrepaymentIsPaidEachTime)
 // kind) leave the panel at its defaults.
 TEST_F(SchemeTest, DamagedSettingsShowTheDefaults)
 {
-    const QString path = QSettings(QStringLiteral("Qirelo"), QStringLiteral("Qirelo")).fileName();
+    const QString path = programSettings().fileName();
     for (const QByteArray& content :
          {QByteArray("[AppliedScenario]\nrateKind=annual\nannualRate=4.9\n"),
           QByteArray("[AppliedScenario\n\x01\xff=\n"), QByteArray("[AppliedScenario]\nrateKind=monthly\n")}) {
@@ -1046,7 +1066,7 @@ TEST_F(SchemeTest, DamagedSettingsShowTheDefaults)
     // The settings hold the 方案 by a file's rules: a month before 1900,
     // which no 方案 file may hold, is refused here too.
     {
-        QSettings settings(QStringLiteral("Qirelo"), QStringLiteral("Qirelo"));
+        QSettings settings = programSettings();
         settings.clear();
         calc::ScenarioTexts typed;
         typed.rateKind = calc::RateKind::Annual;
@@ -1067,7 +1087,7 @@ TEST_F(SchemeTest, DamagedSettingsShowTheDefaults)
 // the fields it did not have yet) comes back, read by the same rules.
 TEST(ScenarioStore, ReadsWhatAnEarlierVersionKept)
 {
-    QSettings s(QStringLiteral("Qirelo"), QStringLiteral("Qirelo"));
+    QSettings s = programSettings();
     s.clear();
     s.beginGroup(QStringLiteral("AppliedScenario"));
     for (const auto& [key, value] :
@@ -1104,7 +1124,7 @@ TEST(ScenarioStore, ReadsWhatAnEarlierVersionKept)
 // none.
 TEST(ScenarioStore, KeepsThePurchaseFields)
 {
-    QSettings s(QStringLiteral("Qirelo"), QStringLiteral("Qirelo"));
+    QSettings s = programSettings();
     s.clear();
     calc::PurchaseTexts typed;
     typed.kind = calc::HomeKind::Resale;

@@ -19,12 +19,20 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
 
 #include "gui/shell/dialogs.h"
 #include "platform/platform.h"
+
+// The program's settings, where it keeps them (the tests' own folder).
+inline QSettings programSettings()
+{
+    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Qirelo"),
+                     QStringLiteral("Qirelo"));
+}
 
 // A failed comparison of texts prints them as text.
 inline void PrintTo(const QString& text, std::ostream* os)

@@ -188,6 +188,8 @@ TEST(ScenarioFileRoundTrip, SavedWholeAndLoaded)
 // and the error says why.
 TEST(ScenarioFileRoundTrip, AFullDiskKeepsTheOldFile)
 {
+    if (!FullDisk::kAvailable)
+        GTEST_SKIP() << "no file-size limit to fill the disk with";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("方案.qirelo"));
     {
