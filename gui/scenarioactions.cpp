@@ -62,10 +62,14 @@ void fillRecentMenu(QMenu* menu, const std::function<void(const QString& path)>&
         const QString name = QFileInfo(path).fileName().replace(u'&', QStringLiteral("&&"));
         // Its folder too, shortened in the middle: two files of one name
         // in two folders tell apart.
+        // The home folder is "~" where users write it so; Windows shows a
+        // folder whole.
         QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+#ifndef Q_OS_WIN
         const QString home = QDir::toNativeSeparators(QDir::homePath());
         if (folder == home || folder.startsWith(home + QDir::separator()))
             folder = u'~' + folder.mid(home.size());
+#endif
         folder = menu->fontMetrics().elidedText(folder, Qt::ElideMiddle, menu->fontMetrics().averageCharWidth() * 40);
         QAction* item = menu->addAction(
             QStringLiteral("&%1 %2　%3").arg(i + 1).arg(name, folder.replace(u'&', QStringLiteral("&&"))), menu,

@@ -4,7 +4,9 @@
 // start-up; tests hand them a fake that records and feeds values.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -31,5 +33,10 @@ public:
 
 // The implementation for the system the program was built for.
 Platform& systemPlatform();
+
+// Chinese text in GB18030 (GBK where the system knows only that) as UTF-8,
+// by the system's own converter: for a toolkit built without one. Nothing
+// where the system has none, or the bytes are not such text.
+std::optional<std::string> gb18030ToUtf8(std::string_view bytes);
 
 }  // namespace platform

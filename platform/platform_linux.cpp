@@ -80,4 +80,10 @@ Platform& systemPlatform()
     return instance;
 }
 
+std::optional<std::string> gb18030ToUtf8(std::string_view)
+{
+    // The toolkit converts it here.
+    return std::nullopt;
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Windows: the beep, the memory and the version straight from the system.
 #include <windows.h>
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 
@@ -65,6 +66,28 @@ Platform& systemPlatform()
 {
     static WindowsPlatform instance;
     return instance;
+}
+
+std::optional<std::string> gb18030ToUtf8(std::string_view bytes)
+{
+    if (bytes.empty())
+        return std::string();
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX))
+        return std::nullopt;
+    const int length = static_cast<int>(bytes.size());
+    // Windows knows GB18030 as code page 54936; Wine only its GBK part, 936.
+    for (const UINT page : {54936u, 936u}) {
+        const int wide = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
+        if (wide <= 0)
+            continue;
+        std::wstring text(static_cast<std::size_t>(wide), L'\0');
+        MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), length, text.data(), wide);
+        const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
+        std::string out(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, out.data(), size, nullptr, nullptr);
+        return out;
+    }
+    return std::nullopt;
 }
 
 }  // namespace platform

@@ -25,7 +25,32 @@
 #include "gui_schedule_fixtures.h"
 #include "gui_support.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
+
+// Text as a bank's GB18030 file holds it; a Qt without ICU (Windows) has no
+// encoder for it, the system has (GBK's part alone under Wine).
+QByteArray gb18030(const QString& text)
+{
+    QStringEncoder gb("GB18030");
+    if (gb.isValid())
+        return gb.encode(text);
+#ifdef _WIN32
+    const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
+    for (const UINT page : {54936u, 936u}) {
+        const int size = WideCharToMultiByte(page, 0, wide, int(text.size()), nullptr, 0, nullptr, nullptr);
+        if (size <= 0)
+            continue;
+        QByteArray out(size, '\0');
+        WideCharToMultiByte(page, 0, wide, int(text.size()), out.data(), size, nullptr, nullptr);
+        return out;
+    }
+#endif
+    return {};
+}
 
 // The loan of bank_support.h, as typed into the main window.
 const QStringList kLoanBoxes{"10000", "100", "6", "240"};
@@ -261,8 +286,7 @@ TEST_F(ReconcileTest, EveryFileFormReadsBack)
     const std::vector<BankLine> lines = bankOf(datedLpr());
     const std::string tsv = bankText(lines, BankForm::Tabs);
     write(QStringLiteral("网银导出.tsv"), QByteArray::fromStdString(tsv));
-    QStringEncoder gb("GB18030");
-    write(QStringLiteral("还款计划.csv"), gb.encode(QString::fromStdString(bankText(lines, BankForm::CsvQuoted))));
+    write(QStringLiteral("还款计划.csv"), gb18030(QString::fromStdString(bankText(lines, BankForm::CsvQuoted))));
     writeOtherPdf(path(QStringLiteral("银行.pdf")), lines);
     writeSpreadsheetPdf(path(QStringLiteral("表格.pdf")), lines);
     // The program's own PDF export, in whole cents.

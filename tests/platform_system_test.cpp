@@ -56,4 +56,21 @@ TEST(SystemPlatform, BeepReturnsAndChangesNothing)
     EXPECT_EQ(os.totalPhysicalMemory(), memory);
 }
 
+// A bank's GB18030 text reaches the program as UTF-8 through the system,
+// and what is not such text is said to be none.
+TEST(SystemPlatform, ChineseTextConvertsThroughTheSystem)
+{
+    struct Case {
+        std::string bytes;
+        std::optional<std::string> utf8;
+    };
+    const Case cases[] = {
+        {"\xbb\xb9\xbf\xee\xbc\xc6\xbb\xae,1", "还款计划,1"},
+        {"", ""},
+        {"\xbb", std::nullopt},  // a character cut in half
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::gb18030ToUtf8(c.bytes), c.utf8) << c.bytes;
+}
+
 }  // namespace

@@ -13,12 +13,15 @@
 #include <QLibrary>
 #include <QStringDecoder>
 
+#ifdef QIRELO_HAVE_FREEXL
 #include <freexl.h>
+#endif
 #include <poppler-qt6.h>
 
 #include "calc/bank/bank.h"
 #include "calc/bank/layout.h"
 #include "ocr/ocr.h"
+#include "platform/platform.h"
 #include "product.h"
 #include "spreadsheet/spreadsheet.h"
 
@@ -171,19 +174,27 @@ QString pdfText(const QString& path, const std::function<bool(int, int)>& progre
     return text;
 }
 
+QString ownXlsText(const QString& path, BankFile& out)
+{
+    QFile file(path);
+    SheetText own = file.open(QIODevice::ReadOnly) ? xlsText(file.readAll()) : SheetText{};
+    out.notice = own.notice.isEmpty() && own.text.isEmpty() ? QStringLiteral("不是可读的 Excel（.xls）文件")
+                                                            : std::move(own.notice);
+    return own.text;
+}
+
 QString freexlText(const QString& path, BankFile& out)
 {
+#ifndef QIRELO_HAVE_FREEXL
+    return ownXlsText(path, out);
+#else
     const void* handle = nullptr;
     const QByteArray name = QFile::encodeName(path);
     // freexl gives up on an empty shared string, saying OK with no handle:
     // such a workbook is read by our own reader.
     if (freexl_open(name.constData(), &handle) != FREEXL_OK || !handle) {
         freexl_close(handle);
-        QFile file(path);
-        SheetText own = file.open(QIODevice::ReadOnly) ? xlsText(file.readAll()) : SheetText{};
-        out.notice = own.notice.isEmpty() && own.text.isEmpty() ? QStringLiteral("不是可读的 Excel（.xls）文件")
-                                                                : std::move(own.notice);
-        return own.text;
+        return ownXlsText(path, out);
     }
     unsigned int rows = 0;
     unsigned short columns = 0;
@@ -219,6 +230,7 @@ QString freexlText(const QString& path, BankFile& out)
     }
     freexl_close(handle);
     return text;
+#endif
 }
 
 }  // namespace
@@ -235,7 +247,12 @@ QString decodeBankText(const QByteArray& bytes)
     if (!utf8.hasError())
         return text;
     QStringDecoder gb("GB18030");
-    return gb.isValid() ? QString(gb.decode(bytes)) : text;
+    if (gb.isValid())
+        return gb.decode(bytes);
+    // A Qt without ICU (Windows) converts no GB18030: the system does.
+    const std::optional<std::string> converted =
+        platform::gb18030ToUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return converted ? QString::fromStdString(*converted) : text;
 }
 
 void setRecogniserDir(const QString& dir)
