@@ -17,6 +17,12 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64
 )
 
+# The Windows package (./build.sh windows): sources fetched and unpacked,
+# built with Ninja, the installer made with NSIS.
+if [ "${1:-}" = windows ]; then
+  packages+=(dpkg-dev ninja-build nsis libz-mingw-w64-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
