@@ -3,11 +3,20 @@
 
 #include <memory>
 
+#ifdef _OPENMP
 #include <omp.h>
+#endif
 
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
+
+// The one name the window looks up.
+#ifdef _WIN32
+#define QIRELO_OCR_EXPORT __declspec(dllexport)
+#else
+#define QIRELO_OCR_EXPORT __attribute__((visibility("default")))
+#endif
 
 namespace {
 
@@ -19,14 +28,15 @@ struct Stop {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int qirelo_ocr_read(const unsigned char* grey, int width, int height,
-                                                                      int bytesPerLine, int dpi, QireloOcrWordSink sink,
-                                                                      QireloOcrStop stop, void* context)
+extern "C" QIRELO_OCR_EXPORT int qirelo_ocr_read(const unsigned char* grey, int width, int height, int bytesPerLine,
+                                                 int dpi, QireloOcrWordSink sink, QireloOcrStop stop, void* context)
 {
     // Tesseract's four OpenMP threads gain a tenth on an idle machine and
     // cost four times as much on a busy or small one: as many as the
     // processors this program may use and the load leave free.
+#ifdef _OPENMP
     omp_set_dynamic(1);
+#endif
     tesseract::TessBaseAPI api;
     // Simplified Chinese holds the digits too; its data is Debian's.
     if (api.Init(nullptr, "chi_sim") != 0)
