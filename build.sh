@@ -10,6 +10,10 @@
 #                      a temporary root)
 #   ./build.sh unit    only the main build's tests (quick)
 #   ./build.sh bench   runs the benchmarks
+#   ./build.sh windows the whole program for 64-bit Windows: its libraries
+#                      cross-built once from Debian's sources (cached), the
+#                      window tests under Wine, the installer and the zip,
+#                      and the installed program tried under Wine
 set -euo pipefail
 cd "$(dirname "$0")"
 build_dir=${BUILD_DIR:-build}
@@ -50,10 +54,9 @@ variant() {
   run_tests "$build_dir/variants/$name" -LE package
 }
 
-# The loan library, the platform layer and their tests built for Windows
-# with mingw-w64 and run under Wine, in a prefix of their own that goes
-# with the run. 32-bit Windows programs need a kernel that runs 32-bit code.
-windows_variants() {
+# A Wine prefix of the run's own, gone with it.
+wine_prefix() {
+  [ -z "${WINEPREFIX:-}" ] || return 0
   WINEPREFIX=$(mktemp -d)
   export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
@@ -66,6 +69,13 @@ windows_variants() {
   wineserver --wait
   wineserver --persistent
   wine cmd /c exit >/dev/null 2>&1 </dev/null
+}
+
+# The loan library, the platform layer and their tests built for Windows
+# with mingw-w64 and run under Wine. 32-bit Windows programs need a kernel
+# that runs 32-bit code.
+windows_variants() {
+  wine_prefix
   for arch in x86_64 i686; do
     local options=(-DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-$arch.cmake "${calc_only[@]}" -DQIRELO_GTEST_FROM_SOURCE=ON)
     if [ $arch = x86_64 ] || ./tools/runs-32bit-code.sh; then
@@ -75,6 +85,40 @@ windows_variants() {
       configure_and_build "$build_dir/variants/windows-$arch" "${options[@]}"
     fi
   done
+}
+
+# The whole program for Windows with the libraries in PREFIX: built, its
+# tests run under Wine; with "package", also the installer and the zip,
+# and the installed program tried.
+windows_program() {
+  local prefix=$1 dir=$build_dir/windows
+  wine_prefix
+  echo "== windows program"
+  configure_and_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQIRELO_BUILD_TESTS=ON -DQIRELO_GTEST_FROM_SOURCE=ON
+  run_tests "$dir"
+  [ "${2:-}" = package ] || return 0
+  echo "== windows package"
+  # makensis reads paths from its script's folder: all of them whole.
+  dir=$(cd "$dir" && pwd)
+  local stage=$dir/stage version
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")
+  rm -rf "$stage"
+  cmake --install "$dir" --prefix "$stage" --strip >/dev/null
+  mv "$stage/bin" "$stage/Qirelo"
+  # The uninstaller takes away what was installed, and nothing else.
+  (cd "$stage/Qirelo" && {
+    find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
+    find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
+  }) >"$dir/uninstall-files.nsh"
+  local installer=$dir/Qirelo-$version-windows-x86_64-setup.exe zip=$dir/Qirelo-$version-windows-x86_64.zip
+  makensis -V2 -DSTAGE="$stage/Qirelo" -DOUTFILE="$installer" -DUNINSTALL_FILES="$dir/uninstall-files.nsh" \
+    "$dir/installer.nsi"
+  rm -f "$zip"
+  (cd "$stage" && cmake -E tar cf "$zip" --format=zip Qirelo)
+  ./tools/windows-check.sh "$installer" "$build_dir/tools/window_probe"
+  echo "windows: $installer"
+  echo "windows: $zip"
 }
 
 # The main build has the tests, the benchmarks and the tools they use.
@@ -107,6 +151,13 @@ case "${1:-}" in
       "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
     variant fuzz "${calc_only[@]}" -DQIRELO_BUILD_TESTS=OFF -DQIRELO_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
     windows_variants
+    # The whole program for Windows where its libraries are built already;
+    # building them is the Windows command's first run.
+    if prefix=$(./tools/windows-deps.sh --built); then
+      windows_program "$prefix"
+    else
+      echo "== windows program: skipped, its libraries are not built here (./build.sh windows builds them once)"
+    fi
     echo "== package"
     run_tests "$build_dir" -L package
     ;;
@@ -116,8 +167,15 @@ case "${1:-}" in
     QT_QPA_PLATFORM=offscreen "$build_dir/bin/schedule_bench" --benchmark_repetitions=3 \
       --benchmark_report_aggregates_only=true
     ;;
+  windows)
+    ./tools/install-deps.sh windows
+    prefix=$(./tools/windows-deps.sh)
+    # The window probe that tries the installed program is a Linux tool.
+    configure_and_build "$build_dir" "${main_options[@]}"
+    windows_program "$prefix" package
+    ;;
   *)
-    echo "usage: $0 run|test|unit|bench" >&2
+    echo "usage: $0 run|test|unit|bench|windows" >&2
     exit 2
     ;;
 esac
