@@ -327,10 +327,12 @@ TEST(BankScheduleTest, AMisreadFigureIsMarkedNotCompared)
     lines[39].interest = lines[39].payment - lines[39].principal;  // which leaves the interest below zero
     lines[49].balance -= 3'000;  // a fall no prepayment makes, the row after unread:
     lines.erase(lines.begin() + 50);
+    lines.erase(lines.begin() + 60);  // a row with neither period beside it read
+    lines.erase(lines.begin() + 61);
     const std::string text = bankText(lines, BankForm::Tabs);
     const calc::Schedule& s = *ours.shown(0, calc::LoanShare::Whole);
     const calc::BankSchedule scan = calc::readBankText(text, true);
-    ASSERT_EQ(scan.rows.size(), 239U);
+    ASSERT_EQ(scan.rows.size(), 237U);
     const unsigned sum = calc::kUnconfirmedPayment | calc::kUnconfirmedPrincipal | calc::kUnconfirmedInterest;
     EXPECT_EQ(scan.rows[9].unconfirmed, sum);
     EXPECT_EQ(scan.rows[19].unconfirmed, calc::kUnconfirmedBalance);
@@ -340,10 +342,11 @@ TEST(BankScheduleTest, AMisreadFigureIsMarkedNotCompared)
     EXPECT_EQ(scan.rows[39].unconfirmed, sum | calc::kUnconfirmedBalance) << "its balance falls by twice the principal";
     EXPECT_EQ(scan.rows[49].unconfirmed, calc::kUnconfirmedBalance);
     EXPECT_EQ(scan.rows[50].unconfirmed, 0U) << "the row after a gap";
+    EXPECT_EQ(scan.rows[60].unconfirmed, calc::kUnconfirmedBalance) << "period " << scan.rows[60].period;
     const calc::Reconciliation read = calc::reconcile(scan, calc::implyScenario(scan), s);
     EXPECT_EQ(read.differing, 0) << read.firstDifference;
-    EXPECT_EQ(read.unconfirmed, 11);
-    EXPECT_TRUE(contains(read.summary, "有 11 个不合各期的算术，标为“需核对”，未比较")) << read.summary;
+    EXPECT_EQ(read.unconfirmed, 12);
+    EXPECT_TRUE(contains(read.summary, "有 12 个不合各期的算术，标为“需核对”，未比较")) << read.summary;
     const calc::BankSchedule typed = calc::readBankText(text);
     EXPECT_EQ(calc::reconcile(typed, calc::implyScenario(typed), s).differing, 5);
 }
@@ -470,6 +473,7 @@ const std::pair<const char*, std::optional<std::int64_t>> kAmounts[] = {
     {"１２３４．５６", 123456}, {"-0.01", -1}, {"1234", 123400}, {"1234.5", 123450},
     {"1e308", std::nullopt}, {"1.234", std::nullopt}, {"1,,234", std::nullopt}, {"abc", std::nullopt},
     {"", std::nullopt}, {".5", std::nullopt}, {"99999999999999", std::nullopt},
+    {"1.787.98", 178798}, {"576.358.39", 57635839}, {"1.78.98", std::nullopt}, {"1.787.9.8", std::nullopt},
 };
 // clang-format on
 

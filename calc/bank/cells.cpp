@@ -212,6 +212,11 @@ std::optional<std::int64_t> readBankAmount(std::string_view cell)
         if (isDigit(c)) {
             digits += c;
             decimals += point;
+        } else if (c == '.' && !point && !digits.empty() && i + 4 < v.size() && isDigit(v[i + 1]) &&
+                   isDigit(v[i + 2]) && isDigit(v[i + 3]) && v[i + 4] == '.') {
+            // A group of thousands with a point before the decimal point
+            // ("1.787.98"): a comma a scan's reading took for a point.
+            continue;
         } else if (c == '.' && !point && !digits.empty()) {
             point = true;
         } else if (c == ',' && !point && i > 0 && isDigit(v[i - 1]) && i + 1 < v.size() && isDigit(v[i + 1])) {

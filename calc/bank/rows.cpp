@@ -96,7 +96,8 @@ constexpr std::int64_t kSmallestPrepaymentCents = 1000'00;
 // was misread itself, as was one that falls from the period before by less
 // than a prepayment beyond its principal; one above the last less the
 // principal otherwise (no prepayment does that) was misread, or its
-// principal was.
+// principal was, or the last one was, where nothing confirms that one. A
+// balance with neither period beside it read has nothing to confirm it.
 void markUnconfirmed(BankSchedule& s)
 {
     const bool sum = s.holds(BankColumn::Payment) && s.holds(BankColumn::Principal) && s.holds(BankColumn::Interest);
@@ -106,8 +107,13 @@ void markUnconfirmed(BankSchedule& s)
         if (s.rows[i - 1].balance && s.rows[i].balance)
             extra[i] = *s.rows[i - 1].balance - s.rows[i].principal - *s.rows[i].balance;
     bool back = false;  // this row's rise puts the last one's fall back
+    const auto besides = [&s](std::size_t a, std::size_t b) {
+        return s.rows[a].balance && s.rows[b].balance && s.rows[b].period == s.rows[a].period + 1;
+    };
     for (std::size_t i = 0; i < n; ++i) {
         BankRow& row = s.rows[i];
+        if (row.balance && n > 1 && !(i > 0 && besides(i - 1, i)) && !(i + 1 < n && besides(i, i + 1)))
+            row.unconfirmed |= kUnconfirmedBalance;
         const bool loan = row.balance && *row.balance > 0;
         if (sum && (row.payment != row.principal + row.interest || (loan && (row.principal < 0 || row.interest < 0))))
             row.unconfirmed |= kUnconfirmedPayment | kUnconfirmedPrincipal | kUnconfirmedInterest;
@@ -124,8 +130,13 @@ void markUnconfirmed(BankSchedule& s)
         if (*extra[i] > 0 && *extra[i] < kSmallestPrepaymentCents && row.period == s.rows[i - 1].period + 1 &&
             !(extra[i - 1] && *extra[i - 1] == -*extra[i]))
             row.unconfirmed |= kUnconfirmedBalance;
-        if (*extra[i] < 0 && !back)
+        if (*extra[i] < 0 && !back) {
             row.unconfirmed |= kUnconfirmedPrincipal | kUnconfirmedBalance;
+            // Or the balance before it was read too low, unless the period
+            // before that confirms it.
+            if (!(i >= 2 && besides(i - 2, i - 1) && extra[i - 1] && *extra[i - 1] == 0))
+                s.rows[i - 1].unconfirmed |= kUnconfirmedBalance;
+        }
         back = false;
     }
 }
