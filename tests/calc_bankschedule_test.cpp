@@ -347,6 +347,7 @@ TEST(BankScheduleTest, AMisreadFigureIsMarkedNotCompared)
     EXPECT_EQ(read.differing, 0) << read.firstDifference;
     EXPECT_EQ(read.unconfirmed, 12);
     EXPECT_TRUE(contains(read.summary, "有 12 个不合各期的算术，标为“需核对”，未比较")) << read.summary;
+    EXPECT_EQ(read.interestDifference, 0) << "a misread interest is in neither total";
     const calc::BankSchedule typed = calc::readBankText(text);
     EXPECT_EQ(calc::reconcile(typed, calc::implyScenario(typed), s).differing, 5);
 }

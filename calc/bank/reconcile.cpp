@@ -187,8 +187,11 @@ Reconciliation reconcile(const BankSchedule& bank, const ImpliedScenario& implie
                     c.differences.push_back({f, *bankValue, *ourValue});
             }
             c.dateDiffers = b.date && o.date && *b.date != *o.date;
-            bankInterest += b.interest;
-            ourInterest += c.interest;
+            // A misread interest is in neither total, as it is not compared.
+            if (!bankFigureUnconfirmed(b, BankFigure::Interest)) {
+                bankInterest += b.interest;
+                ourInterest += c.interest;
+            }
         }
         for (const FigureDifference& d : c.differences)
             out.largest = std::max(out.largest, std::abs(d.difference()));
