@@ -102,7 +102,12 @@ std::string firstDifferenceText(const RowComparison& row, const std::vector<Bank
     return text;
 }
 
-std::optional<std::int64_t> bankFigureValue(const BankRow& row, BankFigure figure)
+namespace {
+
+// A figure of a row that holds the four by the same names: the bank's rows
+// and the comparison's.
+template <typename Row>
+std::optional<std::int64_t> figureOf(const Row& row, BankFigure figure)
 {
     switch (figure) {
     case BankFigure::Payment: return row.payment;
@@ -113,17 +118,18 @@ std::optional<std::int64_t> bankFigureValue(const BankRow& row, BankFigure figur
     return row.balance;
 }
 
+}  // namespace
+
+std::optional<std::int64_t> bankFigureValue(const BankRow& row, BankFigure figure)
+{
+    return figureOf(row, figure);
+}
+
 std::optional<std::int64_t> ourFigureValue(const RowComparison& row, BankFigure figure)
 {
     if (!row.ours)
         return std::nullopt;
-    switch (figure) {
-    case BankFigure::Payment: return row.payment;
-    case BankFigure::Principal: return row.principal;
-    case BankFigure::Interest: return row.interest;
-    case BankFigure::Balance: break;
-    }
-    return row.balance;
+    return figureOf(row, figure);
 }
 
 bool bankFigureUnconfirmed(const BankRow& row, BankFigure figure)
