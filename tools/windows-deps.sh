@@ -86,6 +86,19 @@ cmake_library() {
   step "build-$name" nice cmake --build "$work/build" -j"$jobs"
   step "install-$name" cmake --install "$work/build"
 }
+# cmake_package PACKAGE CMAKE_NAME [OPTIONS...]: the release's source
+# package, fetched, mended by patch_PACKAGE where one is defined, built and
+# installed as cmake_library does; once per version.
+cmake_package() {
+  local package=$1 name=$2 version
+  shift 2
+  version=$(source_version "$package")
+  built "$package" "$version" && return 0
+  fetch "$package" "$version"
+  if declare -F "patch_$package" >/dev/null; then "patch_$package"; fi
+  cmake_library "$name" "$@"
+  done_with "$package" "$version"
+}
 done_with() {
   touch "$prefix/.built-$1-$2"
   cd "$cache"
@@ -113,75 +126,41 @@ if ! built qt6-charts "$version"; then
   done_with qt6-charts "$version"
 fi
 
-version=$(source_version freetype)
-if ! built freetype "$version"; then
-  fetch freetype "$version"
-  cmake_library freetype -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-    -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON
-  done_with freetype "$version"
-fi
+cmake_package freetype freetype -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+  -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON
 
 # PNG and JPEG: Tesseract keeps each line's picture as a PNG in memory
 # (without libpng Leptonica falls back to BMP, and the lines read worse);
-# scans in a PDF are mostly JPEG.
-version=$(source_version libpng1.6)
-if ! built libpng1.6 "$version"; then
-  fetch libpng1.6 "$version"
-  cmake_library libpng -DPNG_SHARED=ON -DPNG_STATIC=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
-  done_with libpng1.6 "$version"
-fi
-
-version=$(source_version libjpeg-turbo)
-if ! built libjpeg-turbo "$version"; then
-  fetch libjpeg-turbo "$version"
-  # Without its assembly (no nasm): a scan's page is decoded once.
-  cmake_library libjpeg-turbo -DENABLE_SHARED=ON -DENABLE_STATIC=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
-  done_with libjpeg-turbo "$version"
-fi
+# scans in a PDF are mostly JPEG, decoded here without libjpeg's assembly
+# (no nasm): a scan's page is decoded once.
+cmake_package libpng1.6 libpng -DPNG_SHARED=ON -DPNG_STATIC=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+cmake_package libjpeg-turbo libjpeg-turbo -DENABLE_SHARED=ON -DENABLE_STATIC=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
 
 # PDFs: Poppler's Qt 6 binding alone, JPEG by libjpeg; no colour
 # management, no JPEG 2000, no signatures.
-version=$(source_version poppler)
-if ! built poppler "$version"; then
-  fetch poppler "$version"
-  cmake_library poppler -DENABLE_QT6=ON -DENABLE_QT5=OFF -DENABLE_CPP=OFF -DENABLE_GLIB=OFF \
-    -DENABLE_GOBJECT_INTROSPECTION=OFF -DENABLE_UTILS=OFF -DENABLE_LIBCURL=OFF -DENABLE_BOOST=OFF \
-    -DENABLE_LCMS=OFF -DENABLE_LIBOPENJPEG=none -DENABLE_DCTDECODER=libjpeg -DENABLE_NSS3=OFF \
-    -DENABLE_GPGME=OFF -DWITH_TIFF=OFF -DWITH_NSS3=OFF -DWITH_Cairo=OFF -DWITH_GLIB=OFF \
-    -DBUILD_GTK_TESTS=OFF -DBUILD_QT5_TESTS=OFF -DBUILD_QT6_TESTS=OFF -DBUILD_CPP_TESTS=OFF \
-    -DBUILD_MANUAL_TESTS=OFF -DRUN_GPERF_IF_PRESENT=OFF
-  done_with poppler "$version"
-fi
+cmake_package poppler poppler -DENABLE_QT6=ON -DENABLE_QT5=OFF -DENABLE_CPP=OFF -DENABLE_GLIB=OFF \
+  -DENABLE_GOBJECT_INTROSPECTION=OFF -DENABLE_UTILS=OFF -DENABLE_LIBCURL=OFF -DENABLE_BOOST=OFF \
+  -DENABLE_LCMS=OFF -DENABLE_LIBOPENJPEG=none -DENABLE_DCTDECODER=libjpeg -DENABLE_NSS3=OFF \
+  -DENABLE_GPGME=OFF -DWITH_TIFF=OFF -DWITH_NSS3=OFF -DWITH_Cairo=OFF -DWITH_GLIB=OFF \
+  -DBUILD_GTK_TESTS=OFF -DBUILD_QT5_TESTS=OFF -DBUILD_QT6_TESTS=OFF -DBUILD_CPP_TESTS=OFF \
+  -DBUILD_MANUAL_TESTS=OFF -DRUN_GPERF_IF_PRESENT=OFF
 
-version=$(source_version libzip)
-if ! built libzip "$version"; then
-  fetch libzip "$version"
-  cmake_library libzip -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
-    -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF \
-    -DENABLE_ZSTD=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
-  done_with libzip "$version"
-fi
+cmake_package libzip libzip -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
+  -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF \
+  -DENABLE_ZSTD=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
 
 # Scans: the pictures reach Tesseract as pixels; Leptonica keeps its
 # lines as PNG.
-version=$(source_version leptonlib)
-if ! built leptonlib "$version"; then
-  fetch leptonlib "$version"
-  cmake_library leptonica -DSW_BUILD=OFF -DBUILD_PROG=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GIF=ON \
-    -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
-  done_with leptonlib "$version"
-fi
+cmake_package leptonlib leptonica -DSW_BUILD=OFF -DBUILD_PROG=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GIF=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
 
-version=$(source_version tesseract)
-if ! built tesseract "$version"; then
-  fetch tesseract "$version"
-  # Its build names Winsock's library as MSVC spells it; mingw's is lower case.
+# Its build names Winsock's library as MSVC spells it; mingw's is lower case.
+patch_tesseract() {
   sed -i 's/set(LIB_Ws2_32 Ws2_32)/set(LIB_Ws2_32 ws2_32)/' "$source_dir/CMakeLists.txt"
-  cmake_library tesseract -DSW_BUILD=OFF -DBUILD_TRAINING_TOOLS=OFF -DBUILD_TESTS=OFF \
-    -DGRAPHICS_DISABLED=ON -DDISABLE_ARCHIVE=ON -DDISABLE_CURL=ON -DINSTALL_CONFIGS=OFF \
-    -DLeptonica_DIR="$prefix/lib/cmake/leptonica"
-  done_with tesseract "$version"
-fi
+}
+cmake_package tesseract tesseract -DSW_BUILD=OFF -DBUILD_TRAINING_TOOLS=OFF -DBUILD_TESTS=OFF \
+  -DGRAPHICS_DISABLED=ON -DDISABLE_ARCHIVE=ON -DDISABLE_CURL=ON -DINSTALL_CONFIGS=OFF \
+  -DLeptonica_DIR="$prefix/lib/cmake/leptonica"
 
 # Qt's own Chinese texts and Tesseract's Simplified Chinese data are data
 # for any system: Debian's (qt6-translations-l10n, tesseract-ocr-chi-sim),
