@@ -22,23 +22,11 @@ root=$(mktemp -d)
 id=$QIRELO_APP_ID
 name=$QIRELO_PRODUCT_NAME
 
-# A small 方案 file, as the program writes one.
+# A small 方案 file, as the program writes one (the Windows installer's
+# check opens the same).
 write_sample() {
   local file="$1/样例.$QIRELO_SCENARIO_SUFFIX"
-  cat >"$file" <<'EOF'
-{
-    "format": "qirelo-scenario",
-    "version": 1,
-    "name": "样例方案",
-    "loan": {"unitPrice": "5000", "area": "100", "ratio": "7", "periods": "240"},
-    "scenario": {
-        "rateKind": "annual", "annualRate": "3.1", "lpr": "", "basisPoints": "0",
-        "combined": false, "providentAmount": "", "providentRate": "",
-        "prepayments": [], "effect": "shorten", "order": "commercial", "firstMonth": "",
-        "repricing": "period", "rateChanges": []
-    }
-}
-EOF
+  cp "$(dirname "$0")/data/sample.qirelo" "$file"
   echo "$file"
 }
 

@@ -39,20 +39,7 @@ echo "installed: $(cd "$folder" && find . -type f | wc -l) files, $(du -sh "$fol
 
 # A double-click: the shell opens the file by its type.
 sample="$work/样例.qirelo"
-cat >"$sample" <<'SCENARIO'
-{
-    "format": "qirelo-scenario",
-    "version": 1,
-    "name": "样例方案",
-    "loan": {"unitPrice": "5000", "area": "100", "ratio": "7", "periods": "240"},
-    "scenario": {
-        "rateKind": "annual", "annualRate": "3.1", "lpr": "", "basisPoints": "0",
-        "combined": false, "providentAmount": "", "providentRate": "",
-        "prepayments": [], "effect": "shorten", "order": "commercial", "firstMonth": "",
-        "repricing": "period", "rateChanges": []
-    }
-}
-SCENARIO
+cp "$(dirname "$0")/../tests/data/sample.qirelo" "$sample"
 "$probe" --shows "还款明细 — 样例方案" wine start /wait /unix "$sample" || fail "a 方案 file opened no schedule window"
 wineserver -k 2>/dev/null || true
 echo "a 方案 file opened as by a double-click: its schedule window shows"
