@@ -90,16 +90,22 @@ cmake_library() {
 # package, fetched, mended by patch_PACKAGE where one is defined, built and
 # installed as cmake_library does; once per version.
 cmake_package() {
-  local package=$1 name=$2 version
+  local package=$1 name=$2 version stamp
   shift 2
   version=$(source_version "$package")
-  built "$package" "$version" && return 0
+  # A mended library's stamp names its mend too: a changed mend rebuilds it.
+  stamp=$version
+  if declare -F "patch_$package" >/dev/null; then
+    stamp=$version+$(declare -f "patch_$package" | sha1sum | cut -c1-8)
+  fi
+  built "$package" "$stamp" && return 0
   fetch "$package" "$version"
   if declare -F "patch_$package" >/dev/null; then "patch_$package"; fi
   cmake_library "$name" "$@"
-  done_with "$package" "$version"
+  done_with "$package" "$stamp"
 }
 done_with() {
+  rm -f "$prefix/.built-$1-"*
   touch "$prefix/.built-$1-$2"
   cd "$cache"
   rm -rf "$work"
@@ -155,8 +161,14 @@ cmake_package leptonlib leptonica -DSW_BUILD=OFF -DBUILD_PROG=OFF -DCMAKE_DISABL
   -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
 
 # Its build names Winsock's library as MSVC spells it; mingw's is lower case.
+# The random values a line's network gets beyond the line's edges come from
+# std::minstd_rand, whose seed is cut to 32 bits where uint_fast32_t is 32
+# bits wide (Windows): the same page read differently there. The same
+# engine on 64 bits gives Linux's numbers.
 patch_tesseract() {
   sed -i 's/set(LIB_Ws2_32 Ws2_32)/set(LIB_Ws2_32 ws2_32)/' "$source_dir/CMakeLists.txt"
+  sed -i 's/std::minstd_rand e;/std::linear_congruential_engine<std::uint_fast64_t, 48271, 0, 2147483647> e;/' \
+    "$source_dir/src/ccutil/helpers.h"
 }
 cmake_package tesseract tesseract -DSW_BUILD=OFF -DBUILD_TRAINING_TOOLS=OFF -DBUILD_TESTS=OFF \
   -DGRAPHICS_DISABLED=ON -DDISABLE_ARCHIVE=ON -DDISABLE_CURL=ON -DINSTALL_CONFIGS=OFF \
