@@ -5,11 +5,14 @@
 // input that starts with byte 1 is a printed table's words with their
 // boxes (per word four bytes: left, top, right, bottom; then its text to the
 // line's end; a form feed starts a page), laid out into the text first: no
-// word is lost or doubled.
+// word is lost or doubled. Byte 2 before either says it was read from a
+// picture: its figures held to their rows' arithmetic, a misread one
+// marked, never a balance that is not there.
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -72,13 +75,21 @@ std::string laidOut(std::string_view input)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view text(reinterpret_cast<const char*>(data), size);
+    const bool recognised = !text.empty() && text[0] == '\x02';
+    if (recognised)
+        text.remove_prefix(1);
     std::string words;
     if (!text.empty() && text[0] == '\x01') {
         words = laidOut(text.substr(1));
         text = words;
     }
     const std::vector<calc::TextLine> lines = calc::splitTable(text);
-    const calc::BankSchedule bank = calc::readBankSchedule(lines);
+    for (const calc::TextLine& l : lines)
+        for (const std::string& cell : l.cells)
+            if (const std::optional<std::int64_t> a = calc::readBankAmount(cell);
+                a && calc::readScannedAmount(cell) != a)
+                fail("a scan's reading of an amount differs where it stands as written");
+    const calc::BankSchedule bank = calc::readBankSchedule(lines, recognised);
     if (!bank.read()) {
         if (bank.notice.empty())
             fail("nothing read, and no notice");
@@ -94,6 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const calc::UnreadLine& u : bank.unread)
         if (!known.count(u.line) || u.reason.empty() || !seen.insert(u.line).second)
             fail("a line listed without its reason, twice, or not in the text");
+    for (const calc::BankRow& r : bank.rows)
+        if ((r.unconfirmed & calc::kUnconfirmedBalance) && !r.balance)
+            fail("a balance marked that was not read");
     // By period; a prepayment line follows the row of the period before it.
     for (std::size_t i = 1; i < bank.rows.size(); ++i)
         if (bank.rows[i].period < bank.rows[i - 1].period ||
@@ -101,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("rows out of order");
 
     // As the window reads it: the rules its rows follow found too.
-    const calc::BankReconciliation read = calc::reconcileBank(text, std::nullopt, ".");
+    const calc::BankReconciliation read = calc::reconcileBank(text, std::nullopt, ".", recognised);
     if (read.bank.rows.size() != bank.rows.size())
         fail("the one evaluation reads other rows");
     const calc::ImpliedScenario& implied = read.implied;

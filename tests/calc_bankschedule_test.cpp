@@ -329,7 +329,21 @@ TEST(BankScheduleTest, AMisreadFigureIsMarkedNotCompared)
     lines.erase(lines.begin() + 50);
     lines.erase(lines.begin() + 60);  // a row with neither period beside it read
     lines.erase(lines.begin() + 61);
-    const std::string text = bankText(lines, BankForm::Tabs);
+    std::string text = bankText(lines, BankForm::Tabs);
+    // A row's cells as a reading slipped on them.
+    const auto slip = [&text](const BankLine& l, const std::string& cells) {
+        const std::string k = std::to_string(l.period) + "\t" + l.date + "\t";
+        const std::size_t at = text.find("\n" + k) + 1;
+        text.replace(at, text.find('\n', at) - at, k + cells);
+    };
+    const auto amount = [](std::int64_t cents) { return bankAmount(cents, true); };
+    // A thousands mark misread in each figure but the period's own: read.
+    const BankLine& marks = lines[80];
+    std::string payment = amount(marks.payment), balance = amount(marks.balance);
+    payment[payment.find(',')] = ';';
+    balance.insert(balance.find(',') + 3, " ");
+    slip(marks, payment + "\t" + amount(marks.principal).insert(1, ".") + "\t" + amount(marks.interest).insert(1, ".") +
+                    "\t" + balance);
     const calc::Schedule& s = *ours.shown(0, calc::LoanShare::Whole);
     const calc::BankSchedule scan = calc::readBankText(text, true);
     ASSERT_EQ(scan.rows.size(), 237U);
@@ -343,13 +357,22 @@ TEST(BankScheduleTest, AMisreadFigureIsMarkedNotCompared)
     EXPECT_EQ(scan.rows[49].unconfirmed, calc::kUnconfirmedBalance);
     EXPECT_EQ(scan.rows[50].unconfirmed, 0U) << "the row after a gap";
     EXPECT_EQ(scan.rows[60].unconfirmed, calc::kUnconfirmedBalance) << "period " << scan.rows[60].period;
+    ASSERT_EQ(scan.rows[80].period, marks.period);
+    EXPECT_EQ(scan.rows[80].unconfirmed, 0U);
+    EXPECT_EQ(scan.rows[80].payment, marks.payment);
+    EXPECT_EQ(scan.rows[80].principal, marks.principal);
+    EXPECT_EQ(scan.rows[80].interest, marks.interest);
+    EXPECT_EQ(scan.rows[80].balance, marks.balance);
     const calc::Reconciliation read = calc::reconcile(scan, calc::implyScenario(scan), s);
     EXPECT_EQ(read.differing, 0) << read.firstDifference;
     EXPECT_EQ(read.unconfirmed, 12);
     EXPECT_TRUE(contains(read.summary, "有 12 个不合各期的算术，标为“需核对”，未比较")) << read.summary;
     EXPECT_EQ(read.interestDifference, 0) << "a misread interest is in neither total";
+    // A bank's own text is as it stands: the marks make its line unread.
     const calc::BankSchedule typed = calc::readBankText(text);
     EXPECT_EQ(calc::reconcile(typed, calc::implyScenario(typed), s).differing, 5);
+    ASSERT_NE(typed.firstRejectedRow(), nullptr);
+    EXPECT_TRUE(contains(typed.firstRejectedRow()->reason, "“月供”不是金额")) << typed.firstRejectedRow()->reason;
 }
 
 // A cause is tried on the 方案 as it was typed: with a decimal comma too.
@@ -477,6 +500,25 @@ const std::pair<const char*, std::optional<std::int64_t>> kAmounts[] = {
     {"1.787.98", 178798}, {"576.358.39", 57635839}, {"1.78.98", std::nullopt}, {"1.787.9.8", std::nullopt},
 };
 // clang-format on
+
+// A scan's thousands mark misread, and what no slip of it gives.
+const std::pair<const char*, std::optional<std::int64_t>> kScannedAmounts[] = {
+    {"3;330.02", 333002},          {"1,.590.45", 159045},          {"1.,590.45", 159045},
+    {"591,01 2.29", 59101229},     {"591,0 12.29", 59101229},      {"1;234;567.00", 123456700},
+    {"1,234.56", 123456},          {"3330;02", std::nullopt},      {"1590,.45", std::nullopt},
+    {"12 3,387.98", std::nullopt}, {"591,01 23.29", std::nullopt}, {"1;23.45", std::nullopt},
+    {";330.02", std::nullopt},     {"1,,590.45", std::nullopt},
+};
+
+TEST(BankScheduleTest, AScansMisreadThousandsMarkIsRead)
+{
+    for (const auto& [text, cents] : kScannedAmounts) {
+        EXPECT_EQ(calc::readScannedAmount(text), cents) << text;
+        if (calc::readBankAmount(text) != cents) {
+            EXPECT_EQ(calc::readBankAmount(text), std::nullopt) << text << ": a bank's own text as it stands";
+        }
+    }
+}
 
 TEST(BankScheduleTest, AmountsAreReadAsBanksWriteThem)
 {

@@ -240,6 +240,45 @@ std::optional<std::int64_t> readBankAmount(std::string_view cell)
     return negative ? -cents : cents;
 }
 
+std::optional<std::int64_t> readScannedAmount(std::string_view cell)
+{
+    if (std::optional<std::int64_t> a = readBankAmount(cell))
+        return a;
+    const std::string s = trimmed(cell);
+    const auto digitsFrom = [&s](std::size_t i) {
+        std::size_t n = 0;
+        while (i + n < s.size() && isDigit(s[i + n]))
+            ++n;
+        return n;
+    };
+    // Where a group's three digits end: the end, or the next mark.
+    const auto groupEnds = [&s](std::size_t i) { return i == s.size() || s[i] == '.' || s[i] == ',' || s[i] == ';'; };
+    const auto isMark = [](char c) { return c == ',' || c == '.'; };
+    std::string mended;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == ' ') {
+            std::size_t before = 0;
+            while (before < i && isDigit(s[i - 1 - before]))
+                ++before;
+            const std::size_t after = digitsFrom(i + 1);
+            if (before >= 1 && before < i && s[i - 1 - before] == ',' && before + after == 3 &&
+                groupEnds(i + 1 + after))
+                continue;
+        }
+        const std::size_t mark = c == ';'                                                             ? 1
+                                 : isMark(c) && i + 1 < s.size() && isMark(s[i + 1]) && s[i + 1] != c ? 2
+                                                                                                      : 0;
+        if (mark > 0 && i > 0 && isDigit(s[i - 1]) && digitsFrom(i + mark) == 3 && groupEnds(i + mark + 3)) {
+            mended += ',';
+            i += mark - 1;
+            continue;
+        }
+        mended += c;
+    }
+    return mended == s ? std::nullopt : readBankAmount(mended);
+}
+
 std::optional<Date> readBankDate(std::string_view cell)
 {
     // As a date field reads it, within the program's years.

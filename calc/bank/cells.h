@@ -34,6 +34,10 @@ std::vector<TextLine> splitTable(std::string_view text);
 
 // An amount as banks write it, in cents; none for anything else.
 std::optional<std::int64_t> readBankAmount(std::string_view cell);
+// An amount as a scan's reading gives it: as above, or with the mark of a
+// thousands group misread: a semicolon for its comma ("3;330.02"), a comma
+// and a point together ("1,.590.45"), a blank inside it ("591,01 2.29").
+std::optional<std::int64_t> readScannedAmount(std::string_view cell);
 // 2027-01-15, 2027/1/15, 2027.01.15, 2027年1月15日, 20270115, within the
 // program's years.
 std::optional<Date> readBankDate(std::string_view cell);

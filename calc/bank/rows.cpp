@@ -142,7 +142,7 @@ void markUnconfirmed(BankSchedule& s)
 }
 
 // One line as a row under the map; the reason where it is not one.
-std::optional<BankRow> rowOf(const TextLine& line, const ColumnMap& map, std::string& reason)
+std::optional<BankRow> rowOf(const TextLine& line, const ColumnMap& map, bool recognised, std::string& reason)
 {
     const std::size_t mapped =
         static_cast<std::size_t>(std::count_if(map.begin(), map.end(), [](const auto& c) { return c.has_value(); }));
@@ -202,7 +202,7 @@ std::optional<BankRow> rowOf(const TextLine& line, const ColumnMap& map, std::st
         }
         if (cell.empty() || cell == "-" || cell == "--")
             continue;
-        const std::optional<std::int64_t> a = readBankAmount(cell);
+        const std::optional<std::int64_t> a = recognised ? readScannedAmount(cell) : readBankAmount(cell);
         if (!a) {
             reason = "“" + name + "”不是金额：" + cellShown(cell);
             return std::nullopt;
@@ -458,7 +458,7 @@ BankSchedule readBankSchedule(const std::vector<TextLine>& lines, bool recognise
             continue;
         }
         std::string reason;
-        std::optional<BankRow> row = rowOf(l, *map, reason);
+        std::optional<BankRow> row = rowOf(l, *map, recognised, reason);
         if (!row) {
             out.unread.push_back({l.line, l.text, reason, reason != kNoFigures});
             continue;
