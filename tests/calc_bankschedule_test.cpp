@@ -322,9 +322,11 @@ TEST(BankScheduleTest, AMisreadFigureIsMarkedNotCompared)
     std::vector<BankLine> lines = bankLines(ours);
     lines[9].payment += 300'000;  // 3 read for 0
     lines[19].balance -= 3'000;  // a balance that falls and comes back
-    lines[29].balance += 100;  // a balance above the last one less the principal
+    lines[29].balance += 100;  // a balance above the last one less the principal, the next back
     lines[39].principal = lines[39].balance;  // the balance read as the principal,
     lines[39].interest = lines[39].payment - lines[39].principal;  // which leaves the interest below zero
+    for (std::size_t i : {100, 102, 103})  // the same slip in three balances of five
+        lines[i].balance += 540'000'000;
     lines[49].balance -= 3'000;  // a fall no prepayment makes, the row after unread:
     lines.erase(lines.begin() + 50);
     lines.erase(lines.begin() + 60);  // a row with neither period beside it read
@@ -337,6 +339,10 @@ TEST(BankScheduleTest, AMisreadFigureIsMarkedNotCompared)
         text.replace(at, text.find('\n', at) - at, k + cells);
     };
     const auto amount = [](std::int64_t cents) { return bankAmount(cents, true); };
+    // The balance read as the principal, the interest and the balance
+    // unread: the interest made from the other two is below zero.
+    const BankLine& shifted = lines[66];
+    slip(shifted, amount(shifted.payment) + "\t" + amount(shifted.balance) + "\t\t");
     // A thousands mark misread in each figure but the period's own: read.
     const BankLine& marks = lines[80];
     std::string payment = amount(marks.payment), balance = amount(marks.balance);
@@ -351,12 +357,19 @@ TEST(BankScheduleTest, AMisreadFigureIsMarkedNotCompared)
     EXPECT_EQ(scan.rows[9].unconfirmed, sum);
     EXPECT_EQ(scan.rows[19].unconfirmed, calc::kUnconfirmedBalance);
     EXPECT_EQ(scan.rows[20].unconfirmed, 0U);
-    EXPECT_EQ(scan.rows[29].unconfirmed, calc::kUnconfirmedPrincipal | calc::kUnconfirmedBalance);
+    EXPECT_EQ(scan.rows[29].unconfirmed, calc::kUnconfirmedBalance) << "the next confirms its principal";
     EXPECT_EQ(scan.rows[30].unconfirmed, 0U) << "its fall puts the rise before back";
     EXPECT_EQ(scan.rows[39].unconfirmed, sum | calc::kUnconfirmedBalance) << "its balance falls by twice the principal";
     EXPECT_EQ(scan.rows[49].unconfirmed, calc::kUnconfirmedBalance);
     EXPECT_EQ(scan.rows[50].unconfirmed, 0U) << "the row after a gap";
     EXPECT_EQ(scan.rows[60].unconfirmed, calc::kUnconfirmedBalance) << "period " << scan.rows[60].period;
+    ASSERT_EQ(scan.rows[66].period, shifted.period);
+    EXPECT_EQ(scan.rows[66].unconfirmed, sum);
+    for (std::size_t i = 97; i < 106; ++i) {
+        const bool slipped = i == 97 || i == 99 || i == 100;  // rows 100, 102, 103 before the erasures
+        EXPECT_EQ(scan.rows[i].unconfirmed, slipped ? calc::kUnconfirmedBalance : 0U)
+            << "period " << scan.rows[i].period;
+    }
     ASSERT_EQ(scan.rows[80].period, marks.period);
     EXPECT_EQ(scan.rows[80].unconfirmed, 0U);
     EXPECT_EQ(scan.rows[80].payment, marks.payment);
@@ -365,12 +378,12 @@ TEST(BankScheduleTest, AMisreadFigureIsMarkedNotCompared)
     EXPECT_EQ(scan.rows[80].balance, marks.balance);
     const calc::Reconciliation read = calc::reconcile(scan, calc::implyScenario(scan), s);
     EXPECT_EQ(read.differing, 0) << read.firstDifference;
-    EXPECT_EQ(read.unconfirmed, 12);
-    EXPECT_TRUE(contains(read.summary, "有 12 个不合各期的算术，标为“需核对”，未比较")) << read.summary;
+    EXPECT_EQ(read.unconfirmed, 17);
+    EXPECT_TRUE(contains(read.summary, "有 17 个不合各期的算术，标为“需核对”，未比较")) << read.summary;
     EXPECT_EQ(read.interestDifference, 0) << "a misread interest is in neither total";
     // A bank's own text is as it stands: the marks make its line unread.
     const calc::BankSchedule typed = calc::readBankText(text);
-    EXPECT_EQ(calc::reconcile(typed, calc::implyScenario(typed), s).differing, 5);
+    EXPECT_EQ(calc::reconcile(typed, calc::implyScenario(typed), s).differing, 9);
     ASSERT_NE(typed.firstRejectedRow(), nullptr);
     EXPECT_TRUE(contains(typed.firstRejectedRow()->reason, "“月供”不是金额")) << typed.firstRejectedRow()->reason;
 }

@@ -90,54 +90,126 @@ constexpr const char* kNoFigures = "不是还款计划的一行（没有金额�
 // little more than its principal from the period before was misread.
 constexpr std::int64_t kSmallestPrepaymentCents = 1000'00;
 
-// A picture's figures, held to their rows' arithmetic: where 月供 is not
-// 本金 + 利息, or 本金 or 利息 is below zero on a loan, one of the three was
-// misread; a balance that falls and comes back by as much in the next row
-// was misread itself, as was one that falls from the period before by less
-// than a prepayment beyond its principal; one above the last less the
-// principal otherwise (no prepayment does that) was misread, or its
-// principal was, or the last one was, where nothing confirms that one. A
-// balance with neither period beside it read has nothing to confirm it.
+// A picture's figures, held to their rows' arithmetic. Where 月供 is not
+// 本金 + 利息, or 本金 or 利息 is below zero (the third made from the other
+// two shows a misread one so), one of the three was misread.
+//
+// A balance plus every principal paid up to it is the loan less what was
+// prepaid: it never rises, and falls only by a prepayment. So where that
+// level leaves and comes back to the same figure, the balances in between
+// were misread (the shortest such run first: of the same slip in rows 1, 3
+// and 4 of five, row 2 is the one confirmed); a fall by less than any
+// prepayment was misread, as was a rise, or its principal was, or the
+// balance before it was, where nothing confirms that one. A balance that no
+// period beside it nor the level of another confirms has nothing to confirm
+// it. Levels are compared within runs of consecutive periods only: a
+// missing row's principal is not known.
 void markUnconfirmed(BankSchedule& s)
 {
     const bool sum = s.holds(BankColumn::Payment) && s.holds(BankColumn::Principal) && s.holds(BankColumn::Interest);
     const std::size_t n = s.rows.size();
-    std::vector<std::optional<std::int64_t>> extra(n);  // the fall beyond the principal
-    for (std::size_t i = 1; i < n; ++i)
-        if (s.rows[i - 1].balance && s.rows[i].balance)
-            extra[i] = *s.rows[i - 1].balance - s.rows[i].principal - *s.rows[i].balance;
-    bool back = false;  // this row's rise puts the last one's fall back
-    const auto besides = [&s](std::size_t a, std::size_t b) {
-        return s.rows[a].balance && s.rows[b].balance && s.rows[b].period == s.rows[a].period + 1;
+    for (BankRow& row : s.rows)
+        if (sum && (row.payment != row.principal + row.interest || row.principal < 0 || row.interest < 0))
+            row.unconfirmed |= kUnconfirmedPayment | kUnconfirmedPrincipal | kUnconfirmedInterest;
+
+    const auto next = [&s](std::size_t a, std::size_t b) {
+        return s.rows[b].period == s.rows[a].period + 1 || s.rows[b].prepaymentLine;
     };
+    std::vector<std::optional<std::int64_t>> level(n);
+    std::vector<std::size_t> run(n);
+    std::int64_t paid = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && !next(i - 1, i)) {
+            paid = 0;
+            run[i] = run[i - 1] + 1;
+        } else if (i > 0) {
+            run[i] = run[i - 1];
+        }
+        paid += s.rows[i].principal;
+        if (s.rows[i].balance)
+            level[i] = *s.rows[i].balance + paid;
+    }
+
+    // The rows of one level, one after another, in each run.
+    struct Stretch {
+        std::int64_t level;
+        std::vector<std::size_t> rows;
+        std::size_t support;  // rows of that level, those merged into it included
+    };
+    std::vector<bool> misread(n);
+    std::vector<std::size_t> stretchOf(n, n);
+    std::vector<std::vector<std::size_t>> confirming;  // each stretch's rows once merged
+    for (std::size_t from = 0; from < n;) {
+        std::size_t to = from;
+        while (to < n && run[to] == run[from])
+            ++to;
+        std::vector<Stretch> stretches;
+        for (std::size_t i = from; i < to; ++i) {
+            if (!level[i])
+                continue;
+            if (stretches.empty() || stretches.back().level != *level[i])
+                stretches.push_back({*level[i], {}, 0});
+            stretches.back().rows.push_back(i);
+            ++stretches.back().support;
+        }
+        for (;;) {
+            std::size_t pick = 0;
+            for (std::size_t k = 1; k + 1 < stretches.size(); ++k) {
+                if (stretches[k - 1].level != stretches[k + 1].level)
+                    continue;
+                const auto around = [&](std::size_t j) { return stretches[j - 1].support + stretches[j + 1].support; };
+                if (pick == 0 || stretches[k].rows.size() < stretches[pick].rows.size() ||
+                    (stretches[k].rows.size() == stretches[pick].rows.size() && around(k) > around(pick)))
+                    pick = k;
+            }
+            if (pick == 0)
+                break;
+            for (std::size_t i : stretches[pick].rows)
+                misread[i] = true;
+            Stretch& before = stretches[pick - 1];
+            const Stretch& after = stretches[pick + 1];
+            before.rows.insert(before.rows.end(), after.rows.begin(), after.rows.end());
+            before.support += after.support;
+            stretches.erase(stretches.begin() + static_cast<std::ptrdiff_t>(pick),
+                            stretches.begin() + static_cast<std::ptrdiff_t>(pick) + 2);
+        }
+        for (const Stretch& st : stretches) {
+            for (std::size_t i : st.rows)
+                stretchOf[i] = confirming.size();
+            confirming.push_back(st.rows);
+        }
+        from = to;
+    }
+
+    const auto trusted = [&](std::size_t i) { return level[i].has_value() && !misread[i]; };
+    // The fall beyond the principal from the row before, both trusted.
+    std::vector<std::optional<std::int64_t>> extra(n);
+    for (std::size_t i = 1; i < n; ++i)
+        if (run[i] == run[i - 1] && trusted(i - 1) && trusted(i))
+            extra[i] = *level[i - 1] - *level[i];
+    const auto besides = [&](std::size_t a, std::size_t b) { return run[a] == run[b] && trusted(a) && trusted(b); };
     for (std::size_t i = 0; i < n; ++i) {
         BankRow& row = s.rows[i];
-        if (row.balance && n > 1 && !(i > 0 && besides(i - 1, i)) && !(i + 1 < n && besides(i, i + 1)))
+        if (misread[i]) {
             row.unconfirmed |= kUnconfirmedBalance;
-        const bool loan = row.balance && *row.balance > 0;
-        if (sum && (row.payment != row.principal + row.interest || (loan && (row.principal < 0 || row.interest < 0))))
-            row.unconfirmed |= kUnconfirmedPayment | kUnconfirmedPrincipal | kUnconfirmedInterest;
-        if (!extra[i] || *extra[i] == 0) {
-            back = false;
             continue;
         }
-        if (*extra[i] > 0 && i + 1 < n && extra[i + 1] && *extra[i + 1] == -*extra[i]) {
-            row.unconfirmed |= kUnconfirmedBalance;
-            back = true;
+        if (!row.balance)
             continue;
-        }
-        // (Unless it puts back the last row's rise: that one was misread.)
-        if (*extra[i] > 0 && *extra[i] < kSmallestPrepaymentCents && row.period == s.rows[i - 1].period + 1 &&
-            !(extra[i - 1] && *extra[i - 1] == -*extra[i]))
+        const bool confirmed = stretchOf[i] < confirming.size() && confirming[stretchOf[i]].size() > 1;
+        if (n > 1 && !confirmed && !(i > 0 && besides(i - 1, i)) && !(i + 1 < n && besides(i, i + 1)))
             row.unconfirmed |= kUnconfirmedBalance;
-        if (*extra[i] < 0 && !back) {
+        if (!extra[i] || *extra[i] == 0)
+            continue;
+        if (*extra[i] > 0 && *extra[i] < kSmallestPrepaymentCents)
+            row.unconfirmed |= kUnconfirmedBalance;
+        if (*extra[i] < 0) {
             row.unconfirmed |= kUnconfirmedPrincipal | kUnconfirmedBalance;
             // Or the balance before it was read too low, unless the period
             // before that confirms it.
             if (!(i >= 2 && besides(i - 2, i - 1) && extra[i - 1] && *extra[i - 1] == 0))
                 s.rows[i - 1].unconfirmed |= kUnconfirmedBalance;
         }
-        back = false;
     }
 }
 
