@@ -145,6 +145,9 @@ void writeScan(const QString& path, const std::vector<BankLine>& lines, std::siz
         QPainter p(&page);
         QFont font(scheduleDocumentFontFamily());
         font.setPixelSize(38);
+        // Unhinted, every platform draws the same pixels: the page reads
+        // the same everywhere.
+        font.setHintingPreference(QFont::PreferNoHinting);
         p.setFont(font);
         const QStringList heading{"期数", "还款日期", "月供", "本金", "利息", "剩余本金"};
         const int right[] = {300, 760, 1180, 1600, 2000, 2400};
