@@ -388,6 +388,27 @@ TEST(BankScheduleTest, AMisreadFigureIsMarkedNotCompared)
     EXPECT_TRUE(contains(typed.firstRejectedRow()->reason, "“月供”不是金额")) << typed.firstRejectedRow()->reason;
 }
 
+// A picture's heading misread: 本金 unread, and the balances' 剩余本金 read
+// as 本金 alone. The figures' own arithmetic tells the columns; a bank's own
+// text keeps its headings.
+TEST(BankScheduleTest, AScansMisreadHeadingGivesWayToItsFigures)
+{
+    const calc::Evaluation ours = evaluated(kLoan, datedLpr());
+    const std::vector<BankLine> lines = bankLines(ours);
+    std::string text = bankText(lines, BankForm::Tabs);
+    const std::string heading = "期数\t还款日期\t月供\t本金\t利息\t剩余本金";
+    ASSERT_NE(text.find(heading), std::string::npos);
+    text.replace(text.find(heading), heading.size(), "期数\t还款日期\t月供\t”\t利息\t本金");
+    const calc::Schedule& s = *ours.shown(0, calc::LoanShare::Whole);
+    const auto total = static_cast<std::int64_t>(lines.size());
+    const calc::BankSchedule scan = calc::readBankText(text, true);
+    const calc::Reconciliation read = calc::reconcile(scan, calc::implyScenario(scan), s);
+    EXPECT_EQ(read.same, total) << read.summary;
+    EXPECT_EQ(read.unconfirmed, 0);
+    const calc::BankSchedule typed = calc::readBankText(text);
+    EXPECT_EQ(calc::reconcile(typed, calc::implyScenario(typed), s).differing, total);
+}
+
 // A cause is tried on the 方案 as it was typed: with a decimal comma too.
 TEST(BankScheduleTest, ACauseIsTriedWithTheDecimalSeparatorTyped)
 {

@@ -472,7 +472,9 @@ const UnreadLine* BankSchedule::firstRejectedRow() const
     return it == unread.end() ? nullptr : &*it;
 }
 
-BankSchedule readBankSchedule(const std::vector<TextLine>& lines, bool recognised)
+namespace {
+
+BankSchedule readUnderHeadings(const std::vector<TextLine>& lines, bool recognised)
 {
     BankSchedule out;
     std::optional<ColumnMap> map;
@@ -576,6 +578,41 @@ BankSchedule readBankSchedule(const std::vector<TextLine>& lines, bool recognise
     if (out.rows.empty() && out.notice.empty())
         out.notice = "找到了表格的各列，但没有一行能读作还款计划";
     return out;
+}
+
+// The figures read and not marked 需核对.
+std::size_t confirmedFigures(const BankSchedule& s)
+{
+    std::size_t n = 0;
+    const std::pair<BankColumn, unsigned> figures[] = {{BankColumn::Payment, kUnconfirmedPayment},
+                                                       {BankColumn::Principal, kUnconfirmedPrincipal},
+                                                       {BankColumn::Interest, kUnconfirmedInterest},
+                                                       {BankColumn::Balance, kUnconfirmedBalance}};
+    for (const BankRow& row : s.rows)
+        for (const auto& [column, bit] : figures)
+            n += s.holds(column) && !(row.unconfirmed & bit);
+    return n;
+}
+
+}  // namespace
+
+BankSchedule readBankSchedule(const std::vector<TextLine>& lines, bool recognised)
+{
+    BankSchedule out = readUnderHeadings(lines, recognised);
+    // A picture's heading may be misread ("本金" unread, "剩余本金" read as
+    // "剩余" and "本金" apart, so the balances stand under 本金): where most
+    // rows then do not add up, the columns their figures' own arithmetic
+    // gives are read, if they confirm more.
+    const auto added = [](const BankRow& r) { return !(r.unconfirmed & kUnconfirmedPrincipal); };
+    if (!recognised || !out.byHeading ||
+        2 * static_cast<std::size_t>(std::count_if(out.rows.begin(), out.rows.end(), added)) >= out.rows.size())
+        return out;
+    std::vector<TextLine> body;
+    for (const TextLine& l : lines)
+        if (!headingLine(l))
+            body.push_back(l);
+    BankSchedule byFigures = readUnderHeadings(body, recognised);
+    return confirmedFigures(byFigures) > confirmedFigures(out) ? byFigures : out;
 }
 }  // namespace CALC_ABI
 }  // namespace calc
