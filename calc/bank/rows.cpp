@@ -133,12 +133,9 @@ void markUnconfirmed(BankSchedule& s)
     // The rows of one level, one after another, in each run.
     struct Stretch {
         std::int64_t level;
-        std::vector<std::size_t> rows;
-        std::size_t support;  // rows of that level, those merged into it included
+        std::vector<std::size_t> rows;  // those merged into it included
     };
-    std::vector<bool> misread(n);
-    std::vector<std::size_t> stretchOf(n, n);
-    std::vector<std::vector<std::size_t>> confirming;  // each stretch's rows once merged
+    std::vector<bool> misread(n), levelShared(n);  // shared: another row of the stretch has it too
     for (std::size_t from = 0; from < n;) {
         std::size_t to = from;
         while (to < n && run[to] == run[from])
@@ -148,16 +145,17 @@ void markUnconfirmed(BankSchedule& s)
             if (!level[i])
                 continue;
             if (stretches.empty() || stretches.back().level != *level[i])
-                stretches.push_back({*level[i], {}, 0});
+                stretches.push_back({*level[i], {}});
             stretches.back().rows.push_back(i);
-            ++stretches.back().support;
         }
         for (;;) {
             std::size_t pick = 0;
+            const auto around = [&](std::size_t k) {
+                return stretches[k - 1].rows.size() + stretches[k + 1].rows.size();
+            };
             for (std::size_t k = 1; k + 1 < stretches.size(); ++k) {
                 if (stretches[k - 1].level != stretches[k + 1].level)
                     continue;
-                const auto around = [&](std::size_t j) { return stretches[j - 1].support + stretches[j + 1].support; };
                 if (pick == 0 || stretches[k].rows.size() < stretches[pick].rows.size() ||
                     (stretches[k].rows.size() == stretches[pick].rows.size() && around(k) > around(pick)))
                     pick = k;
@@ -169,25 +167,22 @@ void markUnconfirmed(BankSchedule& s)
             Stretch& before = stretches[pick - 1];
             const Stretch& after = stretches[pick + 1];
             before.rows.insert(before.rows.end(), after.rows.begin(), after.rows.end());
-            before.support += after.support;
             stretches.erase(stretches.begin() + static_cast<std::ptrdiff_t>(pick),
                             stretches.begin() + static_cast<std::ptrdiff_t>(pick) + 2);
         }
-        for (const Stretch& st : stretches) {
+        for (const Stretch& st : stretches)
             for (std::size_t i : st.rows)
-                stretchOf[i] = confirming.size();
-            confirming.push_back(st.rows);
-        }
+                levelShared[i] = st.rows.size() > 1;
         from = to;
     }
 
     const auto trusted = [&](std::size_t i) { return level[i].has_value() && !misread[i]; };
+    const auto besides = [&](std::size_t a, std::size_t b) { return run[a] == run[b] && trusted(a) && trusted(b); };
     // The fall beyond the principal from the row before, both trusted.
     std::vector<std::optional<std::int64_t>> extra(n);
     for (std::size_t i = 1; i < n; ++i)
-        if (run[i] == run[i - 1] && trusted(i - 1) && trusted(i))
+        if (besides(i - 1, i))
             extra[i] = *level[i - 1] - *level[i];
-    const auto besides = [&](std::size_t a, std::size_t b) { return run[a] == run[b] && trusted(a) && trusted(b); };
     for (std::size_t i = 0; i < n; ++i) {
         BankRow& row = s.rows[i];
         if (misread[i]) {
@@ -196,8 +191,7 @@ void markUnconfirmed(BankSchedule& s)
         }
         if (!row.balance)
             continue;
-        const bool confirmed = stretchOf[i] < confirming.size() && confirming[stretchOf[i]].size() > 1;
-        if (n > 1 && !confirmed && !(i > 0 && besides(i - 1, i)) && !(i + 1 < n && besides(i, i + 1)))
+        if (n > 1 && !levelShared[i] && !(i > 0 && besides(i - 1, i)) && !(i + 1 < n && besides(i, i + 1)))
             row.unconfirmed |= kUnconfirmedBalance;
         if (!extra[i] || *extra[i] == 0)
             continue;
