@@ -11,19 +11,19 @@
 #include "calc/purchase/purchasefields.h"
 #include "scenariofile/scenariofile.h"
 
+QSettings programSettings()
+{
+    // The default format (the system's own unless a test chose a folder).
+    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Qirelo"),
+                     QStringLiteral("Qirelo"));
+}
+
 namespace {
 
 constexpr char kCurrent[] = "CurrentScenario";
 // Where the 方案 last applied was kept before, group by group.
 constexpr char kFormerGroup[] = "AppliedScenario";
 constexpr char kRecent[] = "RecentScenarioFiles";
-
-QSettings settings()
-{
-    // The default format (the system's own unless a test chose a folder).
-    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Qirelo"),
-                     QStringLiteral("Qirelo"));
-}
 
 // The former group as the JSON object a file holds, so that it is read by
 // the same rules: flags were stored as words, lists as arrays, and the
@@ -81,7 +81,7 @@ void saveCurrentScenario(const CurrentScenario& c)
         o.insert(QStringLiteral("edited"), scenarioObject(*c.edited));
     if (c.loan)
         o.insert(QStringLiteral("loan"), loanObject(*c.loan));
-    QSettings s = settings();
+    QSettings s = programSettings();
     s.remove(QString::fromLatin1(kFormerGroup));
     s.setValue(QString::fromLatin1(kCurrent), QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     s.sync();
@@ -89,7 +89,7 @@ void saveCurrentScenario(const CurrentScenario& c)
 
 std::optional<CurrentScenario> loadCurrentScenario()
 {
-    QSettings s = settings();
+    QSettings s = programSettings();
     if (s.status() != QSettings::NoError)
         return std::nullopt;
     QString notice;
@@ -134,7 +134,7 @@ std::optional<CurrentScenario> loadCurrentScenario()
 
 QStringList recentScenarioFiles()
 {
-    const QVariant v = settings().value(QString::fromLatin1(kRecent));
+    const QVariant v = programSettings().value(QString::fromLatin1(kRecent));
     QStringList files =
         v.typeId() == QMetaType::QStringList || v.typeId() == QMetaType::QString ? v.toStringList() : QStringList();
     files.removeAll(QString());
@@ -145,7 +145,7 @@ namespace {
 
 void storeRecent(const QStringList& files)
 {
-    QSettings s = settings();
+    QSettings s = programSettings();
     s.setValue(QString::fromLatin1(kRecent), files);
     s.sync();
 }
@@ -169,12 +169,12 @@ void forgetScenarioFile(const QString& path)
 
 bool panelFolded()
 {
-    return settings().value(QStringLiteral("ScheduleWindow/PanelFolded"), false).toBool();
+    return programSettings().value(QStringLiteral("ScheduleWindow/PanelFolded"), false).toBool();
 }
 
 void setPanelFolded(bool folded)
 {
-    QSettings s = settings();
+    QSettings s = programSettings();
     s.setValue(QStringLiteral("ScheduleWindow/PanelFolded"), folded);
 }
 
@@ -206,14 +206,15 @@ struct ChoicesByName {
 
 void savePurchaseTexts(const calc::PurchaseTexts& t)
 {
-    QSettings s = settings();
+    QSettings s = programSettings();
     s.setValue(QStringLiteral("Purchase"),
                QString::fromUtf8(QJsonDocument(purchaseObject(t)).toJson(QJsonDocument::Compact)));
 }
 
 std::optional<calc::PurchaseTexts> loadPurchaseTexts()
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(settings().value(QStringLiteral("Purchase")).toString().toUtf8());
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(programSettings().value(QStringLiteral("Purchase")).toString().toUtf8());
     if (!doc.isObject())
         return std::nullopt;
     QJsonObject o = doc.object();
@@ -232,7 +233,7 @@ std::vector<calc::LprFixing> addedLpr()
 {
     // "2026-12-21 3 3.45" each: a date and the two rates, per cent.
     std::vector<calc::LprFixing> months;
-    for (const QString& entry : settings().value(QString::fromLatin1(kAddedLpr)).toStringList()) {
+    for (const QString& entry : programSettings().value(QString::fromLatin1(kAddedLpr)).toStringList()) {
         const QStringList parts = entry.split(u' ');
         if (parts.size() != 3)
             continue;
@@ -253,6 +254,6 @@ void saveAddedLpr(const std::vector<calc::LprFixing>& months)
     for (const calc::LprFixing& m : months)
         entries << QString::fromStdString(calc::dateText(m.date) + " " + calc::percentText(m.oneYear, ".") + " " +
                                           calc::percentText(m.fiveYear, "."));
-    QSettings s = settings();
+    QSettings s = programSettings();
     s.setValue(QString::fromLatin1(kAddedLpr), entries);
 }

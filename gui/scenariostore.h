@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,9 @@ struct CurrentScenario {
     // What the panel shows.
     const calc::ScenarioTexts& panel() const { return edited ? *edited : applied; }
 };
+
+// Where all of this is kept: the user's settings of the program.
+QSettings programSettings();
 
 void saveCurrentScenario(const CurrentScenario& scenario);
 // None when nothing was saved, or what was saved cannot be read whole (a

@@ -24,15 +24,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "gui/scenariostore.h"  // programSettings(): in the tests' own folder
 #include "gui/shell/dialogs.h"
 #include "platform/platform.h"
-
-// The program's settings, where it keeps them (the tests' own folder).
-inline QSettings programSettings()
-{
-    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("Qirelo"),
-                     QStringLiteral("Qirelo"));
-}
 
 // A failed comparison of texts prints them as text.
 inline void PrintTo(const QString& text, std::ostream* os)
